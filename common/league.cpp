@@ -1,0 +1,58 @@
+#include "common/league.hpp"
+
+#include "common/datareader.hpp"
+#include "common/files.hpp"
+
+namespace duv {
+
+std::vector<std::string> readLeagueDirectory(const std::filesystem::path& dir) {
+    DataReader in(resolveDataFile(dir, "DUV.DAT"), "DUV.DAT");
+    int count = in.readInt(1, 99, "number of leagues");
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string name = in.readText();
+        if (!isPlainFileName(name))
+            throw DataError("Refused file name \"" + name +
+                            "\" in DUV.DAT: data files must be plain names in the league "
+                            "directory");
+        names.push_back(name);
+    }
+    return names;
+}
+
+LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& fileName,
+                          int maxTeams) {
+    DataReader in(resolveDataFile(dir, fileName, "DUV.DAT"), fileName);
+    LeagueFile lf;
+    lf.name = in.readText();
+    lf.teamCount = in.readInt(0, maxTeams, "number of teams");
+    int divisions = in.readInt(0, 3, "number of divisions");
+    int sum = 0;
+    for (int d = 0; d < divisions; ++d) {
+        Division div;
+        div.name = in.readText();
+        div.teamCount = in.readInt(0, maxTeams, "teams in a division");
+        sum += div.teamCount;
+        lf.divisions.push_back(div);
+    }
+    if (sum > lf.teamCount)
+        throw DataError("Division team counts in " + fileName + " add up to more than the " +
+                        std::to_string(lf.teamCount) + " teams of the league");
+    lf.lineupCount = static_cast<float>(in.readInt(1, 46, "number of dressed players"));
+    lf.importQuota = in.readNumber();
+    for (int t = 0; t < lf.teamCount; ++t) {
+        LeagueTeam team;
+        team.name = in.readText();
+        team.title = in.readText();
+        team.fileName = in.readText();
+        team.statsFileName = in.readText();
+        for (const std::string* f : {&team.fileName, &team.statsFileName})
+            if (!isPlainFileName(*f))
+                throw DataError("Refused file name \"" + *f + "\" in " + fileName +
+                                ": data files must be plain names in the league directory");
+        lf.teams.push_back(team);
+    }
+    return lf;
+}
+
+} // namespace duv

@@ -1,0 +1,76 @@
+#include "common/random.hpp"
+
+#include "common/rounding.hpp"
+
+#include <chrono>
+#include <ctime>
+
+namespace duv {
+
+int pickFrom(float r, int n) {
+    float v = r * static_cast<float>(n) + 0.5f;
+    return roundInt(v);
+}
+
+int pick(Random& rng, int n) {
+    return pickFrom(rng.draw(), n);
+}
+
+namespace {
+std::uint64_t splitmix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
+} // namespace
+
+SeededRandom::SeededRandom(std::uint64_t seed) {
+    std::uint64_t x = seed;
+    std::uint64_t a = splitmix(x), b = splitmix(x);
+    s_[0] = static_cast<std::uint32_t>(a);
+    s_[1] = static_cast<std::uint32_t>(a >> 32);
+    s_[2] = static_cast<std::uint32_t>(b);
+    s_[3] = static_cast<std::uint32_t>(b >> 32);
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
+std::uint32_t SeededRandom::nextBits() {
+    std::uint32_t result = rotl(s_[1] * 5, 7) * 9;
+    std::uint32_t t = s_[1] << 9;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 11);
+    return result;
+}
+
+float SeededRandom::draw() {
+    // 24 bits fill a float's mantissa exactly: the result is k / 2^24, always below 1.
+    return static_cast<float>(nextBits() >> 8) * (1.0f / 16777216.0f);
+}
+
+std::uint64_t timeOfDaySeed() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    auto sinceEpoch = duration_cast<microseconds>(now.time_since_epoch()).count();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::uint64_t secs =
+        static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    std::uint64_t micros = static_cast<std::uint64_t>(sinceEpoch % 1000000);
+    return secs * 1000000ull + micros;
+}
+
+float ScriptedRandom::draw() {
+    if (next_ >= draws_.size()) throw ScriptExhausted{};
+    return draws_[next_++];
+}
+
+} // namespace duv

@@ -1,0 +1,54 @@
+#pragma once
+// The single source of random draws. Every draw is a 32-bit float uniform in [0, 1).
+#include <cstdint>
+#include <vector>
+
+namespace duv {
+
+class Random {
+  public:
+    virtual ~Random() = default;
+    virtual float draw() = 0;
+};
+
+// pick(n): a whole number 1..n from one draw r: r * n + 0.5 rounded half to even.
+// Only a draw of exactly 0 gives 0.
+int pick(Random& rng, int n);
+// The same arithmetic on a draw already taken.
+int pickFrom(float r, int n);
+
+// Deterministic generator (xoshiro128**), seeded from a 64-bit value. Draws use the top
+// 24 bits of each output, so the same seed gives the same floats on every compiler.
+class SeededRandom final : public Random {
+  public:
+    explicit SeededRandom(std::uint64_t seed);
+    float draw() override;
+    std::uint32_t nextBits();
+
+  private:
+    std::uint32_t s_[4];
+};
+
+// Seed from the time of day: seconds since midnight with their fraction.
+std::uint64_t timeOfDaySeed();
+
+// Test source: hands out the given draws in order. Taking more draws than scripted throws
+// ScriptExhausted, so a test fails instead of reading garbage.
+struct ScriptExhausted {};
+
+class ScriptedRandom final : public Random {
+  public:
+    ScriptedRandom() = default;
+    explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
+    void push(float r) { draws_.push_back(r); }
+    void push(std::initializer_list<float> rs) { draws_.insert(draws_.end(), rs); }
+    float draw() override;
+    std::size_t taken() const { return next_; }
+    std::size_t remaining() const { return draws_.size() - next_; }
+
+  private:
+    std::vector<float> draws_;
+    std::size_t next_ = 0;
+};
+
+} // namespace duv

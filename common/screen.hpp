@@ -1,0 +1,86 @@
+#pragma once
+// The 80x25 text screen. This buffer is the single truth of what is shown; a backend mirrors
+// it to a real terminal. Characters are code page 437 bytes (179 is the vertical line, 26 and
+// 27 the arrows); rows and columns count from 1 as the screen layouts do.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace duv {
+
+constexpr int screenRows = 25;
+constexpr int screenCols = 80;
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t fg = 7; // 0..15
+    std::uint8_t bg = 0; // 0..7
+    bool operator==(const Cell&) const = default;
+};
+
+// Code page 437 characters used by the screens.
+namespace cp437 {
+constexpr char vline = static_cast<char>(179);
+constexpr char rightArrow = static_cast<char>(26);
+constexpr char leftArrow = static_cast<char>(27);
+} // namespace cp437
+
+class Screen {
+  public:
+    Screen();
+
+    void clear(); // blank with the current colours, cursor to 1,1
+    void locate(int row, int col);
+    void color(int fg);
+    void color(int fg, int bg);
+    int row() const { return row_; }
+    int col() const { return col_ > screenCols ? screenCols : col_; }
+    int fg() const { return fg_; }
+    int bg() const { return bg_; }
+
+    // Write text at the cursor; the cursor advances and wraps after column 80. The screen
+    // scrolls only when a line ends on row 25 and more follows.
+    void print(std::string_view text);
+    // Write text and end the line.
+    void printLine(std::string_view text = {});
+    void newline();
+    // A number as a blank or minus sign, its digits and one trailing blank (" 7 ").
+    void printNumber(double value);
+    // Advance to the next 14-column print zone (columns 1, 15, 29, 43, 57, 71).
+    void nextZone();
+    // Blank `count` cells from the cursor in the current colours (cursor unchanged).
+    void blank(int row, int col, int count);
+
+    const Cell& at(int row, int col) const { return cells_[(row - 1) * screenCols + (col - 1)]; }
+    // The characters of one row as 80 bytes (trailing blanks kept).
+    std::string rowText(int row) const;
+    // The same with trailing blanks removed, handy in tests.
+    std::string rowTrimmed(int row) const;
+    // The characters of a range of a row.
+    std::string textAt(int row, int col, int len) const;
+
+    // Called after every change, so a backend can refresh a live terminal from time to time.
+    std::function<void()> onChange;
+
+    // Incremented on every change; backends compare it to skip idle refreshes.
+    std::uint64_t version() const { return version_; }
+
+  private:
+    void putChar(std::uint8_t ch);
+    void scrollUp();
+    void touched();
+
+    std::array<Cell, screenRows * screenCols> cells_;
+    int row_ = 1;
+    int col_ = 1; // 81 means "wrap pending": the next character starts a new line
+    std::uint8_t fg_ = 7;
+    std::uint8_t bg_ = 0;
+    std::uint64_t version_ = 0;
+};
+
+// Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".
+std::string numberText(double value);
+
+} // namespace duv

@@ -1,0 +1,126 @@
+#include "game/data/data_files.hpp"
+
+#include "common/datareader.hpp"
+#include "common/files.hpp"
+#include "common/rounding.hpp"
+#include "game/screen/game_screen.hpp"
+
+#include <algorithm>
+
+namespace duv {
+
+PlayTables readPlayTables(const std::filesystem::path& file) {
+    DataReader in(file, file.filename().string());
+    PlayTables t;
+    for (int a = 1; a <= 84; ++a)
+        for (int b = 1; b <= 10; ++b) t.gainTable[a][b] = in.readInt16();
+    for (int m = 1; m <= 2; ++m)
+        for (int k = 1; k <= 8; ++k)
+            for (int j = 1; j <= 12; ++j) t.runTable[k][j][m] = in.readInt16();
+    for (int a = 1; a <= 13; ++a)
+        for (int b = 1; b <= 8; ++b) t.passTable[a][b][1] = in.readInt16();
+    for (int a = 1; a <= 13; ++a)
+        for (int b = 1; b <= 9; ++b) t.passTable[a][b][2] = in.readInt16();
+    for (int i = 1; i <= 9; ++i) {
+        t.penaltyName[i] = in.readText();
+        t.penaltyYards[i] = in.readNumber();
+    }
+    for (int i = 0; i <= 22; ++i) t.playName[i] = in.readText();
+    for (int k = 0; k <= 4; ++k)
+        for (int s = 1; s <= 12; ++s) t.slotPositions[k][s] = in.readText();
+    return t;
+}
+
+void readGameData(Game& g) {
+    g.tables = readPlayTables(resolveDataFile(g.io.dir, "GAME.DAT"));
+}
+
+void loadLeague(Game& g) {
+    Screen& sc = g.io.screen;
+    std::vector<std::string> names = readLeagueDirectory(g.io.dir);
+    g.leagueFileNames = names;
+    g.leagueCount = static_cast<float>(names.size());
+
+    sc.color(colour::white);
+    sc.locate(1, 1);
+    sc.printLine("Leagues Present");
+    for (std::size_t n = 1; n <= names.size(); ++n) {
+        sc.color(colour::white);
+        sc.printNumber(static_cast<double>(n));
+        sc.color(colour::yellow);
+        sc.printLine(names[n - 1]);
+    }
+
+    int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
+    LeagueFile lf =
+        readLeagueFile(g.io.dir, names[static_cast<std::size_t>(number - 1)], maxLeagueTeams);
+    g.leagueName = lf.name;
+    g.teamCount = static_cast<float>(lf.teamCount);
+    g.lineupCount = lf.lineupCount;
+    g.importQuota = lf.importQuota;
+    for (auto& row : g.leagueTeams) row = {};
+    for (int t = 1; t <= lf.teamCount; ++t) {
+        const LeagueTeam& team = lf.teams[static_cast<std::size_t>(t - 1)];
+        g.leagueTeams[t] = {team.name, team.title, team.fileName, team.statsFileName};
+    }
+
+    int k = 1;
+    for (std::size_t d = 1; d <= lf.divisions.size(); ++d) {
+        int col = 23 * static_cast<int>(d);
+        sc.locate(1, col);
+        sc.color(colour::white);
+        sc.print(lf.divisions[d - 1].name);
+        for (int i = 1; i <= lf.divisions[d - 1].teamCount; ++i) {
+            sc.locate(i + 1, col);
+            sc.color(colour::white);
+            sc.print(std::string(1, static_cast<char>(64 + k)) + " ");
+            sc.color(colour::yellow);
+            sc.printLine(g.leagueTeams[std::min(k, maxLeagueTeams)][0]);
+            ++k;
+        }
+    }
+}
+
+namespace {
+// Names end up in STATS.DAT, one per line, read back as "the rest of the line without its
+// leading blanks": a leading blank, a comma or a double quote would not survive the trip.
+bool safeStatsText(const std::string& s) {
+    return !s.empty() && s.front() != ' ' && s.find_first_of(",\"") == std::string::npos;
+}
+} // namespace
+
+void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
+    const std::string name = file.filename().string();
+    DataReader in(file, name);
+    int n = in.readInt(1, maxPlayers, "number of players");
+    TeamSide loaded = side;
+    loaded.playerCount = static_cast<float>(n);
+    for (int p = 1; p <= n; ++p)
+        for (int k = 0; k <= 4; ++k) loaded.playerText[p][k] = in.readText();
+    for (int p = 1; p <= n; ++p)
+        for (int c = 1; c <= ratingColumns; ++c) loaded.ratings[p][c] = in.readNumber();
+    for (int k = 1; k <= 7; ++k) loaded.specialists[k] = in.readInt16();
+    loaded.formation = in.readNumber();
+    loaded.penaltyFactor = in.readNumber();
+    loaded.runBias = in.readNumber();
+    for (int p = 1; p <= n; ++p)
+        if (!safeStatsText(loaded.playerText[p][1]))
+            throw DataError("Player name \"" + loaded.playerText[p][1] + "\" in " + name +
+                            " cannot be saved in STATS.DAT (empty, a leading blank, a comma or "
+                            "a double quote)");
+    for (int s = 1; s <= n; ++s) loaded.lineup[s] = static_cast<i16>(s);
+    side = std::move(loaded);
+}
+
+void loadTeam(Game& g, int s) {
+    int t = std::clamp(roundInt(g.teamIndex(s)), 1, maxLeagueTeams);
+    const auto& entry = g.leagueTeams[t];
+    if (!safeStatsText(entry[3]))
+        throw DataError("Season file name \"" + entry[3] + "\" of " + entry[0] +
+                        " cannot be saved in STATS.DAT (a leading blank, a comma or a double "
+                        "quote)");
+    readTeamFile(resolveDataFile(g.io.dir, entry[2], "the league file"), g.side(s));
+    g.side(s).name = entry[0];
+}
+
+} // namespace duv

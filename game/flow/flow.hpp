@@ -1,0 +1,30 @@
+#pragma once
+// Program start, the down loop, the dispatchers, the clock, the title and set-up screens and
+// the coin toss.
+#include "game/state/game_state.hpp"
+
+namespace duv {
+
+// Runs the game program until the user leaves (ProgramExit) or starts the statistics
+// program (LaunchRequest). `seedRandom` is false when the caller has seeded the source.
+void runProgram(Game& g);
+
+void playFirstDown(Game& g);
+void playSecondDown(Game& g);
+void playThirdDown(Game& g);
+void dispatchPlay(Game& g);
+void dispatchKick(Game& g);
+
+void advanceClock(Game& g);
+void halfOver(Game& g);
+void checkEndOfGame(Game& g);
+
+void showTitle(Game& g);
+void setUpGame(Game& g);
+void optionsMenu(Game& g);
+void coinToss(Game& g);
+
+// The kick-off spot of the side in possession: kickoffYardLine, or 110 - it for the home team.
+i16 kickoffSpot(const Game& g);
+
+} // namespace duv

@@ -1,0 +1,137 @@
+#include "game/screen/game_screen.hpp"
+
+#include "common/rounding.hpp"
+
+#include <cstdio>
+
+namespace duv {
+
+std::string clockText(float minutes, float seconds) {
+    char buf[16];
+    int m = roundInt(minutes), s = roundInt(seconds);
+    if (s > 9)
+        std::snprintf(buf, sizeof buf, "%2d:%2d", m, s);
+    else
+        std::snprintf(buf, sizeof buf, "%2d:0%d", m, s);
+    return buf;
+}
+
+void drawScoreboard(Game& g) {
+    Screen& sc = g.io.screen;
+    sc.color(roundInt(g.visitorColour), colour::black);
+    sc.locate(1, 34);
+    sc.print(g.visitor.name);
+    sc.locate(1, 50);
+    sc.color(colour::yellow);
+    sc.printNumber(g.visitorScore);
+
+    sc.locate(2, 34);
+    sc.color(roundInt(g.homeColour));
+    sc.print(g.home.name);
+    sc.color(colour::yellow);
+    sc.locate(2, 50);
+    sc.printNumber(g.homeScore);
+
+    sc.color(colour::white);
+    sc.locate(3, 21);
+    sc.print("DOWN: ");
+    sc.color(colour::yellow);
+    sc.printNumber(g.down);
+
+    sc.locate(3, 30);
+    sc.color(colour::white);
+    sc.print("YDS TO GO: ");
+    sc.color(colour::yellow);
+    sc.printNumber(g.yardsToGo);
+
+    sc.color(colour::white);
+    sc.locate(3, 46);
+    sc.print("BALL ON:  ");
+    if (g.ballOn < 55) {
+        sc.color(roundInt(g.visitorColour), colour::black);
+        sc.printNumber(g.ballOn);
+    } else if (g.ballOn > 55) {
+        sc.color(roundInt(g.homeColour), colour::black);
+        sc.printNumber(110 - g.ballOn);
+    } else {
+        sc.color(colour::yellow, colour::black);
+        sc.printNumber(55);
+    }
+
+    sc.color(colour::white);
+    sc.locate(4, 30);
+    sc.print("QUARTER:  ");
+    sc.color(colour::yellow);
+    sc.printNumber(g.quarter);
+
+    sc.locate(4, 45);
+    sc.print(clockText(g.clockMinutes, g.clockSeconds));
+
+    sc.color(colour::yellow, colour::black);
+    drawBallMarker(g);
+}
+
+void drawField(Game& g) {
+    Screen& sc = g.io.screen;
+    sc.color(colour::green, colour::green);
+    for (int r = 5; r <= 10; ++r) {
+        sc.locate(r, 8);
+        sc.print(std::string(65, ' '));
+    }
+    sc.color(colour::white, colour::green);
+    for (int r = 5; r <= 10; ++r)
+        for (int c = 13; c <= 68; c += 5) {
+            sc.locate(r, c);
+            sc.print(std::string(1, cp437::vline));
+        }
+    const int left[] = {10, 20, 30, 40, 50};
+    for (int i = 0; i < 5; ++i) {
+        sc.locate(10, 16 + 5 * i);
+        sc.printNumber(left[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        sc.locate(10, 41 + 5 * i);
+        sc.printNumber(left[4 - i]);
+    }
+    sc.color(colour::yellow, colour::black);
+}
+
+void drawBallMarker(Game& g) {
+    Screen& sc = g.io.screen;
+    sc.color(colour::green, colour::green);
+    sc.locate(7, 8);
+    sc.print(std::string(65, ' '));
+    sc.color(colour::white, colour::green);
+    for (int c = 13; c <= 68; c += 5) {
+        sc.locate(7, c);
+        sc.print(std::string(1, cp437::vline));
+    }
+    float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
+    if (col < 8) col = 8;
+    if (col > 72) col = 72;
+    sc.locate(7, roundInt(col));
+    sc.print(std::string(1, g.possession == 1 ? cp437::rightArrow : cp437::leftArrow));
+    sc.color(colour::yellow, colour::black);
+    sc.locate(24, 1);
+}
+
+void clearMessageLines(Game& g) {
+    Screen& sc = g.io.screen;
+    sc.locate(24, 1);
+    sc.print(std::string(80, ' '));
+    sc.locate(25, 1);
+    sc.print(std::string(80, ' '));
+    sc.locate(24, 1);
+}
+
+void pressAnyKey(Game& g) {
+    if (g.computerRole == 4 && g.quarter > 0) return;
+    Screen& sc = g.io.screen;
+    sc.locate(25, 1);
+    sc.color(colour::lightGreen);
+    sc.print("Press Any Key");
+    g.io.keyboard.getKey();
+    sc.color(colour::yellow);
+}
+
+} // namespace duv

@@ -1,0 +1,34 @@
+#include "game/state/game_state.hpp"
+
+#include <algorithm>
+
+namespace duv {
+
+int PlayTables::gain(int column, int row) const {
+    column = std::clamp(column, 1, 84);
+    row = std::clamp(row, 1, 10);
+    return gainTable[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
+
+void flipPossession(Game& g) {
+    g.possession = (g.possession == 1) ? 2 : 1;
+}
+
+void updateYardsToGoal(Game& g) {
+    g.yardsToGoal =
+        (g.possession == 1) ? static_cast<float>(110 - g.ballOn) : static_cast<float>(g.ballOn);
+}
+
+void resetGame(Game& g) {
+    g.quarter = 0;
+    g.quarterElapsed = 0;
+    g.visitorScore = 0;
+    g.homeScore = 0;
+    for (TeamSide* t : {&g.visitor, &g.home}) {
+        for (auto& row : t->gameStats) row.fill(0);
+        int n = std::clamp(static_cast<int>(t->playerCount), 0, maxPlayers);
+        for (int p = 1; p <= n; ++p) t->ratings[static_cast<std::size_t>(p)][0] = 0;
+    }
+}
+
+} // namespace duv

@@ -1,0 +1,172 @@
+#pragma once
+// The game in progress: one record that every operation of the game reads and writes.
+// Floats hold whole values and are compared exactly; int16 fields are the play tables,
+// ball position, play codes, line-ups, specialists and statistics.
+#include "common/league.hpp"
+#include "common/platform.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+using i16 = std::int16_t;
+
+constexpr int maxPlayers = 46;
+constexpr int ratingColumns = 40;
+constexpr int maxLeagueTeams = 13;
+
+// One side's roster, ratings, line-up, specialists, tendencies and game statistics.
+// Player and slot numbers count from 1; index 0 is unused.
+struct TeamSide {
+    std::string name;      // visitorName / homeName
+    float playerCount = 0; // 1..46
+    // Texts per player: 0 detail-screen prefix, 1 name, 2 first position, 3 second position,
+    // 4 remark.
+    std::array<std::array<std::string, 5>, maxPlayers + 1> playerText{};
+    // Ratings per player, columns 0..40; column 0 is the injury state of this game.
+    std::array<std::array<float, ratingColumns + 1>, maxPlayers + 1> ratings{};
+    std::array<i16, maxPlayers + 1> lineup{}; // slot -> player number
+    std::array<i16, 8> specialists{};         // 1 KO kicker, 2 punter, 3 place kicker,
+                                              // 4/5 KO returners, 6/7 punt returners
+    float formation = 4;                      // 4 = 4-3-5, 3 = 3-4-5, 8 = 4-2-6, 6 = 3-3-6
+    float penaltyFactor = 0;                  // penalty tendency
+    float runBias = 0;                        // the computer coach's run bias
+    float lineSumA = 0;                       // offensive slots' position ratings
+    float lineSumB = 0;                       // defensive slots' position ratings
+    std::array<std::array<i16, 61>, maxPlayers + 1> gameStats{}; // [player][column 1..60]
+
+    const std::string& playerName(int p) const { return playerText[clampPlayer(p)][1]; }
+    // The player in line-up slot s (0 when out of range).
+    int playerInSlot(int s) const { return (s >= 1 && s <= maxPlayers) ? lineup[s] : 0; }
+    float rating(int p, int c) const {
+        return (c >= 0 && c <= ratingColumns) ? ratings[clampPlayer(p)][c] : 0.0f;
+    }
+    static int clampPlayer(int p) { return (p >= 0 && p <= maxPlayers) ? p : 0; }
+};
+
+// The play tables read from GAME.DAT.
+struct PlayTables {
+    std::array<std::array<i16, 11>, 85> gainTable{};                // [a 1..84][b 1..10]
+    std::array<std::array<std::array<i16, 3>, 13>, 9> runTable{};   // [k 0..8][j 0..12][m]
+    std::array<std::array<std::array<i16, 3>, 10>, 14> passTable{}; // [a 0..13][b 0..9][m]
+    std::array<std::string, 10> penaltyName{};                      // 1..9
+    std::array<float, 10> penaltyYards{};                           // 1..9
+    std::array<std::string, 23> playName{};                         // 0..22
+    std::array<std::array<std::string, 13>, 5> slotPositions{};     // [k 0..4][s 1..12]
+
+    // Yardage for a table column chosen by a rating and a row chosen by pick(10). Columns
+    // outside 1..84 and rows outside 1..10 are held to the nearest edge.
+    int gain(int column, int row) const;
+};
+
+struct GameState {
+    // --- Game progress ---
+    float visitorScore = 0, homeScore = 0;
+    float quarter = 0;        // 1..4, 5+ overtime, 0 before a game
+    float quarterElapsed = 0; // 0..899
+    float clockMinutes = 0, clockSeconds = 0;
+    float down = 0; // 0..3
+    float yardsToGo = 0;
+    float possession = 1; // 1 visitors, 2 home
+    i16 ballOn = 0;       // 0..110 from the visitors' goal line
+    float yardsToGoal = 0;
+    float openingReceiver = 1;
+    float gameOverFlag = 0;
+    float playAgainFlag = 0;
+
+    // --- The play of the current down ---
+    i16 offensivePlay = 0; // 0 kick, 1..8 runs, 9..21 passes, 22 option
+    i16 kickType = 1;      // 1 kick-off, 2 punt, 3 field goal, 4 convert
+    i16 defensiveCall = 1; // 1 run .. 5 blitz, 6 kick
+    float blitzLevel = 0;
+    float ballCarrier = 0;
+    float coverPlayer = 0;
+    float tacklerSlot = 0;
+    i16 playGain = 0;
+    float ballOnBefore = 0, yardsToGoBefore = 0;
+    float sackLoss = 0;
+    float returnYards = 0;
+    float passChance = 0, passChance2 = 0;
+    float fgWork = 0;
+    float kickStatA = 0, kickStatB = 0;
+
+    // --- Outcome flags ---
+    float qbSneakCalled = 0;
+    float kneelTaken = 0;
+    float interceptionFlag = 0;
+    float fumbleLostFlag = 0;
+    float sackFlag = 0;
+    float forcedRunFlag = 0;
+    float safetyChoice = 0; // 1 kick-off follows, 2 scrimmage at own 35
+    float incompleteFlag = 0;
+    float penaltyFlag = 0;
+    float fieldGoalFlag = 0;
+    float puntSingleFlag = 0;
+    float singleChoiceFlag = 0;
+    float puntFlag = 0, puntReturnFlag = 0;
+    float convertPending = 0;
+    float kickAgainFlag = 0;
+
+    // --- Options and set-up ---
+    float computerRole = 4; // 1 visitors, 2 home, 3 neither, 4 both (quick game)
+    float quotaRule = 1;
+    float injuryRule = 1;
+    float overtimeRule = 0;
+    std::string soundOption = "N";
+    float kickoffYardLine = 35;
+    float visitorColour = 12, homeColour = 11;
+    float leagueNumber = 1;
+    float visitorTeamIndex = 0, homeTeamIndex = 0;
+    float visitorNoHuddle = 0, homeNoHuddle = 0;
+    float offenseRunBias = 0; // the run bias of the team in possession
+
+    // --- League data ---
+    float leagueCount = 0;
+    std::vector<std::string> leagueFileNames; // 1..leagueCount at [0..]
+    std::string leagueName;
+    float teamCount = 0;
+    // leagueTeams(t, f): t = 1..13, f = 0 name, 1 title, 2 team file, 3 season file.
+    std::array<std::array<std::string, 4>, maxLeagueTeams + 1> leagueTeams{};
+    float lineupCount = 0;
+    float importQuota = 0;
+
+    // --- The two sides ---
+    TeamSide visitor, home;
+
+    // Per-side access by side number (1 visitors, 2 home).
+    TeamSide& side(int s) { return s == 2 ? home : visitor; }
+    const TeamSide& side(int s) const { return s == 2 ? home : visitor; }
+    float& score(int s) { return s == 2 ? homeScore : visitorScore; }
+    float& colour(int s) { return s == 2 ? homeColour : visitorColour; }
+    float& noHuddle(int s) { return s == 2 ? homeNoHuddle : visitorNoHuddle; }
+    float& teamIndex(int s) { return s == 2 ? homeTeamIndex : visitorTeamIndex; }
+    int offense() const { return possession == 2 ? 2 : 1; }
+    int defense() const { return possession == 2 ? 1 : 2; }
+    TeamSide& offenseSide() { return side(offense()); }
+    TeamSide& defenseSide() { return side(defense()); }
+    // The computer coaches side s under the current computerRole.
+    bool computerCoaches(int s) const {
+        return computerRole == 4 || (computerRole == 1 && s == 1) || (computerRole == 2 && s == 2);
+    }
+};
+
+// The game context: the state, the play tables and the platform services. Every operation of
+// the game takes it by reference.
+struct Game : GameState {
+    explicit Game(Platform p) : io(p) {}
+    Platform io;
+    PlayTables tables;
+
+    float draw() { return io.random.draw(); }
+    int pick(int n) { return duv::pick(io.random, n); }
+};
+
+// Operations on the record.
+void flipPossession(Game& g);
+void updateYardsToGoal(Game& g);
+void resetGame(Game& g);
+
+} // namespace duv

@@ -1,0 +1,19 @@
+#pragma once
+// Game statistics output: the statistics screens, the printout, the post-game menu and
+// STATS.DAT.
+#include "game/state/game_state.hpp"
+
+#include <string>
+
+namespace duv {
+
+// The three statistics screens of one side (1 visitors, 2 home).
+void showStatsScreens(Game& g, int side);
+void printStats(Game& g);
+void postGameMenu(Game& g);
+// The text of STATS.DAT for the game in g.
+std::string statsFileText(const Game& g);
+// Write STATS.DAT into the league directory; false with a message on failure.
+bool writeStatsFile(Game& g, std::string& error);
+
+} // namespace duv

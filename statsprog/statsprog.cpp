@@ -1,0 +1,1 @@
+#include "statsprog/statsprog.hpp"

@@ -1,0 +1,47 @@
+#pragma once
+// A game built for tests: headless platform (scripted keys and draws), two small synthetic
+// teams and simple play tables. Tests change whatever fields they need.
+#include "game/state/game_state.hpp"
+
+#include <string>
+
+namespace duv::testing {
+
+struct TestGame {
+    HeadlessPlatform hp;
+    Game g{hp.platform()};
+
+    TestGame() {
+        g.visitor.name = "VISITORS";
+        g.home.name = "HOMETEAM";
+        g.leagueTeams[1] = {"VISITORS", "The Visitors", "VIS.TM", "VIS.SEA"};
+        g.leagueTeams[2] = {"HOMETEAM", "The Home Team", "HOM.TM", "HOM.SEA"};
+        g.teamCount = 2;
+        g.visitorTeamIndex = 1;
+        g.homeTeamIndex = 2;
+        g.lineupCount = 36;
+        g.importQuota = 13;
+        for (int s = 1; s <= 2; ++s) {
+            TeamSide& t = g.side(s);
+            t.playerCount = 40;
+            for (int p = 1; p <= 40; ++p) {
+                t.playerText[p] = {"", (s == 1 ? "V" : "H") + std::to_string(p), "", "", ""};
+                for (int c = 1; c <= ratingColumns; ++c) t.ratings[p][c] = 5;
+                t.ratings[p][37] = 0;
+                t.lineup[p] = static_cast<i16>(p);
+            }
+            for (int k = 1; k <= 7; ++k) t.specialists[k] = static_cast<i16>(24 + k);
+            t.formation = 4;
+        }
+        for (int a = 1; a <= 84; ++a)
+            for (int b = 1; b <= 10; ++b) g.tables.gainTable[a][b] = static_cast<i16>(a + b - 6);
+        for (int i = 0; i <= 22; ++i) g.tables.playName[i] = "PLAY" + std::to_string(i);
+    }
+
+    // Queue draws and keys.
+    void draws(std::initializer_list<float> rs) { hp.scripted.push(rs); }
+    void keys(std::string_view k) { hp.keyboard.type(k); }
+    std::string row(int r) const { return hp.screen.rowTrimmed(r); }
+};
+
+} // namespace duv::testing
