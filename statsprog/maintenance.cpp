@@ -1,4 +1,5 @@
 // Menu choices (6) and (7): zeroing a team's season file and editing it by hand.
+#include "common/files.hpp"
 #include "common/rounding.hpp"
 #include "statsprog/stats_program.hpp"
 
