@@ -151,8 +151,8 @@ TEST_F(DisplayTest, StandingsOrderGroupsByPointsKeepingFileOrderAmongEquals) {
 
 TEST_F(DisplayTest, StandingsOfAOneDivisionLeagueEndWithAnEmptyHeading) {
     dir.write("DUV.DAT", crlf({"1", "ONE.LGE"}));
-    dir.write("ONE.LGE", crlf({"ONE", "2", "1", "ONLY", "2", "36", "13", "A", "A", "A.TM",
-                               "A.SEA", "B", "B", "B.TM", "B.SEA"}));
+    dir.write("ONE.LGE", crlf({"ONE", "2", "1", "ONLY", "2", "36", "13", "A", "A", "A.TM", "A.SEA",
+                               "B", "B", "B.TM", "B.SEA"}));
     dir.write("A.SEA", SeasonSpec{"Alpha", 1, 0, 0, 1, 0, {}}.text());
     dir.write("B.SEA", SeasonSpec{"Beta", 0, 0, 1, 0, 0, {}}.text());
     keys("1k");

@@ -90,8 +90,11 @@ TEST(Leaders, EntryConditionsAndComputedValues) {
         {"passer's touchdowns score nothing", 4, statsOf({{st::passTouchdowns, 3}}), false, 5,
          0.0f},
         {"field goal average", 8,
-         statsOf({{st::fgAttempts20to29, 2}, {st::fgGood20to29, 1}, {st::fgAttempts40to49, 2},
-                  {st::fgGood40to49, 2}, {st::fgYards, 120}}),
+         statsOf({{st::fgAttempts20to29, 2},
+                  {st::fgGood20to29, 1},
+                  {st::fgAttempts40to49, 2},
+                  {st::fgGood40to49, 2},
+                  {st::fgYards, 120}}),
          true, 4, 40.0f},
         {"kick-off average", 5, statsOf({{st::kickoffs, 4}, {st::kickoffYards, 250}}), true, 3,
          62.5f},
@@ -113,14 +116,24 @@ TEST(Leaders, EntryConditionsAndComputedValues) {
 struct LeadersScreen : ::testing::Test, StatsFixture {
     void SetUp() override {
         writeLeague(2, 1);
-        writeSeason(1, {"One", 0, 0, 0, 0, 0,
+        writeSeason(1, {"One",
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
                         {{"R. Runner",
                           {{st::rushCarries, 10},
                            {st::rushYards, 45},
                            {st::rushLong, 12},
                            {st::rushTouchdowns, 1}}},
                          {"K. Kicker", {{st::convertAttempts, 4}, {st::convertsGood, 3}}}}});
-        writeSeason(2, {"Two", 0, 0, 0, 0, 0,
+        writeSeason(2, {"Two",
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
                         {{"Q. Passer",
                           {{st::passAttempts, 24},
                            {st::passCompletions, 14},
@@ -133,7 +146,11 @@ struct LeadersScreen : ::testing::Test, StatsFixture {
 };
 
 TEST_F(LeadersScreen, CategoryMenuAsksAgainThenShowsTheCategory) {
-    keys("1" "abc\r" "15\r" "2\r" "k");
+    keys("1"
+         "abc\r"
+         "15\r"
+         "2\r"
+         "k");
     displayLeagueLeaders(io, sp);
     EXPECT_EQ(hp.keyboard.remaining(), 0u);
     EXPECT_EQ(row(1), "Name         Team           No.  Yds Avg.  L  TD");
@@ -145,7 +162,8 @@ TEST_F(LeadersScreen, CategoryMenuAsksAgainThenShowsTheCategory) {
 }
 
 TEST_F(LeadersScreen, MenuTextAndRedo) {
-    keys("1" "x\r");
+    keys("1"
+         "x\r");
     EXPECT_THROW(displayLeagueLeaders(io, sp), EndOfInput);
     EXPECT_EQ(row(1), " (1) Passing");
     EXPECT_EQ(row(10), "(10) Punt Returns");
@@ -157,11 +175,15 @@ TEST_F(LeadersScreen, MenuTextAndRedo) {
 }
 
 TEST_F(LeadersScreen, TableIsClearedOnEveryVisit) {
-    keys("1" "1\r" "k");
+    keys("1"
+         "1\r"
+         "k");
     displayLeagueLeaders(io, sp);
     EXPECT_EQ(row(1), "Name         Team           Att Comp  %    YDS  TD INT");
     EXPECT_EQ(row(2), "Q. Passer    TEAM2           24  14  58.3  210   2   1");
-    keys("1" "7\r" "k");
+    keys("1"
+         "7\r"
+         "k");
     displayLeagueLeaders(io, sp);
     EXPECT_EQ(row(1), "Name         Team          Att. Good   %");
     EXPECT_EQ(row(2), "K. Kicker    TEAM1           4    3  0.750");
@@ -169,7 +191,8 @@ TEST_F(LeadersScreen, TableIsClearedOnEveryVisit) {
 }
 
 TEST_F(LeadersScreen, ZeroAtTheCategoryPromptReturns) {
-    keys("1" "0\r");
+    keys("1"
+         "0\r");
     displayLeagueLeaders(io, sp);
     EXPECT_EQ(hp.keyboard.remaining(), 0u);
     EXPECT_EQ(row(1), " (1) Passing");

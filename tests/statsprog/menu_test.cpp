@@ -16,9 +16,8 @@ struct MenuTest : ::testing::Test, StatsFixture {
         writeLeague(2, 1);
         writeSeason(1, {"Visiting Vipers", 0, 0, 0, 0, 0, {{"Pat", {{st::tackles, 1}}}}});
         writeSeason(2, {"Home Hawks", 0, 0, 0, 0, 0, {{"Lee", {{st::sacks, 1}}}}});
-        dir.write("STATS.DAT",
-                  statsDatText({"S1.SEA", "W", 7, 3, {{"Pat", {{st::tackles, 2}}}}},
-                               {"S2.SEA", "L", 3, 7, {{"Lee", {{st::sacks, 1}}}}}));
+        dir.write("STATS.DAT", statsDatText({"S1.SEA", "W", 7, 3, {{"Pat", {{st::tackles, 2}}}}},
+                                            {"S2.SEA", "L", 3, 7, {{"Lee", {{st::sacks, 1}}}}}));
     }
 };
 
@@ -37,7 +36,9 @@ TEST_F(MenuTest, TitleScreenWaitsForAKey) {
 TEST_F(MenuTest, UpdatesOnceAndRefusesASecondUpdateUntilTheProgramEnds) {
     // Title key, 9 and 0 only redraw the menu, 1 updates, 1 again is refused (then a key),
     // 8 leaves.
-    keys("x901" "1k" "8");
+    keys("x901"
+         "1k"
+         "8");
     try {
         runStatsProgram(io);
         FAIL() << "the program should end with ProgramExit";
@@ -111,7 +112,9 @@ TEST_F(MenuTest, LeagueZeroReturnsFromEveryFunctionThatAsksForALeague) {
 }
 
 TEST_F(MenuTest, TeamLettersAreTakenInEitherCase) {
-    keys("1" "zc" "b");
+    keys("1"
+         "zc"
+         "b");
     ASSERT_TRUE(chooseLeague(io, sp));
     ASSERT_TRUE(chooseTeam(io, sp));
     EXPECT_EQ(sp.teamChoice, 2);

@@ -223,3 +223,30 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// A directory where the writer puts its temporary file makes the write fail.
+void blockWrite(const TempDir& dir, const std::string& name) {
+    std::filesystem::create_directory(dir.path / (name + ".tmp" + std::to_string(::getpid())));
+}
+
+TEST_F(UpdateTest, AFailedWriteLeavesBothTeamsAsTheyWere) {
+    for (const char* blocked : {"S1.SEA", "S2.SEA"}) {
+        SCOPED_TRACE(blocked);
+        StatsFixture f;
+        f.writeSeason(1, smallSeason("V", 2));
+        f.writeSeason(2, smallSeason("H", 5));
+        f.dir.write("STATS.DAT", goodStatsDat());
+        blockWrite(f.dir, blocked);
+        f.keys("x");
+        updateStatistics(f.io, f.sp);
+        EXPECT_EQ(f.hp.keyboard.remaining(), 0u);
+        EXPECT_EQ(f.row(22),
+                  "Cannot write " + std::string(blocked) + " - no season file was changed");
+        EXPECT_EQ(f.dir.read("S1.SEA"), smallSeason("V", 2).text());
+        EXPECT_EQ(f.dir.read("S2.SEA"), smallSeason("H", 5).text());
+    }
+}
+
+} // namespace
