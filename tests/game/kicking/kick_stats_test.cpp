@@ -115,6 +115,7 @@ TEST(KickStatistics, PuntAndReturn) {
     REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 40);
+    k.g.kickType = 2;
     k.puntLength(1, 45);
     k.puntReturn(2, 10);
     k.draws({clockDraw, plain, plain, plain, plain, plain});
@@ -130,6 +131,7 @@ TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
     REQUIRE_ACCUMULATION();
     KickGame through;
     through.setPossession(1, 40);
+    through.g.kickType = 2;
     through.puntLength(1, 91);
     through.draws({clockDraw, plain, plain});
     punt(through.g);
@@ -140,6 +142,7 @@ TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
 
     KickGame conceded;
     conceded.setPossession(1, 40);
+    conceded.g.kickType = 2;
     conceded.puntLength(1, 85);
     conceded.draws({clockDraw, plain, plain, plain, plain});
     punt(conceded.g);
