@@ -253,13 +253,19 @@ void StatsScreen::screen3() {
 
 } // namespace
 
-void showStatsScreens(Game& g, int side) {
+void drawStatsScreen(Game& g, int side, int screen) {
     StatsScreen s(g, side);
-    s.screen1();
+    if (screen == 1) s.screen1();
+    if (screen == 2) s.screen2();
+    if (screen == 3) s.screen3();
+}
+
+void showStatsScreens(Game& g, int side) {
+    drawStatsScreen(g, side, 1);
     g.io.keyboard.getKey(); // screen 1 always waits, in every game mode
-    s.screen2();
+    drawStatsScreen(g, side, 2);
     pressAnyKey(g);
-    s.screen3();
+    drawStatsScreen(g, side, 3);
     pressAnyKey(g);
 }
 
