@@ -23,12 +23,18 @@ void advanceClock(Game& g) {
         if (g.offensivePlay > 0 && g.playGain > 20) t += 3.0f + static_cast<float>(g.pick(4));
         if (g.noHuddle(g.offense()) == 1) {
             // The draws above have been made; the no-huddle time replaces them.
-            if (g.playGain >= 30) t = 8.0f + static_cast<float>(g.pick(3));
-            else if (g.playGain >= 20) t = 6.0f + static_cast<float>(g.pick(3));
-            else if (g.offensivePlay == 0) t = 7.0f + static_cast<float>(g.pick(5));
-            else if (sideline) t = 3.0f + static_cast<float>(g.pick(3));
-            else if (g.incompleteFlag == 1) t = 3.0f + static_cast<float>(g.pick(3));
-            else t = 6.0f + static_cast<float>(g.pick(4));
+            if (g.playGain >= 30)
+                t = 8.0f + static_cast<float>(g.pick(3));
+            else if (g.playGain >= 20)
+                t = 6.0f + static_cast<float>(g.pick(3));
+            else if (g.offensivePlay == 0)
+                t = 7.0f + static_cast<float>(g.pick(5));
+            else if (sideline)
+                t = 3.0f + static_cast<float>(g.pick(3));
+            else if (g.incompleteFlag == 1)
+                t = 3.0f + static_cast<float>(g.pick(3));
+            else
+                t = 6.0f + static_cast<float>(g.pick(4));
         }
         g.incompleteFlag = 0;
     }

@@ -106,8 +106,10 @@ void playDown(Game& g, int d) {
     if (g.offensivePlay != 0) {
         scrimmagePenalty(g);
     } else if (g.kickType == 2) {
-        if (g.puntSingleFlag == 0) puntPenalty(g);
-        else g.puntSingleFlag = 0;
+        if (g.puntSingleFlag == 0)
+            puntPenalty(g);
+        else
+            g.puntSingleFlag = 0;
     }
     if (g.penaltyFlag == 1) {
         g.penaltyFlag = 0;
@@ -172,9 +174,15 @@ void playDown(Game& g, int d) {
 
 } // namespace
 
-void playFirstDown(Game& g) { playDown(g, 1); }
-void playSecondDown(Game& g) { playDown(g, 2); }
-void playThirdDown(Game& g) { playDown(g, 3); }
+void playFirstDown(Game& g) {
+    playDown(g, 1);
+}
+void playSecondDown(Game& g) {
+    playDown(g, 2);
+}
+void playThirdDown(Game& g) {
+    playDown(g, 3);
+}
 
 void dispatchPlay(Game& g) {
     if (g.offensivePlay == 0) dispatchKick(g);

@@ -31,12 +31,27 @@ int nextColour(float c) {
 // Shared by the set-up screen and the options menu.
 void changeOption(Game& g, int k) {
     switch (k) {
-    case 'K': g.kickoffYardLine += 10; if (g.kickoffYardLine > 45) g.kickoffYardLine = 35; break;
+    case 'K':
+        g.kickoffYardLine += 10;
+        if (g.kickoffYardLine > 45) g.kickoffYardLine = 35;
+        break;
     case 'S': g.soundOption = g.soundOption == "Y" ? "N" : "Y"; break;
-    case 'Q': g.quotaRule += 1; if (g.quotaRule > 4) g.quotaRule = 1; break;
-    case 'C': g.computerRole += 1; if (g.computerRole > 4) g.computerRole = 1; break;
-    case 'I': g.injuryRule += 1; if (g.injuryRule > 2) g.injuryRule = 0; break;
-    case 'O': g.overtimeRule += 1; if (g.overtimeRule > 1) g.overtimeRule = 0; break;
+    case 'Q':
+        g.quotaRule += 1;
+        if (g.quotaRule > 4) g.quotaRule = 1;
+        break;
+    case 'C':
+        g.computerRole += 1;
+        if (g.computerRole > 4) g.computerRole = 1;
+        break;
+    case 'I':
+        g.injuryRule += 1;
+        if (g.injuryRule > 2) g.injuryRule = 0;
+        break;
+    case 'O':
+        g.overtimeRule += 1;
+        if (g.overtimeRule > 1) g.overtimeRule = 0;
+        break;
     default: break;
     }
 }
@@ -49,8 +64,10 @@ const char* byValue(float v, std::initializer_list<const char*> texts, int first
 
 void chooseTeam(Game& g, int side) {
     Screen& sc = g.io.screen;
-    if (side == 1) sc.blank(21, 1, 80);
-    else sc.blank(22, 1, 80);
+    if (side == 1)
+        sc.blank(21, 1, 80);
+    else
+        sc.blank(22, 1, 80);
     at(sc, 22, 1, roundInt(g.homeColour),
        side == 1 ? "Visiting team (type letter) ?" : "Home team (type letter) ?");
     for (;;) {
@@ -84,8 +101,8 @@ void drawSetUp(Game& g) {
     at(sc, 14, 1, colour::white, "QUOTA RULE: ");
     say(sc, colour::yellow,
         byValue(g.quotaRule,
-                {"Applies to both teams", "Applies to visitors only",
-                 "Applies to home team only", "Applies to neither team"},
+                {"Applies to both teams", "Applies to visitors only", "Applies to home team only",
+                 "Applies to neither team"},
                 1));
     at(sc, 15, 1, colour::white, "INJURY RULE: ");
     say(sc, colour::yellow,
@@ -234,8 +251,10 @@ void optionsMenu(Game& g) {
         int k = upperKey(g.io.keyboard.getKey());
         if (k == 'X') break;
         if (k == 'V' || k == 'H') {
-            if (k == 'V') g.visitorColour = static_cast<float>(nextColour(g.visitorColour));
-            else g.homeColour = static_cast<float>(nextColour(g.homeColour));
+            if (k == 'V')
+                g.visitorColour = static_cast<float>(nextColour(g.visitorColour));
+            else
+                g.homeColour = static_cast<float>(nextColour(g.homeColour));
             drawScoreboard(g);
             drawFormation(g);
             continue;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace duv::testing {
@@ -82,8 +82,8 @@ inline std::string fixtureGameData() {
 
 inline std::string fixtureSeasonFile(const std::string& display, const std::string& prefix,
                                      int n = 40) {
-    std::vector<std::string> l{display, " " + std::to_string(n) + " ", " 0 ", " 0 ", " 0 ",
-                               " 0 ", " 0 "};
+    std::vector<std::string> l{display, " " + std::to_string(n) + " ", " 0 ", " 0 ", " 0 ", " 0 ",
+                               " 0 "};
     for (int p = 1; p <= n; ++p) {
         l.push_back(prefix + std::to_string(p));
         for (int c = 1; c <= 60; ++c) l.push_back(" 0 ");
@@ -95,10 +95,11 @@ inline std::string fixtureSeasonFile(const std::string& display, const std::stri
 // team.
 inline void writeFixtureLeague(const TempDir& dir) {
     dir.write("DUV.DAT", crlf({"2", "ONE.LGE", "TWO.LGE"}));
-    dir.write("ONE.LGE", crlf({"FIXTURE LEAGUE", "3", "2", "EAST", "2", "WEST", "1", "36", "13",
-                               "Aville", "Aville Anchors", "AV.TM", "AV.SEA", "Bton",
-                               "Bton Badgers", "BT.TM", "BT.SEA", "Cford", "Cford Comets",
-                               "CF.TM", "CF.SEA"}));
+    dir.write("ONE.LGE", crlf({"FIXTURE LEAGUE", "3",      "2",      "EAST",         "2",
+                               "WEST",           "1",      "36",     "13",           "Aville",
+                               "Aville Anchors", "AV.TM",  "AV.SEA", "Bton",         "Bton Badgers",
+                               "BT.TM",          "BT.SEA", "Cford",  "Cford Comets", "CF.TM",
+                               "CF.SEA"}));
     dir.write("TWO.LGE", crlf({"SECOND LEAGUE", "1", "1", "ONLY", "1", "36", "13", "Dlake",
                                "Dlake Drakes", "DL.TM", "DL.SEA"}));
     dir.write("AV.TM", fixtureTeamFile("Ava"));
