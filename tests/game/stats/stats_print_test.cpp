@@ -276,3 +276,29 @@ TEST(StatsPrintout, TiedGamePrintsTheSameScoreTwice) {
 }
 
 } // namespace
+
+namespace {
+
+struct BrokenPrinter final : Printer {
+    void printLine(std::string_view) override { ++lines; }
+    bool finish() override { return false; }
+    int lines = 0;
+};
+
+TEST(StatsPrintout, APrinterFailureIsShownUntilAKey) {
+    TestGame t;
+    fillFinishedGame(t.g);
+    BrokenPrinter printer;
+    Platform p = t.hp.platform();
+    Game g{Platform{p.screen, p.keyboard, p.random, p.speaker, printer, p.launcher, p.dir}};
+    static_cast<GameState&>(g) = t.g;
+    g.computerRole = 4; // even at the end of a quick game the message waits
+    t.keys("k");
+    printStats(g);
+    EXPECT_GT(printer.lines, 0);
+    EXPECT_EQ(t.row(24), "Printer not ready: the statistics were not printed");
+    EXPECT_EQ(t.row(25), "Press Any Key");
+    EXPECT_EQ(t.hp.keyboard.remaining(), 0u);
+}
+
+} // namespace
