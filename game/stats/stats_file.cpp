@@ -33,9 +33,13 @@ void teamBlock(std::string& out, const Game& g, int side) {
 
 // The season statistics program reads each text as the rest of its line without leading
 // blanks, and a comma or a double quote would split or quote it: such a text cannot make
-// the trip.
-bool travelsInStatsFile(const std::string& s) {
-    return !s.empty() && s.front() != ' ' && s.find_first_of(",\"\r\n") == std::string::npos;
+// the trip. Returns what is wrong with a text, or nothing.
+std::string_view statsFileFault(const std::string& s) {
+    if (s.empty()) return "is empty";
+    if (s.front() == ' ') return "begins with a blank";
+    if (s.find_first_of(",\"") != std::string::npos) return "holds a comma or a double quote";
+    if (s.find_first_of("\r\n") != std::string::npos) return "holds a line break";
+    return {};
 }
 
 // The first text of either team that STATS.DAT cannot carry, as a message naming the team
@@ -44,14 +48,16 @@ std::string refusedText(const Game& g) {
     for (int side = 1; side <= 2; ++side) {
         const auto& entry = g.leagueTeams[statsout::teamRow(g, side)];
         const std::string& teamFile = entry[2];
-        if (!travelsInStatsFile(entry[3]))
-            return "Not saved: season file name \"" + entry[3] + "\" of " + teamFile +
-                   " has a leading blank, comma or quote";
+        if (auto fault = statsFileFault(entry[3]); !fault.empty())
+            return "Not saved: season file name \"" + entry[3] + "\" of " + teamFile + " " +
+                   std::string(fault);
         const TeamSide& team = g.side(side);
-        for (int p = 1; p <= statsout::rosterSize(team); ++p)
-            if (!travelsInStatsFile(team.playerText[p][1]))
-                return "Not saved: player name \"" + team.playerText[p][1] + "\" in " + teamFile +
-                       " has a leading blank, comma or quote";
+        for (int p = 1; p <= statsout::rosterSize(team); ++p) {
+            const std::string& name = team.playerText[p][1];
+            if (auto fault = statsFileFault(name); !fault.empty())
+                return "Not saved: player name \"" + name + "\" in " + teamFile + " " +
+                       std::string(fault);
+        }
     }
     return {};
 }

@@ -32,12 +32,12 @@ struct StatsFile : ::testing::Test {
         g.visitor.playerText[1][1] = "Arlo Pennington";
         g.visitor.playerText[2][1] = "Jules Okafor";
         g.home.playerText[1][1] = "Marcus Teague";
-        g.visitor.gameStats[1][stat::passAttempts] = 25;
-        g.visitor.gameStats[2][stat::rushYards] = -4;
-        g.visitor.gameStats[2][stat::spareStat] = 7;
-        g.home.gameStats[1][stat::passYards] = 1234;
+        g.visitor.gameStats[1][duv::stat::passAttempts] = 25;
+        g.visitor.gameStats[2][duv::stat::rushYards] = -4;
+        g.visitor.gameStats[2][duv::stat::spareStat] = 7;
+        g.home.gameStats[1][duv::stat::passYards] = 1234;
         // Roster entry 3 of the visitors is not on the roster: never written.
-        g.visitor.gameStats[3][stat::tackles] = 9;
+        g.visitor.gameStats[3][duv::stat::tackles] = 9;
         g.visitorScore = 24;
         g.homeScore = 17;
     }
@@ -86,11 +86,16 @@ TEST_F(StatsFile, RefusesTextsTheReaderCannotReadBack) {
         std::string message;
     };
     const Case cases[] = {
-        {1, 2, " Jules", "Not saved: player name \" Jules\" in GULLS.TM has a leading blank, "},
-        {2, 1, "Teague, Marcus", "Not saved: player name \"Teague, Marcus\" in LYNX.TM has a "},
-        {1, 1, "Arlo \"Ace\" P", "Not saved: player name \"Arlo \"Ace\" P\" in GULLS.TM has "},
-        {2, 0, "LYNX,SEA", "Not saved: season file name \"LYNX,SEA\" of LYNX.TM has a "},
-        {1, 0, " GULLS.SEA", "Not saved: season file name \" GULLS.SEA\" of GULLS.TM has "},
+        {1, 2, " Jules", "Not saved: player name \" Jules\" in GULLS.TM begins with a blank"},
+        {2, 1, "Teague, Marcus",
+         "Not saved: player name \"Teague, Marcus\" in LYNX.TM holds a comma or a double quote"},
+        {1, 1, "Arlo \"Ace\" P",
+         "Not saved: player name \"Arlo \"Ace\" P\" in GULLS.TM holds a comma or a double quote"},
+        {2, 1, "", "Not saved: player name \"\" in LYNX.TM is empty"},
+        {2, 0, "LYNX,SEA",
+         "Not saved: season file name \"LYNX,SEA\" of LYNX.TM holds a comma or a double quote"},
+        {1, 0, " GULLS.SEA",
+         "Not saved: season file name \" GULLS.SEA\" of GULLS.TM begins with a blank"},
     };
     for (const Case& c : cases) {
         TestGame fresh;
@@ -105,7 +110,7 @@ TEST_F(StatsFile, RefusesTextsTheReaderCannotReadBack) {
             game.side(c.side).playerText[c.player][1] = c.text;
         std::string error;
         EXPECT_FALSE(writeStatsFile(game, error)) << c.text;
-        EXPECT_EQ(error.substr(0, c.message.size()), c.message);
+        EXPECT_EQ(error, c.message);
         EXPECT_EQ(dir.read("STATS.DAT"), "old game") << c.text;
     }
 }

@@ -287,13 +287,13 @@ TEST_F(StatsScreens, InjuryReportListsDressedPlayersOnly) {
 TEST_F(StatsScreens, LongListsRunIntoTheSectionBelowAndStopAtTheBottom) {
     // Five passers: the fourth row lies under the rushing heading, which overwrites what it
     // covers, and the rushing list overwrites the fifth.
-    for (int p = 1; p <= 5; ++p) g.visitor.gameStats[p][stat::passAttempts] = 1;
+    for (int p = 1; p <= 5; ++p) g.visitor.gameStats[p][duv::stat::passAttempts] = 1;
     drawStatsScreen(g, 1, 1);
     EXPECT_EQ(t.row(5).substr(0, 38), "RUSHINGkafor  NO YDS AVG LONG TD  0  0");
     EXPECT_EQ(t.row(6).substr(0, 13), "Cole Brandt  ");
 
     // Thirty tacklers: rows past the bottom are not shown and the screen does not scroll.
-    for (int p = 1; p <= 30; ++p) g.visitor.gameStats[p][stat::tackles] = 1;
+    for (int p = 1; p <= 30; ++p) g.visitor.gameStats[p][duv::stat::tackles] = 1;
     drawStatsScreen(g, 1, 2);
     EXPECT_EQ(t.row(1), atColumns({{1, "TACKLES"}, {15, "NO."}, {45, "SACKS"}, {60, "NO."}}));
     EXPECT_EQ(t.row(17).substr(0, 13), "INTERCEPTIONS");
