@@ -1,4 +1,5 @@
 #include "game/stats/stats_output.hpp"
+#include "statsprog/season_file.hpp"
 #include "tests/game/stats/stats_fixture.hpp"
 #include "tests/support/fixture_league.hpp"
 
@@ -121,6 +122,33 @@ TEST_F(StatsFile, FailureToWriteIsReported) {
     std::string error;
     EXPECT_FALSE(writeStatsFile(g, error));
     EXPECT_EQ(error, "Not saved: Cannot write STATS.DAT");
+}
+
+} // namespace
+
+namespace {
+
+// What the game writes, the statistics program reads back unchanged.
+TEST(StatsFileRoundTrip, TheSeasonProgramReadsBackEveryValue) {
+    TestGame t;
+    Game& g = t.g;
+    fillFinishedGame(g);
+    DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
+    GameStatsFile file = readGameStats(in);
+    for (int side = 1; side <= 2; ++side) {
+        const TeamGameBlock& block = side == 1 ? file.visitor : file.home;
+        const TeamSide& team = g.side(side);
+        EXPECT_EQ(block.teamStatsFileName, g.leagueTeams[side][3]);
+        EXPECT_EQ(block.gameResult, side == 1 ? "W" : "L");
+        EXPECT_EQ(block.ownPoints, side == 1 ? 24 : 17);
+        EXPECT_EQ(block.opponentPoints, side == 1 ? 17 : 24);
+        ASSERT_EQ(block.playerCount, 40);
+        for (int p = 1; p <= 40; ++p) {
+            EXPECT_EQ(block.playerName[p], team.playerText[p][1]);
+            for (int c = 1; c <= 60; ++c)
+                EXPECT_EQ(block.stats[p][c], team.gameStats[p][c]) << side << " " << p << " " << c;
+        }
+    }
 }
 
 } // namespace

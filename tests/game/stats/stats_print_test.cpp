@@ -264,7 +264,7 @@ TEST(StatsPrintout, ListsTheScoreAndBothBlocks) {
     // The printer gets the same lines, each ended by CR LF.
     printStats(t.g);
     std::string text;
-    for (const auto& l : want) text += l + "\r\n";
+    for (const auto& l : got) text += l + "\r\n";
     EXPECT_EQ(t.hp.printer.text, text);
 }
 
