@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,6 +114,24 @@ TEST(DataFiles, CommittedFilesAreTheGeneratorsOutput) {
         if (!e.is_regular_file() || name == "README.md" || name == ".gitattributes") continue;
         EXPECT_TRUE(generated.count(name)) << name << " is not made by the generator";
     }
+}
+
+TEST(DataFiles, GeneratorProgramWritesTheCommittedFiles) {
+    fs::path program = fs::path(DUV_BIN_DIR) / "duv_datagen";
+    if (!fs::exists(program)) GTEST_SKIP() << "duv_datagen is not built";
+    fs::path out = fs::temp_directory_path() / "duv_datagen_test";
+    fs::remove_all(out);
+    std::string command = "\"" + program.string() + "\" \"" + out.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(out)) {
+        ++files;
+        EXPECT_EQ(slurp(e.path()), slurp(dataDir / e.path().filename())) << e.path();
+    }
+    EXPECT_EQ(files, static_cast<int>(datagen::generateAll().size()));
+    fs::remove_all(out);
+    EXPECT_NE(std::system(("\"" + program.string() + "\" 2>/dev/null").c_str()), 0)
+        << "no output directory is a usage error";
 }
 
 TEST(DataFiles, GeneratorIsDeterministicAndFollowsTheSeed) {
