@@ -47,7 +47,7 @@ constexpr std::array<double, 10> rowDeviates = {-1.35, -0.95, -0.65, -0.40, -0.1
                                                 0.10,  0.38,  0.72,  1.20,  2.10};
 
 // Runs: mean and spread grow with the column.
-constexpr double runMeanFirst = -1.5; // mean gain of column 1
+constexpr double runMeanFirst = -1.2; // mean gain of column 1
 constexpr double runMeanStep = 0.30;  // added per column
 constexpr double runSpreadFirst = 3.0;
 constexpr double runSpreadStep = 0.12;
@@ -103,8 +103,8 @@ constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
 // (column 4) = column 3 + margin (smaller for better passers).
 constexpr double qbCompletionBase = 0.62;
 constexpr double qbCompletionStep = 0.03;
-constexpr double qbInterceptionMarginMax = 0.05;
-constexpr double qbInterceptionMarginMin = 0.015;
+constexpr double qbInterceptionMarginMax = 0.04;
+constexpr double qbInterceptionMarginMin = 0.01;
 // Running-back base value (columns 6 and 7) = base + step * grade (before noise).
 constexpr double rbRunBase = 13.0;
 constexpr double rbRunStep = 2.2;
@@ -112,8 +112,8 @@ constexpr double rbRunStep = 2.2;
 constexpr double backFumbleMin = 0.010, backFumbleMax = 0.022;
 constexpr double receiverFumbleMin = 0.008, receiverFumbleMax = 0.016;
 // Field goal chances (columns 27..32): convert, <20, 20-29, 30-39, 40-49, 50+.
-constexpr std::array<double, 6> kickerChanceLow = {0.93, 0.94, 0.86, 0.72, 0.52, 0.22};
-constexpr std::array<double, 6> kickerChanceHigh = {0.99, 0.99, 0.95, 0.86, 0.70, 0.45};
+constexpr std::array<double, 6> kickerChanceLow = {0.93, 0.94, 0.87, 0.75, 0.56, 0.26};
+constexpr std::array<double, 6> kickerChanceHigh = {0.99, 0.99, 0.96, 0.88, 0.76, 0.50};
 // Pass rush (column 35) ranges by kind.
 constexpr int rushDlMin = 4, rushDlMax = 10, rushLbMin = 3, rushLbMax = 7, rushDbMin = 1,
               rushDbMax = 4;
@@ -658,7 +658,7 @@ inline void rate(Player& pl, Rng& rng) {
     if (isReturner(pos)) {
         r[20] = rng.range(returnColumnLast - 3, returnColumnLast);
         r[21] = rng.range(40, 70);
-        r[22] = rng.range(returnColumnFirst + 2, returnColumnFirst + 5);
+        r[22] = rng.range(returnColumnFirst + 1, returnColumnFirst + 4);
         r[23] = rng.range(25, 60);
     } else {
         r[20] = rng.range(returnColumnFirst + 1, returnColumnFirst + 2);
