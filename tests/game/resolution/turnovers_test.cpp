@@ -313,7 +313,7 @@ TEST(InterceptionCheck, NamesTheInterceptorAndTheSpotBeforeThePause) {
     t.g.computerRole = 3;
     t.g.soundOption = "Y";
     t.draws({0.1f, 0.1f, 0.5f, half});
-    t.hp.screen.locate(24, 1); // where the pass left the cover line
+    t.hp.screen.locate(24, 1);                        // where the pass left the cover line
     EXPECT_THROW(interceptionCheck(t.g), EndOfInput); // no key for the pause
     EXPECT_EQ(t.row(24), "...INTERCEPTED BY H20 AT THE 45");
     EXPECT_EQ(t.hp.speaker.beeps, 2);
