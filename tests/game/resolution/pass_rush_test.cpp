@@ -89,7 +89,7 @@ TEST(PassRush, RusherSlotFromTheFirstDraw) {
         t.draws({0.1f, pressed, half, row5});
         passRush(g);
         int rusher = c.slot + 10;
-        EXPECT_EQ(t.stat(2, rusher, stat::sacks), 1) << "slot " << c.slot;
+        EXPECT_EQ(t.stat(2, rusher, duv::stat::sacks), 1) << "slot " << c.slot;
         EXPECT_EQ(t.row(24), "QB SACKED...BY H" + std::to_string(rusher) + " FOR A LOSS OF  9")
             << "slot " << c.slot;
         EXPECT_EQ(t.drawsLeft(), 0u) << "slot " << c.slot;
@@ -181,7 +181,7 @@ TEST(PassRush, SackMovesTheBallBackAndAddsToTheDistance) {
         EXPECT_EQ(g.safetyChoice, 0) << c.name;
         EXPECT_EQ(g.possession, c.possession) << c.name;
         EXPECT_EQ(t.hp.speaker.beeps, 1) << c.name;
-        EXPECT_EQ(g.side(3 - static_cast<int>(c.possession)).gameStats[16][stat::sacks], 1)
+        EXPECT_EQ(g.side(3 - static_cast<int>(c.possession)).gameStats[16][duv::stat::sacks], 1)
             << c.name;
     }
 }
@@ -202,7 +202,7 @@ TEST(PassRush, SafetyTouchConcededToTheComputer) {
     EXPECT_EQ(g.kickType, 1);
     EXPECT_EQ(g.ballOn, 75);
     EXPECT_EQ(t.row(24), "SAFETY TOUCH");
-    EXPECT_EQ(t.stat(2, 16, stat::sacks), 1);
+    EXPECT_EQ(t.stat(2, 16, duv::stat::sacks), 1);
 }
 
 TEST(PassRush, SafetyTouchChoicesOfAHumanSide) {

@@ -50,7 +50,7 @@ void kick(Game& g, int type, int gain) {
 } // namespace
 
 TEST(AccumulateStats, CreditsEachKindOfPlay) {
-    using namespace stat;
+    using namespace duv::stat;
     const StatsCase cases[] = {
         {"a 12-yard touchdown run from the 12 credits 13",
          [](Game& g) {
@@ -269,7 +269,7 @@ TEST(AccumulateStats, SumsSaturateAtTheLimitsOfTheTable) {
     PlayFixture t;
     Game& g = t.g;
     run(g, 50);
-    g.visitor.gameStats[3][stat::rushYards] = 32760;
+    g.visitor.gameStats[3][duv::stat::rushYards] = 32760;
     accumulateStats(g);
-    EXPECT_EQ(g.visitor.gameStats[3][stat::rushYards], 32767);
+    EXPECT_EQ(g.visitor.gameStats[3][duv::stat::rushYards], 32767);
 }

@@ -37,8 +37,8 @@ struct FumbleFixture : PlayFixture {
 // place kicker are left out of the comparisons.
 void dropConvertCells(Game& g, int side) {
     int kicker = g.side(side).specialists[3];
-    g.side(side).gameStats[kicker][stat::convertAttempts] = 0;
-    g.side(side).gameStats[kicker][stat::convertsGood] = 0;
+    g.side(side).gameStats[kicker][duv::stat::convertAttempts] = 0;
+    g.side(side).gameStats[kicker][duv::stat::convertsGood] = 0;
 }
 
 } // namespace
@@ -69,7 +69,8 @@ TEST(FumbleCheck, OffenceRecovers) {
     EXPECT_EQ(g.possession, 1);
     EXPECT_EQ(g.playGain, 5);
     EXPECT_EQ(g.ballOn, 30);
-    EXPECT_EQ(statsDiff(g, {{1, 3, stat::fumbles, 1}, {1, 6, stat::fumbleRecoveries, 1}}), "");
+    EXPECT_EQ(statsDiff(g, {{1, 3, duv::stat::fumbles, 1}, {1, 6, duv::stat::fumbleRecoveries, 1}}),
+              "");
     EXPECT_EQ(t.drawsLeft(), 0u);
 }
 
@@ -104,9 +105,9 @@ TEST(FumbleCheck, DefenceReturnsLimitedByTheLineOfScrimmage) {
         EXPECT_EQ(g.fumbleLostFlag, 1) << c.name;
         EXPECT_EQ(t.row(24), "RETURN OF  " + std::to_string(c.returned) + "  YARDS") << c.name;
         // The carrier's fumble and the play are credited with the down's statistics.
-        EXPECT_EQ(statsDiff(g, {{recovering, 18, stat::fumbleRecoveries, 1},
-                                {recovering, 18, stat::fumbleReturnYards, c.returned},
-                                {recovering, 18, stat::fumbleReturnLong, c.returned}}),
+        EXPECT_EQ(statsDiff(g, {{recovering, 18, duv::stat::fumbleRecoveries, 1},
+                                {recovering, 18, duv::stat::fumbleReturnYards, c.returned},
+                                {recovering, 18, duv::stat::fumbleReturnLong, c.returned}}),
                   "")
             << c.name;
         EXPECT_EQ(t.drawsLeft(), 0u) << c.name;
@@ -129,14 +130,14 @@ TEST(FumbleCheck, ReturnTouchdownCreditsTheLostFumbleNotAKickOff) {
     EXPECT_EQ(g.ballOn, 75) << "the home team kicks off from its spot";
 
     const std::vector<StatCell> expected = {
-        {2, 18, stat::fumbleRecoveries, 1},
-        {2, 18, stat::fumbleReturnYards, 31},
-        {2, 18, stat::fumbleReturnLong, 31},
-        {2, 18, stat::fumbleReturnTouchdowns, 1},
-        {1, 3, stat::rushCarries, 1},
-        {1, 3, stat::rushYards, -5},
-        {1, 3, stat::fumbles, 1},
-        {2, 13, stat::tackles, 1},
+        {2, 18, duv::stat::fumbleRecoveries, 1},
+        {2, 18, duv::stat::fumbleReturnYards, 31},
+        {2, 18, duv::stat::fumbleReturnLong, 31},
+        {2, 18, duv::stat::fumbleReturnTouchdowns, 1},
+        {1, 3, duv::stat::rushCarries, 1},
+        {1, 3, duv::stat::rushYards, -5},
+        {1, 3, duv::stat::fumbles, 1},
+        {2, 13, duv::stat::tackles, 1},
     };
     dropConvertCells(g, 2);
     EXPECT_EQ(statsDiff(g, expected), "");
@@ -255,9 +256,9 @@ TEST(InterceptionCheck, BombFromTheVisitors60CaughtInTheEndZoneIsDownedThere) {
     EXPECT_EQ(g.yardsToGoal, 85);
     EXPECT_EQ(g.returnYards, 0);
     EXPECT_EQ(g.interceptionFlag, 1);
-    EXPECT_EQ(statsDiff(g, {{1, 1, stat::passAttempts, 1},
-                            {1, 1, stat::passIntercepted, 1},
-                            {2, 20, stat::interceptions, 1}}),
+    EXPECT_EQ(statsDiff(g, {{1, 1, duv::stat::passAttempts, 1},
+                            {1, 1, duv::stat::passIntercepted, 1},
+                            {2, 20, duv::stat::interceptions, 1}}),
               "");
     EXPECT_EQ(t.drawsLeft(), 0u);
 
@@ -279,11 +280,11 @@ TEST(InterceptionCheck, ReturnsTheBall) {
     EXPECT_EQ(g.ballOn, 56);
     EXPECT_EQ(g.possession, 2);
     EXPECT_EQ(g.yardsToGoal, 56);
-    EXPECT_EQ(statsDiff(g, {{1, 1, stat::passAttempts, 1},
-                            {1, 1, stat::passIntercepted, 1},
-                            {2, 20, stat::interceptions, 1},
-                            {2, 20, stat::interceptionYards, 9},
-                            {2, 20, stat::interceptionLong, 9}}),
+    EXPECT_EQ(statsDiff(g, {{1, 1, duv::stat::passAttempts, 1},
+                            {1, 1, duv::stat::passIntercepted, 1},
+                            {2, 20, duv::stat::interceptions, 1},
+                            {2, 20, duv::stat::interceptionYards, 9},
+                            {2, 20, duv::stat::interceptionLong, 9}}),
               "");
 
     // The home team's pass from its 50 (ballOn 50): caught at 45, returned to 54.
@@ -294,8 +295,8 @@ TEST(InterceptionCheck, ReturnsTheBall) {
     EXPECT_EQ(home.g.ballOn, 54);
     EXPECT_EQ(home.g.possession, 1);
     EXPECT_EQ(home.g.yardsToGoal, 56);
-    EXPECT_EQ(home.stat(1, 20, stat::interceptionYards), 9);
-    EXPECT_EQ(home.stat(2, 1, stat::passIntercepted), 1);
+    EXPECT_EQ(home.stat(1, 20, duv::stat::interceptionYards), 9);
+    EXPECT_EQ(home.stat(2, 1, duv::stat::passIntercepted), 1);
 
     // A return that loses ground into the interceptor's own end zone scores for nobody.
     InterceptionFixture back(9, 104);
@@ -330,8 +331,8 @@ TEST(InterceptionCheck, TwoPercentAreMadeByAFrontDefender) {
     interceptionCheck(g);
     EXPECT_EQ(g.coverPlayer, 33);
     EXPECT_EQ(g.ballOn, 62);
-    EXPECT_EQ(t.stat(2, 33, stat::interceptions), 1);
-    EXPECT_EQ(t.stat(2, 20, stat::interceptions), 0);
+    EXPECT_EQ(t.stat(2, 33, duv::stat::interceptions), 1);
+    EXPECT_EQ(t.stat(2, 20, duv::stat::interceptions), 0);
     EXPECT_EQ(t.drawsLeft(), 0u);
 
     InterceptionFixture cover(16, 60);
@@ -357,12 +358,12 @@ TEST(InterceptionCheck, ReturnTouchdownCreditsTheInterceptionNotAKickOff) {
     EXPECT_EQ(g.ballOn, 75);
     EXPECT_EQ(g.down, 1);
     dropConvertCells(g, 2);
-    EXPECT_EQ(statsDiff(g, {{1, 1, stat::passAttempts, 1},
-                            {1, 1, stat::passIntercepted, 1},
-                            {2, 20, stat::interceptions, 1},
-                            {2, 20, stat::interceptionYards, 88},
-                            {2, 20, stat::interceptionLong, 88},
-                            {2, 20, stat::interceptionTouchdowns, 1}}),
+    EXPECT_EQ(statsDiff(g, {{1, 1, duv::stat::passAttempts, 1},
+                            {1, 1, duv::stat::passIntercepted, 1},
+                            {2, 20, duv::stat::interceptions, 1},
+                            {2, 20, duv::stat::interceptionYards, 88},
+                            {2, 20, duv::stat::interceptionLong, 88},
+                            {2, 20, duv::stat::interceptionTouchdowns, 1}}),
               "");
 }
 
