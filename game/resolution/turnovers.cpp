@@ -137,7 +137,8 @@ void interceptionCheck(Game& g) {
     float r2 = g.draw();
     float q = (g.passChance2 - g.passChance) * 1.5f;
     if (g.noHuddle(passer) == 1) q += 0.03f;
-    if (r1 > q) return;
+    // A chance of 0 or less never intercepts, even on a draw of exactly 0.
+    if (r1 > q || q <= 0.0f) return;
 
     // Most interceptions are made by the cover man. The rest are tipped or batted passes
     // caught at the line by one of the four front defenders, line-up slots 13..16 (the

@@ -232,17 +232,17 @@ TEST(ResolveRun, ForcedRunLossCreditsTheTacklerWithASack) {
     t.draws({0.1f, row5, half, half}); // u 1 + 5 - 5 - 5 is held at 1: row 5 gives 0
     resolveRun(g);
     EXPECT_EQ(g.playGain, 0);
-    EXPECT_EQ(t.stat(2, 13, stat::sacks), 0) << "no loss, no sack";
+    EXPECT_EQ(t.stat(2, 13, duv::stat::sacks), 0) << "no loss, no sack";
 
     t.draws({0.1f, 0.05f, half, half}); // row 1: -4
     resolveRun(g);
     EXPECT_EQ(g.playGain, -4);
-    EXPECT_EQ(t.stat(2, 13, stat::sacks), 1);
+    EXPECT_EQ(t.stat(2, 13, duv::stat::sacks), 1);
 
     g.forcedRunFlag = 0;
     t.draws({0.1f, 0.05f, half, half});
     resolveRun(g);
-    EXPECT_EQ(t.stat(2, 13, stat::sacks), 1) << "an ordinary run's loss is no sack";
+    EXPECT_EQ(t.stat(2, 13, duv::stat::sacks), 1) << "an ordinary run's loss is no sack";
 }
 
 TEST(ResolveRun, FumbleCheckOnlyForGainsShortOfTheEndZone) {
@@ -312,10 +312,10 @@ TEST(ResolveQbSneak, ShowsTheGainAndCreditsTheQuarterback) {
     // The lines are cleared after the pause; the text was on row 24 before that.
     EXPECT_EQ(t.row(24), "");
     EXPECT_EQ(t.hp.keyboard.remaining(), 0u);
-    EXPECT_EQ(statsDiff(g, {{1, 1, stat::rushCarries, 1},
-                            {1, 1, stat::rushYards, 1},
-                            {1, 1, stat::rushLong, 1},
-                            {2, 18, stat::tackles, 1}}),
+    EXPECT_EQ(statsDiff(g, {{1, 1, duv::stat::rushCarries, 1},
+                            {1, 1, duv::stat::rushYards, 1},
+                            {1, 1, duv::stat::rushLong, 1},
+                            {2, 18, duv::stat::tackles, 1}}),
               "");
 
     PlayFixture q;
