@@ -30,6 +30,11 @@ std::string inputLine(Screen& screen, Keyboard& kb, std::string_view prompt, boo
     if (questionMark) screen.print("? ");
     std::string line;
     int startRow = screen.row(), startCol = screen.col();
+    struct CursorShown {
+        Keyboard& kb;
+        explicit CursorShown(Keyboard& k) : kb(k) { kb.showCursor(true); }
+        ~CursorShown() { kb.showCursor(false); }
+    } cursor(kb);
     for (;;) {
         int k = kb.getKey();
         if (k == key::enter || k == '\n') break;

@@ -19,6 +19,8 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // Wait for one key; nothing is shown. Throws EndOfInput when input has ended.
     virtual int getKey() = 0;
+    // Line entry shows the text cursor while it waits; menus do not.
+    virtual void showCursor(bool /*visible*/) {}
 };
 
 // Keys from a script, for tests and batch runs. When the script runs out, getKey throws

@@ -65,6 +65,7 @@ class SystemPrinter final : public Printer {
     std::FILE* out_ = nullptr;
     bool pipe_ = false;
     bool failed_ = false;
+    void (*savedPipeHandler_)(int) = nullptr; // SIGPIPE disposition while a pipe is open
 };
 
 std::string defaultPrinterTarget(const std::filesystem::path& leagueDir);

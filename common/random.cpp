@@ -69,7 +69,10 @@ std::uint64_t timeOfDaySeed() {
 }
 
 float ScriptedRandom::draw() {
-    if (next_ >= draws_.size()) throw ScriptExhausted{};
+    if (next_ >= draws_.size()) {
+        if (fallback_) return fallback_->draw();
+        throw ScriptExhausted{};
+    }
     return draws_[next_++];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The single source of random draws. Every draw is a 32-bit float uniform in [0, 1).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace duv {
@@ -43,12 +44,16 @@ class ScriptedRandom final : public Random {
     void push(float r) { draws_.push_back(r); }
     void push(std::initializer_list<float> rs) { draws_.insert(draws_.end(), rs); }
     float draw() override;
+    // After the scripted draws, continue with a seeded generator instead of failing (for
+    // tests that pin only the first draws, or none, of a longer run).
+    void fallBackTo(std::uint64_t seed) { fallback_.emplace(seed); }
     std::size_t taken() const { return next_; }
     std::size_t remaining() const { return draws_.size() - next_; }
 
   private:
     std::vector<float> draws_;
     std::size_t next_ = 0;
+    std::optional<SeededRandom> fallback_;
 };
 
 } // namespace duv

@@ -1,3 +1,8 @@
-int main() {
-    return 0;
+// The season statistics program.
+#include "common/terminal/terminal.hpp"
+#include "statsprog/statsprog.hpp"
+
+int main(int argc, char** argv) {
+    return duv::runTerminalProgram("duvstats", argc, argv,
+                                   [](duv::Platform& platform) { duv::runStatsProgram(platform); });
 }

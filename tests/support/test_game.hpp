@@ -38,6 +38,8 @@ struct TestGame {
         for (int i = 0; i <= 22; ++i) g.tables.playName[i] = "PLAY" + std::to_string(i);
     }
 
+    // Draws beyond the scripted ones come from a seeded generator.
+    void seeded(std::uint64_t seed = 1) { hp.scripted.fallBackTo(seed); }
     // Queue draws and keys.
     void draws(std::initializer_list<float> rs) { hp.scripted.push(rs); }
     void keys(std::string_view k) { hp.keyboard.type(k); }

@@ -1,0 +1,111 @@
+// Program start, the set-up of each game and the endless down loop.
+#include "common/errors.hpp"
+#include "game/calling/calling.hpp"
+#include "game/data/data_files.hpp"
+#include "game/flow/flow.hpp"
+#include "game/kicking/kicking.hpp"
+#include "game/lineups/lineups.hpp"
+#include "game/screen/game_screen.hpp"
+
+namespace duv {
+
+namespace {
+
+// The after-down steps. Returns true when another game was asked for.
+bool afterDown(Game& g, bool firstDown) {
+    if (g.quarter == 3 && g.quarterElapsed == 0) halfOver(g);
+    checkEndOfGame(g);
+    auto safetyKickOff = [&g] {
+        if (g.safetyChoice == 1) {
+            // The kick-off after a safety touch goes through the kick dispatcher, so that a
+            // kick-off returned for a touchdown gets its convert and the kick-off after it.
+            g.offensivePlay = 0;
+            g.kickType = 1;
+            dispatchKick(g);
+            g.safetyChoice = 0;
+        }
+    };
+    if (firstDown) {
+        safetyKickOff();
+        if (g.playAgainFlag == 1) return true;
+    } else {
+        if (g.playAgainFlag == 1) return true;
+        safetyKickOff();
+    }
+    return false;
+}
+
+void setUpAndKickOff(Game& g) {
+    if (g.playAgainFlag == 1) {
+        resetGame(g);
+        g.playAgainFlag = 0;
+        g.gameOverFlag = 0;
+    }
+    g.io.screen.color(colour::yellow, colour::black);
+    g.io.screen.clear();
+    g.leagueNumber = 1;
+    loadLeague(g);
+    setUpGame(g);
+    visitorLineupScreen(g);
+    homeLineupScreen(g);
+
+    g.io.screen.color(colour::yellow, colour::black);
+    g.io.screen.clear();
+    drawScoreboard(g);
+    drawField(g);
+    drawBallMarker(g);
+    coinToss(g);
+
+    g.ballOn = kickoffSpot(g);
+    g.quarter = 1;
+    g.quarterElapsed = 0;
+    g.down = 0;
+    g.yardsToGo = 0;
+    g.openingReceiver = g.possession == 1 ? 2 : 1;
+    drawScoreboard(g);
+    drawField(g);
+    drawBallMarker(g);
+
+    g.offensivePlay = 0;
+    g.kickType = 1;
+    callPlay(g);
+    dispatchPlay(g);
+    drawScoreboard(g);
+    checkEndOfGame(g);
+
+    g.down = 1;
+    g.yardsToGo = 10;
+    drawScoreboard(g);
+    updateYardsToGoal(g);
+}
+
+} // namespace
+
+void runProgram(Game& g) {
+    showTitle(g);
+    g.visitorNoHuddle = 0;
+    g.homeNoHuddle = 0;
+    g.gameOverFlag = 0;
+    for (;;) {
+        setUpAndKickOff(g);
+        int entry = 1;
+        for (;;) {
+            if (entry == 1) {
+                drawFormation(g);
+                playFirstDown(g);
+                if (afterDown(g, true)) break;
+                entry = g.down == 1 ? 1 : 2;
+            } else if (entry == 2) {
+                playSecondDown(g);
+                if (afterDown(g, false)) break;
+                entry = g.down == 1 ? 1 : g.down == 2 ? 2 : 3;
+            } else {
+                playThirdDown(g);
+                if (afterDown(g, false)) break;
+                entry = g.down == 2 ? 2 : g.down == 3 ? 3 : 1;
+            }
+        }
+    }
+}
+
+} // namespace duv

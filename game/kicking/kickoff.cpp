@@ -1,0 +1,203 @@
+// Kick-offs and onside kicks.
+//
+// On entry `possession` is the kicking side and `ballOn` its kick-off spot. A kick goes
+// through the end zone for a single, or is fielded and returned by one of the receiving
+// side's two kick-off returners; a return can end in the returner's own end zone (a single
+// for the kickers) or in the kickers' end zone (a touchdown, followed by the convert and the
+// scoring side's kick-off).
+#include "common/statcolumns.hpp"
+#include "game/flow/flow.hpp"
+#include "game/kicking/kicking.hpp"
+#include "game/kicking/kicking_support.hpp"
+#include "game/resolution/resolution.hpp"
+#include "game/screen/game_screen.hpp"
+
+namespace duv {
+
+using namespace kicking;
+
+namespace {
+
+// The computer kicks onside only in the last minute of the fourth quarter (never in
+// overtime) when the kicking side trails by 1 to 8 points.
+bool computerWantsOnside(const Game& g, int kicker) {
+    float own = kicker == 2 ? g.homeScore : g.visitorScore;
+    float other = kicker == 2 ? g.visitorScore : g.homeScore;
+    return g.quarter == 4 && g.quarterElapsed > 840 && own < other && own + 8 >= other;
+}
+
+bool humanWantsOnside(Game& g, int kicker) {
+    Screen& sc = g.io.screen;
+    int teamColour = roundInt(g.colour(kicker));
+    int choice = readOneOrTwo(g, [&] {
+        clearMessageLines(g);
+        sc.color(colour::white);
+        sc.print("1");
+        sc.color(teamColour);
+        sc.print(" Normal KO  ");
+        sc.color(colour::white);
+        sc.print("2");
+        sc.color(teamColour);
+        sc.printLine(" Onside KO");
+    });
+    sc.color(colour::yellow, colour::black);
+    return choice == 2;
+}
+
+// The yard line as the messages name it: the distance from the nearer goal line.
+int shownYardLine(int ballOn) {
+    return ballOn < 55 ? ballOn : 110 - ballOn;
+}
+
+} // namespace
+
+void kickOff(Game& g) {
+    Screen& sc = g.io.screen;
+    advanceClock(g);
+
+    const int kicker = g.offense();
+    const int receiver = otherSide(kicker);
+    bool onside =
+        g.computerCoaches(kicker) ? computerWantsOnside(g, kicker) : humanWantsOnside(g, kicker);
+    if (onside) {
+        onsideKick(g);
+        return;
+    }
+
+    // The kick's length: the kicker's table column, and now and then a boomer.
+    TeamSide& kicking = g.side(kicker);
+    const int kickerPlayer = specialist(kicking, kickoffKicker);
+    int row = g.pick(10);
+    int length = g.tables.gain(ratingInt(kicking, kickerPlayer, 34), row);
+    if (g.draw() > 0.98f) length += g.pick(25) + 10;
+    g.playGain = roundInt16(length);
+
+    sc.color(colour::yellow, colour::black);
+    clearMessageLines(g);
+    sc.print("KO IS ");
+    sc.printNumber(g.playGain);
+    sc.print(" YDS...");
+    pressAnyKey(g);
+
+    moveBall(g, kicker, g.playGain);
+
+    // Through the end zone: a single, and the receivers scrimmage from their 35.
+    if ((kicker == 1 && g.ballOn > 130) || (kicker == 2 && g.ballOn < -20)) {
+        clearMessageLines(g);
+        sc.print("Ball went through the endzone for a single point - what a boomer!");
+        g.score(kicker) += 1;
+        drawScoreboard(g);
+        pressAnyKey(g);
+        g.kickStatB = 1;
+        accumulateStats(g);
+        g.kickStatB = 0;
+        flipPossession(g);
+        g.down = 1;
+        g.ballOn = static_cast<i16>(g.possession == 1 ? 35 : 75);
+        updateYardsToGoal(g);
+        g.yardsToGo = 10;
+        return;
+    }
+
+    // Fielded.
+    accumulateStats(g);
+    flipPossession(g);
+    clearMessageLines(g);
+    sc.print("FIELDED AT THE ");
+    sc.printNumber(shownYardLine(g.ballOn));
+
+    TeamSide& returning = g.side(receiver);
+    int returner = g.draw() < 0.7f ? specialist(returning, kickoffReturner1)
+                                   : specialist(returning, kickoffReturner2);
+    g.ballCarrier = static_cast<float>(returner);
+    sc.print(" BY ");
+    sc.print(returning.playerName(returner));
+
+    row = g.pick(10);
+    int longest = ratingInt(returning, returner, 21);
+    int gain = g.tables.gain(ratingInt(returning, returner, 20), row);
+    if (gain > longest) gain = longest;
+    if (g.draw() > 0.98f) gain = longest;
+    g.playGain = roundInt16(gain);
+    sc.print("...RETURN OF ");
+    sc.printNumber(g.playGain);
+
+    g.kickStatA = 1;
+    accumulateStats(g);
+    g.kickStatA = 0;
+
+    moveBall(g, receiver, g.playGain);
+
+    // Tackled in his own end zone: a single for the kickers, credited to the kick-off
+    // kicker like a kick through the end zone, so the box score adds up to the score.
+    if ((receiver == 1 && g.ballOn < 0) || (receiver == 2 && g.ballOn > 110)) {
+        clearMessageLines(g);
+        sc.printLine("Tackled in the endzone for a single point");
+        g.score(kicker) += 1;
+        addStat(kicking, kickerPlayer, stat::kickoffSingles, 1);
+        drawScoreboard(g);
+        pressAnyKey(g);
+        g.down = 1;
+        g.ballOn = static_cast<i16>(receiver == 1 ? 35 : 75);
+        updateYardsToGoal(g);
+        g.yardsToGo = 10;
+        return;
+    }
+
+    // Returned all the way: touchdown, the convert, and the scoring side kicks off.
+    if ((receiver == 1 && g.ballOn > 110) || (receiver == 2 && g.ballOn < 0)) {
+        sc.print("...TOUCHDOWN!!!");
+        pressAnyKey(g);
+        g.score(receiver) += 6;
+        addStat(returning, returner, stat::kickoffReturnTouchdowns, 1);
+        drawScoreboard(g);
+        g.convertPending = 1;
+        g.offensivePlay = 0;
+        g.kickType = 4;
+        convertChoice(g);
+        drawScoreboard(g);
+        g.ballOn = kickoffSpot(g);
+        drawScoreboard(g);
+        g.offensivePlay = 0;
+        g.kickType = 1;
+        return;
+    }
+
+    if (g.ballOn == 0) g.ballOn = 1;
+    if (g.ballOn == 110) g.ballOn = 109;
+    sc.print(" TO THE ");
+    sc.printNumber(shownYardLine(g.ballOn));
+    drawScoreboard(g);
+    pressAnyKey(g);
+    clearMessageLines(g);
+    updateYardsToGoal(g);
+    g.down = 1;
+    g.yardsToGo = g.yardsToGoal < 10 ? g.yardsToGoal : 10;
+    drawScoreboard(g);
+}
+
+void onsideKick(Game& g) {
+    Screen& sc = g.io.screen;
+    const int kicker = g.offense();
+    bool recovered = g.draw() <= 0.1f;
+
+    clearMessageLines(g);
+    if (recovered)
+        sc.printLine("Onside Kick Good!");
+    else
+        sc.print("Onside Kick failed!");
+    moveBall(g, kicker, g.pick(3) + 10);
+    pressAnyKey(g);
+    clearMessageLines(g);
+    sc.print("Ball recovered at the ");
+    sc.printNumber(g.ballOn <= 55 ? g.ballOn : 110 - g.ballOn);
+    if (!recovered) flipPossession(g);
+
+    g.down = 1;
+    g.yardsToGo = 10;
+    updateYardsToGoal(g);
+    drawScoreboard(g);
+    pressAnyKey(g);
+}
+
+} // namespace duv

@@ -1,0 +1,235 @@
+// Punts, returns and singles.
+//
+// A punt is normal or angled out of bounds, now and then shanked or boomed; through the end
+// zone it scores a single. Otherwise one of the receiving side's punt returners fields it:
+// in his own end zone the receivers may concede a single instead of returning. The return
+// code also serves missed field goals kicked into play (`singleChoiceFlag` = 1), whose
+// singles go to the place kicker instead of the punter.
+#include "common/statcolumns.hpp"
+#include "game/flow/flow.hpp"
+#include "game/kicking/kicking.hpp"
+#include "game/kicking/kicking_support.hpp"
+#include "game/resolution/resolution.hpp"
+#include "game/screen/game_screen.hpp"
+
+namespace duv {
+
+using namespace kicking;
+
+namespace {
+
+bool humanWantsAngledPunt(Game& g) {
+    Screen& sc = g.io.screen;
+    int choice = readOneOrTwo(g, [&] {
+        clearMessageLines(g);
+        sc.color(colour::white);
+        sc.print("1 ");
+        sc.color(colour::yellow);
+        sc.print("Normal Punt  ");
+        sc.color(colour::white);
+        sc.print("2 ");
+        sc.color(colour::yellow);
+        sc.print("Angle out of Bounds");
+    });
+    return choice == 2;
+}
+
+// A single for the kicking side on a punt or a missed field goal: the punter is credited,
+// or the place kicker when the kick was a missed field goal (which ends that bookkeeping).
+void creditKickingSingle(Game& g, int kicker) {
+    TeamSide& kicking = g.side(kicker);
+    g.score(kicker) += 1;
+    if (g.singleChoiceFlag == 0) {
+        addStat(kicking, specialist(kicking, punter), stat::puntSingles, 1);
+    } else {
+        addStat(kicking, specialist(kicking, placeKicker), stat::fgSingles, 1);
+        g.singleChoiceFlag = 0;
+    }
+}
+
+// First and 10 for side `s` on its own 25-yard line.
+void firstDownAtOwn25(Game& g, int s) {
+    g.ballOn = static_cast<i16>(s == 1 ? 25 : 85);
+    g.yardsToGoal = 85;
+    g.down = 1;
+    g.yardsToGo = 10;
+}
+
+} // namespace
+
+void punt(Game& g) {
+    Screen& sc = g.io.screen;
+    const int kicker = g.offense();
+    bool angled = g.computerCoaches(kicker) ? g.yardsToGoal <= 45 : humanWantsAngledPunt(g);
+
+    advanceClock(g);
+
+    TeamSide& kicking = g.side(kicker);
+    const int punterPlayer = specialist(kicking, punter);
+    int row = g.pick(10);
+    int length = g.tables.gain(ratingInt(kicking, punterPlayer, 33), row);
+    if (angled) length -= g.pick(10);
+    float r = g.draw();
+    if (r < 0.03f)
+        length -= g.pick(10); // shanked
+    else if (r > 0.97f)
+        length += g.pick(10);
+    g.playGain = roundInt16(length);
+
+    sc.color(colour::yellow, colour::black);
+    clearMessageLines(g);
+    sc.printNumber(g.playGain);
+    sc.print(" YARD PUNT BY ");
+    sc.print(kicking.playerName(punterPlayer));
+    pressAnyKey(g);
+
+    g.ballOnBefore = g.ballOn;
+    moveBall(g, kicker, g.playGain);
+
+    g.puntFlag = 0;
+    accumulateStats(g);
+
+    if (g.ballOn < -20 || g.ballOn > 130) {
+        flipPossession(g);
+        clearMessageLines(g);
+        sc.print("PUNTED THROUGH ENDZONE FOR A SINGLE POINT");
+        pressAnyKey(g);
+        g.score(kicker) += 1;
+        addStat(kicking, punterPlayer, stat::puntSingles, 1);
+        drawScoreboard(g);
+        firstDownAtOwn25(g, g.offense());
+        drawScoreboard(g);
+        g.puntReturnFlag = 1;
+        return;
+    }
+
+    returnKick(g);
+}
+
+void returnKick(Game& g) {
+    Screen& sc = g.io.screen;
+    drawScoreboard(g);
+    flipPossession(g);
+    const int receiver = g.offense();
+    const int kicker = otherSide(receiver);
+
+    float r1 = g.draw();
+    int row = g.pick(10);
+    clearMessageLines(g);
+    sc.color(colour::yellow);
+
+    TeamSide& returning = g.side(receiver);
+    int returner =
+        r1 <= 0.3f ? specialist(returning, puntReturner1) : specialist(returning, puntReturner2);
+    g.ballCarrier = static_cast<float>(returner);
+    sc.print("FIELDED BY ");
+    sc.print(returning.playerName(returner));
+
+    int gain = g.tables.gain(ratingInt(returning, returner, 22), row);
+    g.playGain = roundInt16(gain);
+
+    if (g.ballOn < 0 || g.ballOn > 110) {
+        decideSingle(g);
+        if (g.puntSingleFlag == 1) {
+            g.puntReturnFlag = 1;
+            return;
+        }
+    }
+
+    int longest = ratingInt(returning, returner, 23);
+    if (gain > longest) gain = longest;
+    if (g.draw() > 0.98f) gain = longest;
+    g.playGain = roundInt16(gain);
+    sc.print(" FOR A RETURN OF ");
+    sc.printNumber(g.playGain);
+
+    g.puntFlag = 1;
+    accumulateStats(g);
+    g.puntFlag = 0;
+    pressAnyKey(g);
+    clearMessageLines(g);
+
+    moveBall(g, receiver, g.playGain);
+    drawScoreboard(g);
+
+    // Tackled in his own end zone: a single for the kickers; the returners scrimmage from
+    // their 25.
+    if ((receiver == 1 && g.ballOn < 0) || (receiver == 2 && g.ballOn > 110)) {
+        creditKickingSingle(g, kicker);
+        clearMessageLines(g);
+        sc.print(" Tackled in the Endzone for a single point");
+        drawScoreboard(g);
+        pressAnyKey(g);
+        firstDownAtOwn25(g, receiver);
+        g.puntReturnFlag = 1;
+        return;
+    }
+
+    if (g.ballOn == 0) g.ballOn = 1;
+    if (g.ballOn == 110) g.ballOn = 109;
+
+    // Returned for a touchdown: the convert, then the scoring side kicks off.
+    if (g.ballOn > 110 || g.ballOn < 0) {
+        clearMessageLines(g);
+        sc.color(colour::yellow, colour::black);
+        sc.print("TOUCHDOWN!");
+        pressAnyKey(g);
+        g.score(g.ballOn > 110 ? 1 : 2) += 6;
+        addStat(returning, returner, stat::puntReturnTouchdowns, 1);
+        drawScoreboard(g);
+        g.singleChoiceFlag = 0;
+        g.convertPending = 1;
+        g.offensivePlay = 0;
+        g.kickType = 4;
+        convertChoice(g);
+        drawScoreboard(g);
+        g.ballOn = kickoffSpot(g);
+        drawScoreboard(g);
+        g.kickType = 1;
+        g.down = 1;
+        g.puntReturnFlag = 1;
+        return;
+    }
+
+    g.singleChoiceFlag = 0;
+    g.down = 1;
+    updateYardsToGoal(g);
+    g.yardsToGo = g.yardsToGoal < 10 ? g.yardsToGoal : 10;
+}
+
+void decideSingle(Game& g) {
+    Screen& sc = g.io.screen;
+    const int receiver = g.offense();
+    const int kicker = otherSide(receiver);
+
+    if (!g.computerCoaches(receiver)) {
+        int choice = readOneOrTwo(g, [&] {
+            clearMessageLines(g);
+            sc.print("1 CONCEDE SINGLE POINT  2 RETURN BALL");
+        });
+        if (choice == 2) {
+            clearMessageLines(g);
+            return;
+        }
+        g.puntSingleFlag = 1;
+    } else {
+        // The computer returns a ball fielded up to 5 yards deep, and any ball when the
+        // game is tied late in the fourth quarter.
+        g.yardsToGoal = static_cast<float>(g.ballOn > 110 ? g.ballOn - 110 : -g.ballOn);
+        bool tiedLate = g.visitorScore == g.homeScore && g.quarter == 4 && g.quarterElapsed > 780;
+        if (g.yardsToGoal <= 5 || tiedLate) return;
+        g.puntSingleFlag = 1;
+        sc.print(" SINGLE POINT CONCEDED");
+        pressAnyKey(g);
+    }
+
+    creditKickingSingle(g, kicker);
+    drawScoreboard(g);
+    g.ballOn = static_cast<i16>(receiver == 1 ? 25 : 85);
+    g.down = 1;
+    g.yardsToGo = 10;
+    updateYardsToGoal(g);
+    drawScoreboard(g);
+}
+
+} // namespace duv

@@ -1,0 +1,126 @@
+#include "game/screen/game_screen.hpp"
+
+#include "common/errors.hpp"
+
+#include "tests/support/test_game.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace duv;
+using duv::testing::TestGame;
+
+TEST(BallMarker, StandsOnTheEvenColumnForOddBallOn) {
+    struct Case {
+        i16 ballOn;
+        int column;
+    } cases[] = {{0, 13}, {1, 14}, {3, 14}, {5, 16}, {55, 40}, {107, 66}, {109, 68}, {110, 68}};
+    for (auto c : cases) {
+        TestGame t;
+        t.g.ballOn = c.ballOn;
+        t.g.possession = 1;
+        drawBallMarker(t.g);
+        const Screen& s = t.hp.screen;
+        EXPECT_EQ(s.at(7, c.column).ch, 26) << "ballOn " << c.ballOn;
+        EXPECT_EQ(s.at(7, c.column).fg, 15);
+        EXPECT_EQ(s.at(7, c.column).bg, 2);
+        EXPECT_EQ(s.row(), 24);
+        EXPECT_EQ(s.col(), 1);
+    }
+    TestGame t;
+    t.g.ballOn = 40;
+    t.g.possession = 2;
+    drawBallMarker(t.g);
+    EXPECT_EQ(t.hp.screen.at(7, 33).ch, 27);
+}
+
+TEST(Scoreboard, BallOnIsShownFromTheNearerGoalLineInThatHalfsColour) {
+    struct Case {
+        i16 ballOn;
+        const char* shown;
+        int colour;
+    } cases[] = {{54, " 54 ", 12}, {56, " 54 ", 11}, {55, " 55 ", 14}, {7, " 7 ", 12}};
+    for (auto c : cases) {
+        TestGame t;
+        t.g.ballOn = c.ballOn;
+        drawScoreboard(t.g);
+        const Screen& s = t.hp.screen;
+        EXPECT_EQ(s.textAt(3, 46, 10), "BALL ON:  ");
+        EXPECT_EQ(s.textAt(3, 56, static_cast<int>(std::string(c.shown).size())), c.shown)
+            << c.ballOn;
+        EXPECT_EQ(s.at(3, 57).fg, c.colour) << c.ballOn;
+    }
+}
+
+TEST(Scoreboard, RowsAndClock) {
+    TestGame t;
+    Game& g = t.g;
+    g.visitorScore = 21;
+    g.homeScore = 7;
+    g.down = 2;
+    g.yardsToGo = 10;
+    g.ballOn = 35;
+    g.quarter = 3;
+    g.clockMinutes = 7;
+    g.clockSeconds = 5;
+    drawScoreboard(g);
+    const Screen& s = t.hp.screen;
+    EXPECT_EQ(s.rowTrimmed(1), std::string(33, ' ') + "VISITORS         21");
+    EXPECT_EQ(s.rowTrimmed(2), std::string(33, ' ') + "HOMETEAM         7");
+    EXPECT_EQ(s.rowTrimmed(3), std::string(20, ' ') + "DOWN:  2 YDS TO GO:  10  BALL ON:   35");
+    EXPECT_EQ(s.rowTrimmed(4), std::string(29, ' ') + "QUARTER:   3    7:05");
+    EXPECT_EQ(clockText(12, 40), "12:40");
+    EXPECT_EQ(clockText(0, 0), " 0:00");
+}
+
+TEST(Scoreboard, OverwritesInPlaceWithoutClearing) {
+    TestGame t;
+    Game& g = t.g;
+    g.yardsToGo = 115;
+    drawScoreboard(g);
+    g.yardsToGo = 3;
+    drawScoreboard(g);
+    // " 3 " overwrites " 115 " only as far as its own trailing blank reaches.
+    EXPECT_EQ(t.hp.screen.textAt(3, 41, 5), " 3 5 ");
+}
+
+TEST(FieldStrip, LinesAndYardNumbers) {
+    TestGame t;
+    drawField(t.g);
+    const Screen& s = t.hp.screen;
+    for (int c = 13; c <= 68; c += 5) EXPECT_EQ(s.at(5, c).ch, 179);
+    EXPECT_EQ(s.at(5, 8).bg, 2);
+    EXPECT_EQ(s.at(5, 72).bg, 2);
+    EXPECT_EQ(s.at(5, 73).bg, 0);
+    EXPECT_EQ(s.textAt(10, 16, 4), " 10 ");
+    EXPECT_EQ(s.textAt(10, 36, 4), " 50 ");
+    EXPECT_EQ(s.textAt(10, 41, 4), " 50 ");
+    EXPECT_EQ(s.textAt(10, 61, 4), " 10 ");
+}
+
+TEST(PressAnyKey, WaitsExceptInAQuickGameInProgress) {
+    TestGame t;
+    t.g.computerRole = 4;
+    t.g.quarter = 0;
+    t.keys("x");
+    pressAnyKey(t.g); // before the opening kick-off it still waits
+    EXPECT_EQ(t.hp.keyboard.remaining(), 0u);
+    EXPECT_EQ(t.row(25), "Press Any Key");
+    EXPECT_EQ(t.hp.screen.at(25, 1).fg, 10);
+    t.g.quarter = 1;
+    pressAnyKey(t.g); // no key queued: would throw EndOfInput if it waited
+    t.g.computerRole = 3;
+    EXPECT_THROW(pressAnyKey(t.g), EndOfInput);
+}
+
+TEST(MessageLines, ClearLeavesCursorAtRow24) {
+    TestGame t;
+    t.hp.screen.locate(24, 1);
+    t.hp.screen.print("OLD MESSAGE");
+    t.hp.screen.locate(25, 1);
+    t.hp.screen.print("MORE");
+    clearMessageLines(t.g);
+    EXPECT_EQ(t.row(24), "");
+    EXPECT_EQ(t.row(25), "");
+    EXPECT_EQ(t.hp.screen.row(), 24);
+    EXPECT_EQ(t.hp.screen.col(), 1);
+}
