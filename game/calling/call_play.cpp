@@ -25,12 +25,6 @@ int defenceColour(Game& g) {
     return roundInt(g.colour(g.defense()));
 }
 
-// A side's kick-off spot: kickoffYardLine yards from its own goal line.
-i16 kickoffSpotOf(const Game& g, int side) {
-    float spot = side == 1 ? g.kickoffYardLine : 110.0f - g.kickoffYardLine;
-    return roundInt16(spot);
-}
-
 // A kneel-down that ends behind the offence's own goal line is a safety touch: two points to
 // the defence, scored before the clock runs so that the end of a quarter sees them.
 void scoreKneelSafety(Game& g) {
@@ -68,7 +62,7 @@ void restartAfterKneelSafety(Game& g) {
     g.possession = static_cast<float>(key == '2' ? scoring : conceding);
     g.offensivePlay = 0;
     g.kickType = 1;
-    g.ballOn = kickoffSpotOf(g, g.offense());
+    g.ballOn = kickoffSpot(g);
     updateYardsToGoal(g);
 }
 
