@@ -6,7 +6,7 @@
 namespace duv {
 
 // Runs the game program until the user leaves (ProgramExit) or starts the statistics
-// program (LaunchRequest). `seedRandom` is false when the caller has seeded the source.
+// program (LaunchRequest). The caller has seeded the random source.
 void runProgram(Game& g);
 
 void playFirstDown(Game& g);

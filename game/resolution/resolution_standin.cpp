@@ -1,23 +1,11 @@
-// Temporary stand-ins for play resolution until runs, passes and statistics land: every play
-// gains pick(10) - 2 yards.
+// Temporary stand-ins for penalties and injuries until they land: no penalty is called and
+// nobody is hurt.
 #include "game/resolution/resolution.hpp"
-
-#include "game/screen/game_screen.hpp"
 
 namespace duv {
 
-void resolveRun(Game& g) {
-    g.playGain = static_cast<i16>(g.pick(10) - 2);
-}
-void resolvePass(Game& g) {
-    resolveRun(g);
-}
 void scrimmagePenalty(Game&) {}
 void puntPenalty(Game&) {}
 void injuryCheck(Game&) {}
-void accumulateStats(Game&) {}
-void resolveQbSneak(Game& g) {
-    g.playGain = 1;
-}
 
 } // namespace duv

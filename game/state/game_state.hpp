@@ -151,6 +151,9 @@ struct GameState {
     bool computerCoaches(int s) const {
         return computerRole == 4 || (computerRole == 1 && s == 1) || (computerRole == 2 && s == 2);
     }
+
+    // --- Play calling ---
+    std::string offenseKey; // the key last accepted by the human offence menu
 };
 
 // The game context: the state, the play tables and the platform services. Every operation of

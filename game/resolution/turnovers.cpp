@@ -1,0 +1,222 @@
+// Fumbles and interceptions: recoveries, returns and return touchdowns.
+#include "common/statcolumns.hpp"
+#include "game/flow/flow.hpp"
+#include "game/kicking/kicking.hpp"
+#include "game/resolution/resolution.hpp"
+#include "game/resolution/resolution_detail.hpp"
+#include "game/screen/game_screen.hpp"
+
+#include <algorithm>
+
+namespace duv {
+
+using detail::addStat;
+using detail::maxStat;
+using detail::playerNumber;
+
+namespace {
+
+// After a return touchdown by the side in possession: the convert, then the scoring side
+// kicks off from its kick-off spot (played by the down handler).
+void convertThenKickOff(Game& g) {
+    g.convertPending = 1;
+    g.offensivePlay = 0;
+    g.kickType = 4;
+    convertChoice(g);
+    drawScoreboard(g);
+    g.ballOn = kickoffSpot(g);
+    drawScoreboard(g);
+    g.offensivePlay = 0;
+    g.kickType = 1;
+}
+
+// First and 10 (or goal to go) for the side now in possession. A ball on or behind a goal
+// line is put on the 1.
+void firstDownAfterTurnover(Game& g) {
+    g.down = 1;
+    if (g.ballOn <= 0) g.ballOn = 1;
+    if (g.ballOn >= 110) g.ballOn = 109;
+    updateYardsToGoal(g);
+    g.yardsToGo = std::min(10.0f, g.yardsToGoal);
+}
+
+// Yards past the line of scrimmage where a pass is picked off.
+int catchDistance(Game& g) {
+    const int play = g.offensivePlay;
+    if (play >= 9 && play <= 12) return g.pick(5) + 2;
+    if (play >= 13 && play <= 15) return g.pick(15) + 10;
+    if (play >= 16 && play <= 19) return g.pick(15) + 20;
+    if (play == 20 || play == 21) return g.pick(25) + 40;
+    return g.pick(10) + 10; // the option
+}
+
+} // namespace
+
+void fumbleCheck(Game& g) {
+    TeamSide& off = g.offenseSide();
+    TeamSide& def = g.defenseSide();
+    Screen& sc = g.io.screen;
+    const int carrier = playerNumber(g.ballCarrier);
+    const int fumbler = g.offense();
+
+    const float f = off.rating(carrier, 17);
+    if (f == 0) return;
+    if (g.draw() > f) return;
+
+    clearMessageLines(g);
+    sc.print("FUMBLE! ");
+    detail::beepIfSound(g);
+    detail::beepIfSound(g);
+
+    if (g.draw() > 0.8f) {
+        const int recoverer = off.playerInSlot(detail::pickAtLeastOne(g, 12));
+        sc.print(" RECOVERED BY OFFENCE...");
+        sc.print(off.playerName(recoverer));
+        pressAnyKey(g);
+        addStat(off, carrier, stat::fumbles, 1);
+        addStat(off, recoverer, stat::fumbleRecoveries, 1);
+        return;
+    }
+
+    const int recoverer = def.playerInSlot(detail::pickAtLeastOne(g, 12) + 12);
+    sc.print(" RECOVERED BY DEFENCE...");
+    sc.print(def.playerName(recoverer));
+
+    // The return, which cannot carry the ball back past the line of scrimmage by more than
+    // one yard, and is held to the recoverer's longest return.
+    float ret = static_cast<float>(g.tables.gain(roundInt(def.rating(recoverer, 18)), g.pick(10)));
+    if (fumbler == 1 && ret > g.ballOn) ret = static_cast<float>(g.ballOn + 1);
+    if (fumbler == 2 && ret > 110 - g.ballOn) ret = static_cast<float>(111 - g.ballOn);
+    const float longest = def.rating(recoverer, 19);
+    if (ret > longest) ret = longest;
+    g.returnYards = ret;
+
+    flipPossession(g);
+    pressAnyKey(g);
+    clearMessageLines(g);
+    sc.print("RETURN OF ");
+    sc.printNumber(g.returnYards);
+    sc.print(" YARDS");
+    pressAnyKey(g);
+
+    const int yards = roundInt(g.returnYards);
+    addStat(def, recoverer, stat::fumbleRecoveries, 1);
+    addStat(def, recoverer, stat::fumbleReturnYards, yards);
+    maxStat(def, recoverer, stat::fumbleReturnLong, yards);
+
+    const int spot = (fumbler == 1) ? g.ballOn + g.playGain - yards : g.ballOn - g.playGain + yards;
+    g.ballOn = roundInt16(spot);
+    g.fumbleLostFlag = 1;
+
+    const bool touchdown = (fumbler == 1 && g.ballOn < 0) || (fumbler == 2 && g.ballOn > 110);
+    if (touchdown) {
+        clearMessageLines(g);
+        sc.color(colour::yellow, colour::black);
+        sc.print("TOUCHDOWN!");
+        pressAnyKey(g);
+        g.score(g.offense()) += 6;
+        drawScoreboard(g);
+        addStat(def, recoverer, stat::fumbleReturnTouchdowns, 1);
+        // The play is credited now, while it is still the run or pass that was fumbled; the
+        // convert and the kick-off that follow replace it.
+        detail::creditLostFumble(g);
+        convertThenKickOff(g);
+        return;
+    }
+
+    firstDownAfterTurnover(g);
+    drawScoreboard(g);
+}
+
+void interceptionCheck(Game& g) {
+    TeamSide& def = g.defenseSide();
+    Screen& sc = g.io.screen;
+    const int passer = g.offense();
+
+    float r1 = g.draw();
+    float r2 = g.draw();
+    float q = (g.passChance2 - g.passChance) * 1.5f;
+    if (g.noHuddle(passer) == 1) q += 0.03f;
+    if (r1 > q) return;
+
+    // Most interceptions are made by the cover man. The rest are tipped or batted passes
+    // caught at the line by one of the four front defenders, line-up slots 13..16 (the
+    // defensive line, the same group the pass rush draws from most often).
+    const bool coverMan = g.draw() < 0.98f;
+    int interceptor;
+    if (coverMan) {
+        interceptor = playerNumber(g.coverPlayer);
+    } else {
+        interceptor = def.playerInSlot(detail::pickAtLeastOne(g, 4) + 12);
+    }
+
+    const int hands = roundInt(def.rating(interceptor, 24));
+    if (hands == 0) return;
+    if (hands >= 1 && hands <= 7 && r2 > 0.1f * static_cast<float>(hands + 1)) return;
+    if (hands >= 8 && r2 > 0.9f) return;
+
+    g.coverPlayer = static_cast<float>(interceptor);
+    const int caught = coverMan ? catchDistance(g) : g.pick(3);
+    g.ballOn = roundInt16(passer == 1 ? g.ballOn + caught : g.ballOn - caught);
+
+    detail::beepIfSound(g);
+    detail::beepIfSound(g);
+    sc.print("...INTERCEPTED BY ");
+    sc.print(def.playerName(interceptor));
+    flipPossession(g);
+    sc.print(" AT THE");
+    sc.printNumber(g.ballOn < 55 ? g.ballOn : 110 - g.ballOn);
+    pressAnyKey(g);
+    drawScoreboard(g);
+
+    if (g.ballOn < 0 || g.ballOn > 110) {
+        // Caught in the interceptor's own end zone and downed there.
+        clearMessageLines(g);
+        sc.print("TACKLED IN END ZONE");
+        pressAnyKey(g);
+        sc.color(colour::yellow);
+        g.returnYards = 0;
+        g.ballOn = static_cast<i16>(g.possession == 1 ? 25 : 85);
+        g.down = 1;
+        g.yardsToGo = 10;
+        updateYardsToGoal(g);
+        drawScoreboard(g);
+    } else {
+        g.returnYards =
+            static_cast<float>(g.tables.gain(roundInt(def.rating(interceptor, 25)), g.pick(10)));
+        const int yards = roundInt(g.returnYards);
+        g.ballOn = roundInt16(passer == 1 ? g.ballOn - yards : g.ballOn + yards);
+        const bool touchdown = (passer == 1 && g.ballOn < 0) || (passer == 2 && g.ballOn > 110);
+        if (touchdown) {
+            clearMessageLines(g);
+            sc.color(colour::yellow, colour::black);
+            sc.print("HE RUNS IT BACK FOR A TOUCHDOWN!");
+            pressAnyKey(g);
+            g.score(g.offense()) += 6;
+            addStat(def, interceptor, stat::interceptionTouchdowns, 1);
+            drawScoreboard(g);
+            convertThenKickOff(g);
+        } else {
+            clearMessageLines(g);
+            sc.print("RETURNS THE BALL ");
+            sc.printNumber(g.returnYards);
+            sc.print(" YARDS");
+            drawScoreboard(g);
+            pressAnyKey(g);
+            // A return that ends on a goal line, or is driven back behind the interceptor's
+            // own, leaves the ball on the 1.
+            if (g.ballOn <= 0) g.ballOn = 1;
+            if (g.ballOn >= 110) g.ballOn = 109;
+        }
+    }
+
+    drawScoreboard(g);
+    g.down = 1;
+    updateYardsToGoal(g);
+    g.yardsToGo = std::min(10.0f, g.yardsToGoal);
+    g.interceptionFlag = 1;
+    // Credited directly: after a return touchdown the play is already the kick-off to come.
+    detail::creditInterception(g);
+}
+
+} // namespace duv

@@ -1,0 +1,142 @@
+#include "statsprog/season_file.hpp"
+
+#include "common/rounding.hpp"
+#include "common/screen.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace duv {
+
+int SeasonStatsFile::playerCount() const {
+    return roundInt(seasonPlayerCount);
+}
+
+std::string readWholeFile(const std::filesystem::path& path, const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw DataError("File not found " + name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError("File not found " + name);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::int16_t readStatValue(DataReader& in) {
+    float v = in.readNumber();
+    long r = roundHalfEven(v);
+    if (r < INT16_MIN || r > INT16_MAX)
+        throw DataError("Value out of range in " + in.name() + " at item " +
+                        std::to_string(in.itemsRead()) + " (a statistic must be -32768..32767)");
+    return static_cast<std::int16_t>(r);
+}
+
+namespace {
+
+void readHeader(DataReader& in, SeasonStatsFile& s) {
+    s.seasonTeamName = in.readLine();
+    s.seasonPlayerCount = static_cast<float>(in.readInt(0, maxStatPlayers, "number of players"));
+    s.seasonWins = in.readNumber();
+    s.seasonLosses = in.readNumber();
+    s.seasonTies = in.readNumber();
+    s.seasonPointsFor = in.readNumber();
+    s.seasonPointsAgainst = in.readNumber();
+}
+
+void readPlayerRecord(DataReader& in, std::string& name, PlayerStatRow& row) {
+    name = in.readLine();
+    row[0] = 0;
+    for (int c = 1; c <= statColumnCount; ++c) row[c] = readStatValue(in);
+}
+
+void addLine(std::string& out, std::string_view text) {
+    out += text;
+    out += "\r\n";
+}
+
+void readBlock(DataReader& in, TeamGameBlock& b) {
+    b.teamStatsFileName = in.readLine();
+    b.gameResult = in.readLine();
+    b.ownPoints = in.readNumber();
+    b.opponentPoints = in.readNumber();
+    b.playerCount = in.readInt(0, maxStatPlayers, "number of players");
+    for (int p = 1; p <= b.playerCount; ++p) readPlayerRecord(in, b.playerName[p], b.stats[p]);
+}
+
+} // namespace
+
+SeasonStatsFile readSeasonStats(DataReader& in) {
+    SeasonStatsFile s;
+    readHeader(in, s);
+    for (int p = 1; p <= s.playerCount(); ++p)
+        readPlayerRecord(in, s.seasonPlayerName[p], s.seasonStats[p]);
+    return s;
+}
+
+SeasonStatsFile readSeasonHeader(DataReader& in) {
+    SeasonStatsFile s;
+    s.seasonTeamName = in.readLine();
+    in.readNumber(); // the player count is not needed
+    s.seasonWins = in.readNumber();
+    s.seasonLosses = in.readNumber();
+    s.seasonTies = in.readNumber();
+    s.seasonPointsFor = in.readNumber();
+    s.seasonPointsAgainst = in.readNumber();
+    return s;
+}
+
+std::string seasonStatsText(const SeasonStatsFile& s) {
+    std::string out;
+    addLine(out, s.seasonTeamName);
+    for (float v : {s.seasonPlayerCount, s.seasonWins, s.seasonLosses, s.seasonTies,
+                    s.seasonPointsFor, s.seasonPointsAgainst})
+        addLine(out, numberText(v));
+    for (int p = 1; p <= s.playerCount(); ++p) {
+        addLine(out, s.seasonPlayerName[p]);
+        for (int c = 1; c <= statColumnCount; ++c) addLine(out, numberText(s.seasonStats[p][c]));
+    }
+    return out;
+}
+
+GameStatsFile readGameStats(DataReader& in) {
+    GameStatsFile g;
+    readBlock(in, g.visitor);
+    readBlock(in, g.home);
+    return g;
+}
+
+void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game) {
+    if (game.gameResult == "W") s.seasonWins += 1;
+    if (game.gameResult == "L") s.seasonLosses += 1;
+    if (game.gameResult == "T") s.seasonTies += 1;
+    s.seasonPointsFor += game.ownPoints;
+    s.seasonPointsAgainst += game.opponentPoints;
+}
+
+int findGamePlayer(const TeamGameBlock& game, const std::string& name) {
+    for (int r = 1; r <= game.playerCount; ++r)
+        if (game.playerName[r] == name) return r;
+    return 0;
+}
+
+void foldPlayerStats(SeasonStatsFile& s, int p, const TeamGameBlock& game, int r,
+                     const std::string& fileName) {
+    PlayerStatRow row = s.seasonStats[p];
+    const PlayerStatRow& add = game.stats[r];
+    for (int c = 1; c < statColumnCount; ++c) {
+        if (isMaxColumn(c)) {
+            if (row[c] < add[c]) row[c] = add[c];
+            continue;
+        }
+        int sum = row[c] + add[c];
+        if (sum < INT16_MIN || sum > INT16_MAX)
+            throw DataError("Total out of range in " + fileName + ": " + s.seasonPlayerName[p] +
+                            ", statistic " + std::to_string(c) + " (" +
+                            std::string(statColumn(c).name) + ") would be " + std::to_string(sum));
+        row[c] = static_cast<std::int16_t>(sum);
+    }
+    s.seasonStats[p] = row;
+}
+
+} // namespace duv

@@ -1,0 +1,82 @@
+#pragma once
+// The season statistics files (one per team) and the game statistics file STATS.DAT that the
+// game leaves for this program. Both hold one item per line: texts run to the end of their
+// line, numbers are written as a blank or minus sign, the digits and one blank.
+#include "common/datareader.hpp"
+#include "common/statcolumns.hpp"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+constexpr int maxStatPlayers = 46;
+
+// Statistic columns 1..60 of one player; column 0 is unused.
+using PlayerStatRow = std::array<std::int16_t, statColumnCount + 1>;
+
+// One team's season statistics, as held in memory while a function works on it.
+struct SeasonStatsFile {
+    std::string seasonTeamName; // line 1: the display name, written back unchanged
+    float seasonPlayerCount = 0;
+    float seasonWins = 0;
+    float seasonLosses = 0;
+    float seasonTies = 0;
+    float seasonPointsFor = 0;
+    float seasonPointsAgainst = 0;
+    std::array<std::string, maxStatPlayers + 1> seasonPlayerName; // players 1..m
+    std::array<PlayerStatRow, maxStatPlayers + 1> seasonStats{};  // players 1..m
+
+    int playerCount() const;
+};
+
+// One team's half of STATS.DAT.
+struct TeamGameBlock {
+    std::string teamStatsFileName;
+    std::string gameResult; // "W", "L" or "T"
+    float ownPoints = 0;
+    float opponentPoints = 0;
+    int playerCount = 0;
+    std::array<std::string, maxStatPlayers + 1> playerName;
+    std::array<PlayerStatRow, maxStatPlayers + 1> stats{};
+};
+
+struct GameStatsFile {
+    TeamGameBlock visitor;
+    TeamGameBlock home;
+};
+
+// The whole content of a file in the league directory. Throws DataError("File not found
+// <name>") when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& path, const std::string& name);
+
+// A statistic value: a whole number in the 16-bit range, else DataError naming the file.
+std::int16_t readStatValue(DataReader& in);
+
+// Read a whole season file (display name, counts, the m player records).
+SeasonStatsFile readSeasonStats(DataReader& in);
+// Only lines 1 to 7 (the standings need no player records).
+SeasonStatsFile readSeasonHeader(DataReader& in);
+// The file's text, every line ended with CR LF.
+std::string seasonStatsText(const SeasonStatsFile& season);
+
+GameStatsFile readGameStats(DataReader& in);
+
+// Add a game's result to a season record: wins, losses or ties by the result letter, and
+// the points for and against.
+void foldGameResult(SeasonStatsFile& season, const TeamGameBlock& game);
+
+// The game player whose statistics a season player takes: the first of the block's players
+// with exactly that name, or 0 when none has it.
+int findGamePlayer(const TeamGameBlock& game, const std::string& name);
+
+// Fold game player r's columns 1..59 into season player p: the longest-play columns keep
+// the greater value, the others are summed; column 60 is left alone. Throws DataError (naming
+// `fileName`) when a sum leaves the 16-bit range; the season record is then unchanged.
+void foldPlayerStats(SeasonStatsFile& season, int p, const TeamGameBlock& game, int r,
+                     const std::string& fileName);
+
+} // namespace duv

@@ -1,0 +1,125 @@
+// Folding the last saved game (STATS.DAT) into both teams' season files. Both teams are
+// read and updated in memory before either file is written, so a failure anywhere leaves
+// both files as they were.
+#include "common/files.hpp"
+#include "statsprog/stats_program.hpp"
+
+#include <system_error>
+
+namespace duv {
+
+namespace {
+
+const char* const gameFileName = "STATS.DAT";
+
+struct TeamUpdate {
+    std::string name;                 // the file name as STATS.DAT gives it
+    std::filesystem::path path;       // the file in the league directory
+    std::string original;             // the file's bytes before the update
+    SeasonStatsFile season;           // the updated record
+    std::vector<std::string> skipped; // season players not found in the game
+};
+
+struct UpdateMessages {
+    const char* reading;
+    const char* updating;
+    const char* writing;
+};
+
+const UpdateMessages visitorMessages{"Reading in Visitor Stat File", "Updating Visitor Stats",
+                                     "Writing Updated Visitor Stats to Disk"};
+const UpdateMessages homeMessages{"Reading in Home Stats", "Updating Home Stats",
+                                  "Writing Updated Home Stats to Disk"};
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    bool same = std::filesystem::equivalent(a, b, ec);
+    return ec ? a == b : same;
+}
+
+// Reads the team's season file (or takes `previous` when both blocks name the same file)
+// and folds the team's half of the game into it. Throws DataError.
+TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessages& text,
+                      const TeamUpdate* previous) {
+    Screen& s = io.screen;
+    s.printLine(text.reading);
+    TeamUpdate u;
+    u.name = game.teamStatsFileName;
+    u.path = resolveDataFile(io.dir, u.name, gameFileName);
+    if (previous && sameFile(previous->path, u.path)) {
+        u.path = previous->path;
+        u.original = previous->original;
+        u.season = previous->season;
+    } else {
+        u.original = readWholeFile(u.path, u.name);
+        DataReader in = DataReader::fromText(u.original, u.name);
+        u.season = readSeasonStats(in);
+    }
+    foldGameResult(u.season, game);
+    s.printLine(text.updating);
+    for (int p = 1; p <= u.season.playerCount(); ++p) {
+        const std::string& name = u.season.seasonPlayerName[static_cast<std::size_t>(p)];
+        int r = findGamePlayer(game, name);
+        if (r == 0) {
+            s.printLine(name + " - not in this game, skipped");
+            u.skipped.push_back(name);
+            continue;
+        }
+        s.printLine(name);
+        foldPlayerStats(u.season, p, game, r, u.name);
+    }
+    s.printLine(text.writing);
+    return u;
+}
+
+bool writeSeason(const TeamUpdate& u, std::string& error) {
+    return writeFileAtomically(u.path, seasonStatsText(u.season), error);
+}
+
+} // namespace
+
+void updateStatistics(Platform& io, StatsProgram&) {
+    Screen& s = io.screen;
+    s.clear();
+    s.printLine("Reading Game From Disk");
+    TeamUpdate visitor, home;
+    try {
+        std::filesystem::path path = resolveDataFile(io.dir, gameFileName);
+        DataReader in(path, gameFileName);
+        GameStatsFile game = readGameStats(in);
+        visitor = updateTeam(io, game.visitor, visitorMessages, nullptr);
+        home = updateTeam(io, game.home, homeMessages, &visitor);
+    } catch (const DataError& e) {
+        reportFailure(io, std::string(e.what()) + " - no season file was changed");
+        return;
+    }
+
+    std::string error;
+    bool oneFile = visitor.path == home.path;
+    if (!oneFile && !writeSeason(visitor, error)) {
+        reportFailure(io, error + " - no season file was changed");
+        return;
+    }
+    if (!writeSeason(home, error)) {
+        std::string restoreError;
+        if (oneFile || writeFileAtomically(visitor.path, visitor.original, restoreError))
+            reportFailure(io, error + " - no season file was changed");
+        else
+            reportFailure(io, error + "; " + restoreError + " - " + visitor.name +
+                                  " holds this game, " + home.name + " does not");
+        return;
+    }
+
+    std::vector<std::string> skipped;
+    for (const TeamUpdate* u : {&visitor, &home})
+        for (const std::string& name : u->skipped) skipped.push_back(u->name + ": " + name);
+    if (!skipped.empty()) {
+        s.clear();
+        s.color(12);
+        s.printLine("Players not in this game, so not updated:");
+        for (const std::string& line : skipped) s.printLine("  " + line);
+        keyPause(io);
+    }
+}
+
+} // namespace duv

@@ -1,0 +1,115 @@
+#include "common/app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace duv;
+using Action = CommandLine::Action;
+
+TEST(CommandLine, Options) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        std::optional<std::uint64_t> seed;
+    } cases[] = {
+        {{}, Action::run, std::nullopt},
+        {{"--seed", "42"}, Action::run, 42},
+        {{"--seed=7"}, Action::run, 7},
+        {{"--seed", "0"}, Action::run, 0},
+        {{"--seed", "18446744073709551615"}, Action::run, 18446744073709551615ull},
+        {{"--help"}, Action::help, std::nullopt},
+        {{"-h"}, Action::help, std::nullopt},
+        {{"--version"}, Action::version, std::nullopt},
+        {{"--seed", "3", "--help"}, Action::help, 3},
+        {{"--version", "--help"}, Action::version, std::nullopt},
+        {{"--seed"}, Action::usageError, std::nullopt},
+        {{"--seed", "-1"}, Action::usageError, std::nullopt},
+        {{"--seed", "12x"}, Action::usageError, std::nullopt},
+        {{"--seed="}, Action::usageError, std::nullopt},
+        {{"--seed", "18446744073709551616"}, Action::usageError, std::nullopt},
+        {{"--fast"}, Action::usageError, std::nullopt},
+        {{"DUV.DAT"}, Action::usageError, std::nullopt},
+        {{"--help", "--bogus"}, Action::usageError, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        CommandLine cl = parseCommandLine(c.args);
+        EXPECT_EQ(cl.action, c.action) << shown;
+        EXPECT_EQ(cl.seed, c.seed) << shown;
+        EXPECT_EQ(cl.error.empty(), c.action != Action::usageError) << shown;
+    }
+}
+
+TEST(CommandLine, UsageAndVersionTexts) {
+    EXPECT_EQ(versionText("duv"), "duv 1.10");
+    EXPECT_EQ(versionText("duvstats"), "duvstats 1.10");
+    EXPECT_EQ(usageText("duvstats").rfind("Usage: duvstats [--seed N] [--help] [--version]\n", 0),
+              0u);
+}
+
+TEST(RunGuarded, EveryWayOutRestoresOnceBeforeAnyMessage) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        int status;
+        bool launch;
+        std::string message;
+    } cases[] = {
+        {"return", [] {}, 0, false, ""},
+        {"exit", [] { throw ProgramExit{130}; }, 130, false, ""},
+        {"end of input", [] { throw EndOfInput{}; }, 0, false, ""},
+        {"fatal", [] { throw FatalError("File not found"); }, 1, false, "File not found\n"},
+        {"other", [] { throw std::runtime_error("disk full"); }, 1, false, "disk full\n"},
+        {"unknown", [] { throw 5; }, 1, false, "Unexpected error\n"},
+        {"launch",
+         [] {
+             throw LaunchRequest{"/bin/duvstats", "/league"};
+         },
+         0, true, ""},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        int restores = 0;
+        bool quietWhenRestored = false;
+        RunResult r = runGuarded(
+            c.body,
+            [&] {
+                ++restores;
+                quietWhenRestored = err.str().empty();
+            },
+            err);
+        EXPECT_EQ(restores, 1) << c.name;
+        EXPECT_TRUE(quietWhenRestored) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.launch.has_value(), c.launch) << c.name;
+        EXPECT_EQ(err.str(), c.message) << c.name;
+    }
+}
+
+TEST(RunGuarded, LaunchCarriesThePathAndDirectory) {
+    std::ostringstream err;
+    RunResult r = runGuarded(
+        [] {
+            throw LaunchRequest{"/opt/duv/duv", "/home/x/league"};
+        },
+        {}, err);
+    ASSERT_TRUE(r.launch);
+    EXPECT_EQ(r.launch->path, "/opt/duv/duv");
+    EXPECT_EQ(r.launch->workingDir, "/home/x/league");
+}
+
+TEST(ExecLaunch, FailureIsReportedWithStatus1) {
+    std::ostringstream err;
+    EXPECT_EQ(execLaunch(LaunchRequest{"/nonexistent/duvstats", "."}, err), 1);
+    EXPECT_NE(err.str().find("Cannot start /nonexistent/duvstats"), std::string::npos);
+    std::ostringstream err2;
+    EXPECT_EQ(execLaunch(LaunchRequest{"/bin/true", "/nonexistent-dir"}, err2), 1);
+    EXPECT_NE(err2.str().find("/nonexistent-dir"), std::string::npos);
+}
+
+TEST(ExecutableDir, IsTheDirectoryOfTheRunningBinary) {
+    std::filesystem::path dir = executableDir(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir / "duv_tests")) << dir;
+}
