@@ -1,7 +1,6 @@
 // The statistics each kick credits: through the statistics accumulation (kick-offs, returns,
 // punts, field goals, converts) and directly (singles, return touchdowns, missed kicks).
 #include "game/kicking/kicking.hpp"
-#include "game/resolution/resolution.hpp"
 #include "tests/game/kicking/kick_game.hpp"
 
 #include <gtest/gtest.h>
@@ -30,25 +29,9 @@ void expectCredits(const KickGame& k, int side, int player, const std::vector<Cr
     }
 }
 
-// The statistics accumulation of the scrimmage plays is built separately; until it is in
-// this build its stand-in credits nothing and the credits below cannot be checked.
-bool accumulationAvailable() {
-    KickGame k;
-    k.g.possession = 1;
-    k.g.offensivePlay = 0;
-    k.g.kickType = 1;
-    k.g.playGain = 10;
-    accumulateStats(k.g);
-    return k.stat(1, KickGame::koKicker, duv::stat::kickoffs) == 1;
-}
-
-#define REQUIRE_ACCUMULATION()                                                                     \
-    if (!accumulationAvailable()) GTEST_SKIP() << "statistics accumulation not in this build"
-
 } // namespace
 
 TEST(KickStatistics, KickOffFieldedAndReturned) {
-    REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 35);
     k.kickoffLength(1, 60);
@@ -67,7 +50,6 @@ TEST(KickStatistics, KickOffFieldedAndReturned) {
 }
 
 TEST(KickStatistics, KickOffThroughTheEndZoneAndReturnerTackledInIt) {
-    REQUIRE_ACCUMULATION();
     KickGame through;
     through.setPossession(2, 75);
     through.kickoffLength(2, 96);
@@ -96,7 +78,6 @@ TEST(KickStatistics, KickOffThroughTheEndZoneAndReturnerTackledInIt) {
 }
 
 TEST(KickStatistics, KickOffReturnTouchdownAndItsConvert) {
-    REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 35);
     k.kickoffLength(1, 60);
@@ -114,7 +95,6 @@ TEST(KickStatistics, KickOffReturnTouchdownAndItsConvert) {
 }
 
 TEST(KickStatistics, PuntAndReturn) {
-    REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 40);
     k.g.kickType = 2;
@@ -133,7 +113,6 @@ TEST(KickStatistics, PuntAndReturn) {
 }
 
 TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
-    REQUIRE_ACCUMULATION();
     KickGame through;
     through.setPossession(1, 40);
     through.g.kickType = 2;
@@ -177,7 +156,6 @@ TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
 }
 
 TEST(KickStatistics, FieldGoalsByBand) {
-    REQUIRE_ACCUMULATION();
     KickGame good;
     good.setPossession(1, 70); // 40 to go: a 47-yard kick
     good.g.kickType = 3;
@@ -220,7 +198,6 @@ TEST(KickStatistics, FieldGoalsByBand) {
 }
 
 TEST(KickStatistics, ConvertsAndTwoPointConverts) {
-    REQUIRE_ACCUMULATION();
     struct Case {
         const char* name;
         float chance, draw;
