@@ -54,7 +54,7 @@ TEST(FieldGoal, KickerWithNoLongRangeNeverMakesFiftyYards) {
         fieldGoal(k.g);
         EXPECT_EQ(k.drawsLeft(), 0u) << yardsToGoal;
         EXPECT_EQ(k.g.visitorScore, 0) << yardsToGoal;
-        EXPECT_EQ(k.stat(1, KickGame::placeKicker, stat::fgMissedKicks), 1) << yardsToGoal;
+        EXPECT_EQ(k.stat(1, KickGame::placeKicker, duv::stat::fgMissedKicks), 1) << yardsToGoal;
     }
     KickGame k;
     lineUpFieldGoal(k, 42);
@@ -172,12 +172,13 @@ TEST(FieldGoal, MissedKickLandsFortyOneToFiftyTwoYardsDownfield) {
         fieldGoal(k.g);
         EXPECT_EQ(k.drawsLeft(), 0u) << c.name;
         EXPECT_EQ(k.g.fgWork, c.missLength) << c.name;
-        EXPECT_EQ(k.stat(1, KickGame::placeKicker, stat::fgMissedKicks), 1) << c.name;
-        EXPECT_EQ(k.stat(1, KickGame::placeKicker, stat::fgMissedYards), c.missLength) << c.name;
+        EXPECT_EQ(k.stat(1, KickGame::placeKicker, duv::stat::fgMissedKicks), 1) << c.name;
+        EXPECT_EQ(k.stat(1, KickGame::placeKicker, duv::stat::fgMissedYards), c.missLength)
+            << c.name;
         // Either way the ball ends in the home end zone: a single for the place kicker.
         EXPECT_EQ(k.g.visitorScore, 1) << c.name;
-        EXPECT_EQ(k.stat(1, KickGame::placeKicker, stat::fgSingles), 1) << c.name;
-        EXPECT_EQ(k.stat(1, KickGame::punter, stat::puntSingles), 0) << c.name;
+        EXPECT_EQ(k.stat(1, KickGame::placeKicker, duv::stat::fgSingles), 1) << c.name;
+        EXPECT_EQ(k.stat(1, KickGame::punter, duv::stat::puntSingles), 0) << c.name;
         EXPECT_EQ(k.g.singleChoiceFlag, 0) << c.name;
         EXPECT_EQ(k.g.kickType, 2) << c.name;
         EXPECT_EQ(k.g.fieldGoalFlag, 1) << c.name;
@@ -220,8 +221,8 @@ TEST(FieldGoal, AMissReturnedOutOfTheEndZoneLeavesTheNextSingleToThePunter) {
     k.draws({plain, plain, plain});
     returnKick(k.g);
     EXPECT_EQ(k.g.visitorScore, 1);
-    EXPECT_EQ(k.stat(1, KickGame::punter, stat::puntSingles), 1);
-    EXPECT_EQ(k.stat(1, KickGame::placeKicker, stat::fgSingles), 0);
+    EXPECT_EQ(k.stat(1, KickGame::punter, duv::stat::puntSingles), 1);
+    EXPECT_EQ(k.stat(1, KickGame::placeKicker, duv::stat::fgSingles), 0);
 }
 
 TEST(Convert, ComputerGoesForTwoOnlyWhenItTiesTheGameInTheLastMinute) {

@@ -1,7 +1,6 @@
 // The statistics each kick credits: through the statistics accumulation (kick-offs, returns,
 // punts, field goals, converts) and directly (singles, return touchdowns, missed kicks).
 #include "game/kicking/kicking.hpp"
-#include "game/resolution/resolution.hpp"
 #include "tests/game/kicking/kick_game.hpp"
 
 #include <gtest/gtest.h>
@@ -30,52 +29,37 @@ void expectCredits(const KickGame& k, int side, int player, const std::vector<Cr
     }
 }
 
-// The statistics accumulation of the scrimmage plays is built separately; until it is in
-// this build its stand-in credits nothing and the credits below cannot be checked.
-bool accumulationAvailable() {
-    KickGame k;
-    k.g.possession = 1;
-    k.g.offensivePlay = 0;
-    k.g.kickType = 1;
-    k.g.playGain = 10;
-    accumulateStats(k.g);
-    return k.stat(1, KickGame::koKicker, stat::kickoffs) == 1;
-}
-
-#define REQUIRE_ACCUMULATION()                                                                     \
-    if (!accumulationAvailable()) GTEST_SKIP() << "statistics accumulation not in this build"
-
 } // namespace
 
 TEST(KickStatistics, KickOffFieldedAndReturned) {
-    REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 35);
     k.kickoffLength(1, 60);
     k.kickoffReturn(2, 20);
     k.draws({clockDraw, plain, plain, plain, plain, plain});
     kickOff(k.g);
-    expectCredits(k, 1, KickGame::koKicker,
-                  {{stat::kickoffs, 1}, {stat::kickoffYards, 60}, {stat::kickoffLong, 60}},
-                  "kicker");
     expectCredits(
-        k, 2, KickGame::koReturner1,
-        {{stat::kickoffReturns, 1}, {stat::kickoffReturnYards, 20}, {stat::kickoffReturnLong, 20}},
-        "returner");
+        k, 1, KickGame::koKicker,
+        {{duv::stat::kickoffs, 1}, {duv::stat::kickoffYards, 60}, {duv::stat::kickoffLong, 60}},
+        "kicker");
+    expectCredits(k, 2, KickGame::koReturner1,
+                  {{duv::stat::kickoffReturns, 1},
+                   {duv::stat::kickoffReturnYards, 20},
+                   {duv::stat::kickoffReturnLong, 20}},
+                  "returner");
 }
 
 TEST(KickStatistics, KickOffThroughTheEndZoneAndReturnerTackledInIt) {
-    REQUIRE_ACCUMULATION();
     KickGame through;
     through.setPossession(2, 75);
     through.kickoffLength(2, 96);
     through.draws({clockDraw, plain, plain});
     kickOff(through.g);
     expectCredits(through, 2, KickGame::koKicker,
-                  {{stat::kickoffs, 1},
-                   {stat::kickoffYards, 96},
-                   {stat::kickoffLong, 96},
-                   {stat::kickoffSingles, 1}},
+                  {{duv::stat::kickoffs, 1},
+                   {duv::stat::kickoffYards, 96},
+                   {duv::stat::kickoffLong, 96},
+                   {duv::stat::kickoffSingles, 1}},
                   "through the end zone");
 
     KickGame tackled;
@@ -85,16 +69,15 @@ TEST(KickStatistics, KickOffThroughTheEndZoneAndReturnerTackledInIt) {
     tackled.draws({clockDraw, plain, plain, plain, plain, plain});
     kickOff(tackled.g);
     expectCredits(tackled, 1, KickGame::koKicker,
-                  {{stat::kickoffs, 1},
-                   {stat::kickoffYards, 90},
-                   {stat::kickoffLong, 90},
-                   {stat::kickoffSingles, 1}},
+                  {{duv::stat::kickoffs, 1},
+                   {duv::stat::kickoffYards, 90},
+                   {duv::stat::kickoffLong, 90},
+                   {duv::stat::kickoffSingles, 1}},
                   "returner tackled in his end zone");
     EXPECT_EQ(tackled.g.visitorScore, 1);
 }
 
 TEST(KickStatistics, KickOffReturnTouchdownAndItsConvert) {
-    REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 35);
     k.kickoffLength(1, 60);
@@ -102,17 +85,16 @@ TEST(KickStatistics, KickOffReturnTouchdownAndItsConvert) {
     k.draws({clockDraw, plain, plain, plain, plain, plain, 0.1f});
     kickOff(k.g);
     expectCredits(k, 2, KickGame::koReturner1,
-                  {{stat::kickoffReturns, 1},
-                   {stat::kickoffReturnYards, 100},
-                   {stat::kickoffReturnLong, 100},
-                   {stat::kickoffReturnTouchdowns, 1}},
+                  {{duv::stat::kickoffReturns, 1},
+                   {duv::stat::kickoffReturnYards, 100},
+                   {duv::stat::kickoffReturnLong, 100},
+                   {duv::stat::kickoffReturnTouchdowns, 1}},
                   "returner");
     expectCredits(k, 2, KickGame::placeKicker,
-                  {{stat::convertAttempts, 1}, {stat::convertsGood, 1}}, "place kicker");
+                  {{duv::stat::convertAttempts, 1}, {duv::stat::convertsGood, 1}}, "place kicker");
 }
 
 TEST(KickStatistics, PuntAndReturn) {
-    REQUIRE_ACCUMULATION();
     KickGame k;
     k.setPossession(1, 40);
     k.g.kickType = 2;
@@ -121,24 +103,28 @@ TEST(KickStatistics, PuntAndReturn) {
     k.draws({clockDraw, plain, plain, plain, plain, plain});
     punt(k.g);
     expectCredits(k, 1, KickGame::punter,
-                  {{stat::punts, 1}, {stat::puntYards, 45}, {stat::puntLong, 45}}, "punter");
+                  {{duv::stat::punts, 1}, {duv::stat::puntYards, 45}, {duv::stat::puntLong, 45}},
+                  "punter");
     expectCredits(k, 2, KickGame::puntReturner2,
-                  {{stat::puntReturns, 1}, {stat::puntReturnYards, 10}, {stat::puntReturnLong, 10}},
+                  {{duv::stat::puntReturns, 1},
+                   {duv::stat::puntReturnYards, 10},
+                   {duv::stat::puntReturnLong, 10}},
                   "returner");
 }
 
 TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
-    REQUIRE_ACCUMULATION();
     KickGame through;
     through.setPossession(1, 40);
     through.g.kickType = 2;
     through.puntLength(1, 91);
     through.draws({clockDraw, plain, plain});
     punt(through.g);
-    expectCredits(
-        through, 1, KickGame::punter,
-        {{stat::punts, 1}, {stat::puntYards, 91}, {stat::puntLong, 91}, {stat::puntSingles, 1}},
-        "through the end zone");
+    expectCredits(through, 1, KickGame::punter,
+                  {{duv::stat::punts, 1},
+                   {duv::stat::puntYards, 91},
+                   {duv::stat::puntLong, 91},
+                   {duv::stat::puntSingles, 1}},
+                  "through the end zone");
 
     KickGame conceded;
     conceded.setPossession(1, 40);
@@ -146,10 +132,12 @@ TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
     conceded.puntLength(1, 85);
     conceded.draws({clockDraw, plain, plain, plain, plain});
     punt(conceded.g);
-    expectCredits(
-        conceded, 1, KickGame::punter,
-        {{stat::punts, 1}, {stat::puntYards, 85}, {stat::puntLong, 85}, {stat::puntSingles, 1}},
-        "conceded single");
+    expectCredits(conceded, 1, KickGame::punter,
+                  {{duv::stat::punts, 1},
+                   {duv::stat::puntYards, 85},
+                   {duv::stat::puntLong, 85},
+                   {duv::stat::puntSingles, 1}},
+                  "conceded single");
     expectCredits(conceded, 2, KickGame::puntReturner2, {}, "no return on a conceded single");
 
     KickGame td;
@@ -160,25 +148,24 @@ TEST(KickStatistics, PuntSinglesAndReturnTouchdown) {
     td.draws({clockDraw, plain, plain, plain, plain, plain, 0.1f});
     punt(td.g);
     expectCredits(td, 2, KickGame::puntReturner2,
-                  {{stat::puntReturns, 1},
-                   {stat::puntReturnYards, 95},
-                   {stat::puntReturnLong, 95},
-                   {stat::puntReturnTouchdowns, 1}},
+                  {{duv::stat::puntReturns, 1},
+                   {duv::stat::puntReturnYards, 95},
+                   {duv::stat::puntReturnLong, 95},
+                   {duv::stat::puntReturnTouchdowns, 1}},
                   "punt return touchdown");
 }
 
 TEST(KickStatistics, FieldGoalsByBand) {
-    REQUIRE_ACCUMULATION();
     KickGame good;
     good.setPossession(1, 70); // 40 to go: a 47-yard kick
     good.g.kickType = 3;
     good.draws({clockDraw, plain, plain});
     fieldGoal(good.g);
     expectCredits(good, 1, KickGame::placeKicker,
-                  {{stat::fgAttempts40to49, 1},
-                   {stat::fgGood40to49, 1},
-                   {stat::fgYards, 47},
-                   {stat::fgLong, 47}},
+                  {{duv::stat::fgAttempts40to49, 1},
+                   {duv::stat::fgGood40to49, 1},
+                   {duv::stat::fgYards, 47},
+                   {duv::stat::fgLong, 47}},
                   "good from 47 yards");
 
     KickGame missed;
@@ -189,12 +176,12 @@ TEST(KickStatistics, FieldGoalsByBand) {
     missed.draws({clockDraw, plain, pickDraw(1, 12), plain, plain, plain});
     fieldGoal(missed.g);
     expectCredits(missed, 1, KickGame::placeKicker,
-                  {{stat::fgAttempts40to49, 1},
-                   {stat::fgMissedKicks, 1},
-                   {stat::fgMissedYards, 41},
-                   {stat::fgSingles, 1}},
+                  {{duv::stat::fgAttempts40to49, 1},
+                   {duv::stat::fgMissedKicks, 1},
+                   {duv::stat::fgMissedYards, 41},
+                   {duv::stat::fgSingles, 1}},
                   "missed from 45 yards, returner tackled in his end zone");
-    expectCredits(missed, 2, KickGame::puntReturner2, {{stat::puntReturns, 1}},
+    expectCredits(missed, 2, KickGame::puntReturner2, {{duv::stat::puntReturns, 1}},
                   "the miss's returner");
 
     KickGame shortKick;
@@ -203,23 +190,26 @@ TEST(KickStatistics, FieldGoalsByBand) {
     shortKick.draws({clockDraw, plain, plain});
     fieldGoal(shortKick.g);
     expectCredits(shortKick, 1, KickGame::placeKicker,
-                  {{stat::fgAttemptsUnder20, 1},
-                   {stat::fgGoodUnder20, 1},
-                   {stat::fgYards, 19},
-                   {stat::fgLong, 19}},
+                  {{duv::stat::fgAttemptsUnder20, 1},
+                   {duv::stat::fgGoodUnder20, 1},
+                   {duv::stat::fgYards, 19},
+                   {duv::stat::fgLong, 19}},
                   "good from 19 yards");
 }
 
 TEST(KickStatistics, ConvertsAndTwoPointConverts) {
-    REQUIRE_ACCUMULATION();
     struct Case {
         const char* name;
         float chance, draw;
         bool twoPoint;
         std::vector<Credit> credits;
     } cases[] = {
-        {"good convert", 0.9f, 0.5f, false, {{stat::convertAttempts, 1}, {stat::convertsGood, 1}}},
-        {"missed convert", 0.1f, 0.5f, false, {{stat::convertAttempts, 1}}},
+        {"good convert",
+         0.9f,
+         0.5f,
+         false,
+         {{duv::stat::convertAttempts, 1}, {duv::stat::convertsGood, 1}}},
+        {"missed convert", 0.1f, 0.5f, false, {{duv::stat::convertAttempts, 1}}},
         {"two-point convert", 0.9f, 0.1f, true, {}},
     };
     for (const auto& c : cases) {

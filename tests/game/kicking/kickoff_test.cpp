@@ -163,7 +163,7 @@ TEST(KickOff, ReturnerTackledInHisEndZoneCreditsTheSingleToTheKicker) {
     ASSERT_EQ(k.kb.shots.size(), 2u);
     EXPECT_EQ(k.shot(1, 24), "Tackled in the endzone for a single point");
     EXPECT_EQ(k.g.visitorScore, 1);
-    EXPECT_EQ(k.stat(1, KickGame::koKicker, stat::kickoffSingles), 1);
+    EXPECT_EQ(k.stat(1, KickGame::koKicker, duv::stat::kickoffSingles), 1);
     EXPECT_EQ(k.g.possession, 2);
     EXPECT_EQ(k.g.ballOn, 75);
     EXPECT_EQ(k.g.yardsToGoal, 75);
@@ -186,7 +186,7 @@ TEST(KickOff, ReturnTouchdownPlaysTheConvertAndSetsUpTheScorersKickOff) {
     EXPECT_EQ(k.shot(1, 24), "FIELDED AT THE  15  BY H28...RETURN OF  100 ...TOUCHDOWN!!!");
     EXPECT_EQ(k.shot(2, 24), "1 Normal Convert  2 Two Point Convert");
     EXPECT_EQ(k.g.homeScore, 7);
-    EXPECT_EQ(k.stat(2, KickGame::koReturner1, stat::kickoffReturnTouchdowns), 1);
+    EXPECT_EQ(k.stat(2, KickGame::koReturner1, duv::stat::kickoffReturnTouchdowns), 1);
     EXPECT_EQ(k.g.convertPending, 1);
     EXPECT_EQ(k.g.possession, 2);
     EXPECT_EQ(k.g.ballOn, 75) << "the home side kicks off from its own 35";

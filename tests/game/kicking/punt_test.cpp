@@ -64,7 +64,7 @@ TEST(Punt, InTheEndZoneOrThroughIt) {
     ASSERT_EQ(k.kb.shots.size(), 2u);
     EXPECT_EQ(k.shot(1, 24), "PUNTED THROUGH ENDZONE FOR A SINGLE POINT");
     EXPECT_EQ(k.g.visitorScore, 1);
-    EXPECT_EQ(k.stat(1, KickGame::punter, stat::puntSingles), 1);
+    EXPECT_EQ(k.stat(1, KickGame::punter, duv::stat::puntSingles), 1);
     EXPECT_EQ(k.g.possession, 2);
     EXPECT_EQ(k.g.ballOn, 85);
     EXPECT_EQ(k.g.yardsToGoal, 85);
@@ -83,7 +83,7 @@ TEST(Punt, InTheEndZoneOrThroughIt) {
     EXPECT_EQ(in.drawsLeft(), 0u);
     EXPECT_EQ(in.row(24), "FIELDED BY H31 SINGLE POINT CONCEDED");
     EXPECT_EQ(in.g.visitorScore, 1);
-    EXPECT_EQ(in.stat(1, KickGame::punter, stat::puntSingles), 1);
+    EXPECT_EQ(in.stat(1, KickGame::punter, duv::stat::puntSingles), 1);
     EXPECT_EQ(in.g.possession, 2);
     EXPECT_EQ(in.g.ballOn, 85);
     EXPECT_EQ(in.g.down, 1);
@@ -274,8 +274,8 @@ TEST(ReturnKick, TackledInHisEndZoneCreditsThePunter) {
     EXPECT_EQ(k.drawsLeft(), 0u);
     EXPECT_EQ(k.row(24), " Tackled in the Endzone for a single point");
     EXPECT_EQ(k.g.visitorScore, 1);
-    EXPECT_EQ(k.stat(1, KickGame::punter, stat::puntSingles), 1);
-    EXPECT_EQ(k.stat(1, KickGame::placeKicker, stat::fgSingles), 0);
+    EXPECT_EQ(k.stat(1, KickGame::punter, duv::stat::puntSingles), 1);
+    EXPECT_EQ(k.stat(1, KickGame::placeKicker, duv::stat::fgSingles), 0);
     EXPECT_EQ(k.g.ballOn, 85);
     EXPECT_EQ(k.g.yardsToGoal, 85);
     EXPECT_EQ(k.g.puntReturnFlag, 1);
@@ -291,7 +291,7 @@ TEST(ReturnKick, PuntReturnTouchdown) {
     returnKick(k.g);
     EXPECT_EQ(k.drawsLeft(), 0u);
     EXPECT_EQ(k.g.homeScore, 7);
-    EXPECT_EQ(k.stat(2, KickGame::puntReturner2, stat::puntReturnTouchdowns), 1);
+    EXPECT_EQ(k.stat(2, KickGame::puntReturner2, duv::stat::puntReturnTouchdowns), 1);
     EXPECT_EQ(k.g.convertPending, 1);
     EXPECT_EQ(k.g.possession, 2);
     EXPECT_EQ(k.g.ballOn, 75);
