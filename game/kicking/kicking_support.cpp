@@ -1,5 +1,9 @@
 #include "game/kicking/kicking_support.hpp"
 
+#include "game/flow/flow.hpp"
+#include "game/kicking/kicking.hpp"
+#include "game/screen/game_screen.hpp"
+
 namespace duv::kicking {
 
 void addStat(TeamSide& t, int player, int column, int value) {
@@ -9,3 +13,19 @@ void addStat(TeamSide& t, int player, int column, int value) {
 }
 
 } // namespace duv::kicking
+
+namespace duv {
+
+void convertThenKickOff(Game& g) {
+    g.convertPending = 1;
+    g.offensivePlay = 0;
+    g.kickType = 4;
+    convertChoice(g);
+    drawScoreboard(g);
+    g.ballOn = kickoffSpot(g);
+    drawScoreboard(g);
+    g.offensivePlay = 0;
+    g.kickType = 1;
+}
+
+} // namespace duv

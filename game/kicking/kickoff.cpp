@@ -151,15 +151,7 @@ void kickOff(Game& g) {
         g.score(receiver) += 6;
         addStat(returning, returner, stat::kickoffReturnTouchdowns, 1);
         drawScoreboard(g);
-        g.convertPending = 1;
-        g.offensivePlay = 0;
-        g.kickType = 4;
-        convertChoice(g);
-        drawScoreboard(g);
-        g.ballOn = kickoffSpot(g);
-        drawScoreboard(g);
-        g.offensivePlay = 0;
-        g.kickType = 1;
+        convertThenKickOff(g);
         return;
     }
 

@@ -178,14 +178,7 @@ void returnKick(Game& g) {
         addStat(returning, returner, stat::puntReturnTouchdowns, 1);
         drawScoreboard(g);
         g.singleChoiceFlag = 0;
-        g.convertPending = 1;
-        g.offensivePlay = 0;
-        g.kickType = 4;
-        convertChoice(g);
-        drawScoreboard(g);
-        g.ballOn = kickoffSpot(g);
-        drawScoreboard(g);
-        g.kickType = 1;
+        convertThenKickOff(g);
         g.down = 1;
         g.puntReturnFlag = 1;
         return;

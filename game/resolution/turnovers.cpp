@@ -16,20 +16,6 @@ using detail::playerNumber;
 
 namespace {
 
-// After a return touchdown by the side in possession: the convert, then the scoring side
-// kicks off from its kick-off spot (played by the down handler).
-void convertThenKickOff(Game& g) {
-    g.convertPending = 1;
-    g.offensivePlay = 0;
-    g.kickType = 4;
-    convertChoice(g);
-    drawScoreboard(g);
-    g.ballOn = kickoffSpot(g);
-    drawScoreboard(g);
-    g.offensivePlay = 0;
-    g.kickType = 1;
-}
-
 // First and 10 (or goal to go) for the side now in possession. A ball on or behind a goal
 // line is put on the 1.
 void firstDownAfterTurnover(Game& g) {

@@ -80,4 +80,16 @@ Row& Row::text(std::string_view s) {
     return *this;
 }
 
+int Row::fieldGoalsTried() const {
+    return stat(duv::stat::fgAttemptsUnder20) + stat(duv::stat::fgAttempts20to29) +
+           stat(duv::stat::fgAttempts30to39) + stat(duv::stat::fgAttempts40to49) +
+           stat(duv::stat::fgAttempts50Plus);
+}
+
+int Row::fieldGoalsGood() const {
+    return stat(duv::stat::fgGoodUnder20) + stat(duv::stat::fgGood20to29) +
+           stat(duv::stat::fgGood30to39) + stat(duv::stat::fgGood40to49) +
+           stat(duv::stat::fgGood50Plus);
+}
+
 } // namespace duv::statsout

@@ -48,6 +48,9 @@ class Row {
     Row& plain(int c);
     Row& text(std::string_view s);
     int stat(int c) const { return statValue(t_, p_, c); }
+    // Field goals tried and good over the five distance bands.
+    int fieldGoalsTried() const;
+    int fieldGoalsGood() const;
     const std::string& str() const { return s_; }
 
   private:

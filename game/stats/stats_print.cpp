@@ -183,12 +183,8 @@ void Listing::block(int side) {
 
     line(v ? "FIELD GOALS    TRIED GOOD LONG S" : "FIELD GOALS    TRIED GOOD  LONG S");
     specialist(placeKicker, 0, [&](Row& r) {
-        int tried = r.stat(stat::fgAttemptsUnder20) + r.stat(stat::fgAttempts20to29) +
-                    r.stat(stat::fgAttempts30to39) + r.stat(stat::fgAttempts40to49) +
-                    r.stat(stat::fgAttempts50Plus);
-        int good = r.stat(stat::fgGoodUnder20) + r.stat(stat::fgGood20to29) +
-                   r.stat(stat::fgGood30to39) + r.stat(stat::fgGood40to49) +
-                   r.stat(stat::fgGood50Plus);
+        int tried = r.fieldGoalsTried();
+        int good = r.fieldGoalsGood();
         return r.name(15)
             .text(usingNumber("  #  ", tried))
             .text(usingNumber(v ? "  #  " : "  # ", good))
