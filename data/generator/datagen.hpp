@@ -776,11 +776,24 @@ inline Team buildTeam(const LeagueSpec& league, const TeamSpec& spec, Rng& rng) 
         pl.grade = starter ? 1 + rng.weighted(starterGradeWeights)
                            : std::max(1, 1 + rng.weighted(reserveGradeWeights) - extraQb);
         do {
-            pl.name = std::string(1, initials[rng.range(0, 18)]) + ". " +
-                      namePrefixes[static_cast<std::size_t>(rng.range(0, 29))] +
-                      nameSuffixes[static_cast<std::size_t>(rng.range(0, 19))];
+            // One draw per statement: the order of operands within an expression is not
+            // fixed by the language, and the same seed must give the same files everywhere.
+            const int suffix = rng.range(0, 19);
+            const int prefix = rng.range(0, 29);
+            const int initial = rng.range(0, 18);
+            pl.name = std::string(1, initials[static_cast<std::size_t>(initial)]) + ". " +
+                      namePrefixes[static_cast<std::size_t>(prefix)] +
+                      nameSuffixes[static_cast<std::size_t>(suffix)];
         } while (!names.insert(pl.name).second);
         auto [lo, hi] = jerseyRange(pl.pos1);
+        // When the position's numbers are all taken, any free number will do (the draws
+        // below would otherwise never end).
+        bool freeInRange = false;
+        for (int k = lo; k <= hi && !freeInRange; ++k) freeInRange = numbers.count(k) == 0;
+        if (!freeInRange) {
+            lo = 1;
+            hi = 99;
+        }
         int jersey;
         do jersey = rng.range(lo, hi);
         while (!numbers.insert(jersey).second);

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace duv;
 namespace fs = std::filesystem;
@@ -119,7 +120,7 @@ TEST(DataFiles, CommittedFilesAreTheGeneratorsOutput) {
 TEST(DataFiles, GeneratorProgramWritesTheCommittedFiles) {
     fs::path program = fs::path(DUV_BIN_DIR) / "duv_datagen";
     if (!fs::exists(program)) GTEST_SKIP() << "duv_datagen is not built";
-    fs::path out = fs::temp_directory_path() / "duv_datagen_test";
+    fs::path out = fs::temp_directory_path() / ("duv_datagen_test_" + std::to_string(::getpid()));
     fs::remove_all(out);
     std::string command = "\"" + program.string() + "\" \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
