@@ -119,7 +119,10 @@ void playDown(Game& g, int d) {
         return;
     }
     if (g.playGain > g.yardsToGoal) g.playGain = static_cast<i16>(g.yardsToGoal + 1);
-    if (g.offensivePlay == 0) {
+    // A turnover returned for a touchdown has already turned the play into the kick-off that
+    // follows the convert (offensivePlay 0): its flag still has to be consumed below, where
+    // that kick-off is played.
+    if (g.offensivePlay == 0 && g.interceptionFlag == 0 && g.fumbleLostFlag == 0) {
         if (g.fieldGoalFlag == 1) {
             g.fieldGoalFlag = 0;
             drawScoreboard(g);
