@@ -108,6 +108,10 @@ void punt(Game& g) {
 
 void returnKick(Game& g) {
     Screen& sc = g.io.screen;
+    // A new return: a flag left from an earlier kick (a conceded single or a return
+    // touchdown skip the punt penalty check that would clear it) must not spare this one
+    // from the penalty check.
+    g.puntReturnFlag = 0;
     drawScoreboard(g);
     flipPossession(g);
     const int receiver = g.offense();

@@ -300,3 +300,26 @@ TEST(ReturnKick, PuntReturnTouchdown) {
     EXPECT_EQ(k.g.down, 1);
     EXPECT_EQ(k.g.puntReturnFlag, 1);
 }
+
+TEST(Punt, AFlagLeftByAConcededSingleDoesNotSpareTheNextReturnFromThePenaltyCheck) {
+    KickGame k;
+    k.setPossession(1, 40);
+    k.puntLength(1, 85); // 125: 15 yards deep, the computer concedes
+    puntDraws(k);
+    returnDraws(k, false);
+    punt(k.g);
+    ASSERT_EQ(k.g.puntSingleFlag, 1);
+    ASSERT_EQ(k.g.puntReturnFlag, 1);
+    k.g.puntSingleFlag = 0; // the down handler clears it and skips the punt penalty check
+
+    // The home side punts later and the ball is returned: the penalty check must run.
+    k.setPossession(2, 60);
+    k.puntLength(2, 40);
+    k.puntReturn(1, 10);
+    puntDraws(k);
+    returnDraws(k);
+    punt(k.g);
+    EXPECT_EQ(k.drawsLeft(), 0u);
+    EXPECT_EQ(k.g.ballOn, 30);
+    EXPECT_EQ(k.g.puntReturnFlag, 0);
+}
