@@ -9,6 +9,11 @@ namespace duv {
 // program (LaunchRequest). The caller has seeded the random source.
 void runProgram(Game& g);
 
+// The steps after each down: half time, the end of the game or overtime, the kick-off after a
+// safety touch. `firstDown` selects the order after a first-down play (the safety kick-off
+// before the test for another game). Returns true when another game was asked for.
+bool afterDown(Game& g, bool firstDown);
+
 void playFirstDown(Game& g);
 void playSecondDown(Game& g);
 void playThirdDown(Game& g);

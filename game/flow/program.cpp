@@ -9,12 +9,19 @@
 
 namespace duv {
 
-namespace {
-
-// The after-down steps. Returns true when another game was asked for.
 bool afterDown(Game& g, bool firstDown) {
-    if (g.quarter == 3 && g.quarterElapsed == 0) halfOver(g);
+    bool periodKickedOff = false;
+    if (g.quarter == 3 && g.quarterElapsed == 0) {
+        halfOver(g);
+        periodKickedOff = true;
+    }
+    periodKickedOff = periodKickedOff || (g.gameOverFlag == 0 && g.quarter == 5 &&
+                                          g.quarterElapsed == 0 && g.visitorScore == g.homeScore);
     checkEndOfGame(g);
+    // A safety touch on a kneel-down can end the half, regulation or the game. The kick-off
+    // that opens the second half or overtime replaces the one the safety would have brought,
+    // and a finished game leaves nothing pending for the next one.
+    if (periodKickedOff || g.playAgainFlag == 1) g.safetyChoice = 0;
     auto safetyKickOff = [&g] {
         if (g.safetyChoice == 1) {
             // The kick-off after a safety touch goes through the kick dispatcher, so that a
@@ -35,6 +42,8 @@ bool afterDown(Game& g, bool firstDown) {
     return false;
 }
 
+namespace {
+
 void setUpAndKickOff(Game& g) {
     if (g.playAgainFlag == 1) {
         resetGame(g);
@@ -43,6 +52,13 @@ void setUpAndKickOff(Game& g) {
     }
     g.io.screen.color(colour::yellow, colour::black);
     g.io.screen.clear();
+    // The set-up screen opens on the first league. Teams chosen in another league in the
+    // previous game are not rows of this league's table (their titles and season files would
+    // be taken from the wrong teams), so they have to be chosen again.
+    if (g.leagueNumber != 1) {
+        g.visitorTeamIndex = 0;
+        g.homeTeamIndex = 0;
+    }
     g.leagueNumber = 1;
     loadLeague(g);
     setUpGame(g);

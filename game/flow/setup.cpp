@@ -220,7 +220,15 @@ void setUpGame(Game& g) {
         case 'V': chooseTeam(g, 1); break;
         case 'H': chooseTeam(g, 2); break;
         case 'P':
-            if (g.visitorTeamIndex != 0 && g.homeTeamIndex != 0) return;
+            if (g.visitorTeamIndex != 0 && g.homeTeamIndex != 0) {
+                // Playing again at once with the teams still loaded: their names were blanked
+                // with the other defaults and are shown again on the scoreboard.
+                for (int s = 1; s <= 2; ++s)
+                    if (g.side(s).name.empty())
+                        g.side(s).name = g.leagueTeams[static_cast<std::size_t>(
+                            std::clamp(roundInt(g.teamIndex(s)), 0, maxLeagueTeams))][0];
+                return;
+            }
             break;
         default: changeOption(g, k); break;
         }

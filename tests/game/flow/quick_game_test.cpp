@@ -67,3 +67,28 @@ TEST(QuickGame, PlayAnotherGameStartsOverFromTheSetUpScreen) {
     EXPECT_EQ(q.t.g.gameOverFlag, 1);
     EXPECT_EQ(q.t.hp.keyboard.remaining(), 0u);
 }
+
+TEST(QuickGame, AnotherGameAtOncePlaysTheSameTeamsUnderTheirNames) {
+    QuickGame q(99);
+    q.t.hp.keyboard = ScriptedKeyboard("xVAHBP4P5");
+    q.run();
+    EXPECT_EQ(q.t.g.visitor.name, "Aville");
+    EXPECT_EQ(q.t.g.home.name, "Bton");
+    EXPECT_EQ(q.t.row(1).substr(33, 6), "Aville");
+}
+
+TEST(QuickGame, TeamsOfAnotherLeagueMustBeChosenAgainForTheNextGame) {
+    // The first game is played in league 2; the next set-up opens on league 1, where the old
+    // team rows name other teams: P is refused until both teams are chosen again.
+    QuickGame q(99);
+    q.t.hp.keyboard = ScriptedKeyboard("x2VAHAP4PVCHBP5");
+    q.run();
+    Game& g = q.t.g;
+    EXPECT_EQ(q.t.hp.keyboard.remaining(), 0u);
+    EXPECT_EQ(g.leagueName, "FIXTURE LEAGUE");
+    EXPECT_EQ(g.visitorTeamIndex, 3);
+    EXPECT_EQ(g.visitor.name, "Cford");
+    EXPECT_EQ(g.visitor.playerName(1), "Cal1");
+    EXPECT_EQ(g.home.name, "Bton");
+    EXPECT_EQ(g.home.playerName(1), "Bob1");
+}

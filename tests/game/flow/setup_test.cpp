@@ -91,7 +91,10 @@ TEST(SetUpGame, DefaultsAreAssignedOnEveryEntryButTeamsStay) {
     EXPECT_EQ(g.computerRole, 4);
     EXPECT_EQ(g.kickoffYardLine, 35);
     EXPECT_EQ(g.visitorTeamIndex, 1);
-    EXPECT_EQ(g.visitor.name, "");
+    // The names are blank on the screen with the other defaults and come back for the game.
+    EXPECT_EQ(f.t.row(11), "LEAGUE: FIXTURE LEAGUEVISITORS:              HOME TEAM:");
+    EXPECT_EQ(g.visitor.name, "Aville");
+    EXPECT_EQ(g.home.name, "Bton");
 }
 
 TEST(SetUpGame, ExitKeyLeavesTheProgram) {
