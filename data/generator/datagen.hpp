@@ -760,10 +760,10 @@ inline double importChance(const std::string& p, bool starter) {
     return 0.6;
 }
 
-inline Team buildTeam(const LeagueSpec& league, const TeamSpec& spec, Rng& rng) {
+inline Team buildTeam(const LeagueSpec& league, const TeamSpec& teamPlan, Rng& rng) {
     Team t;
-    t.formation = spec.formation;
-    std::vector<std::string> pos = rosterPositions(spec.formation);
+    t.formation = teamPlan.formation;
+    std::vector<std::string> pos = rosterPositions(teamPlan.formation);
     int n = rng.range(league.minPlayers, league.maxPlayers);
     std::set<std::string> names;
     std::set<int> numbers;

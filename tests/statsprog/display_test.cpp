@@ -18,8 +18,8 @@ std::string rowOf(std::initializer_list<std::pair<int, std::string>> parts) {
     return r;
 }
 
-SeasonStatsFile seasonOf(const SeasonSpec& spec) {
-    DataReader in = DataReader::fromText(spec.text(), "TEST.SEA");
+SeasonStatsFile seasonOf(const SeasonSpec& season) {
+    DataReader in = DataReader::fromText(season.text(), "TEST.SEA");
     return readSeasonStats(in);
 }
 

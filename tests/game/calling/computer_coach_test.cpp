@@ -408,7 +408,7 @@ TEST_F(CallingTest, ScreensNeverGoToSlots6Or7AndLongPassesNeverToSlot2) {
     }
 }
 
-TEST_F(CallingTest, ReceiverGradeUsesTheBacksColumnWhereTheDesignSaysSo) {
+TEST_F(CallingTest, ReceiverGradeUsesTheBacksExtraColumn) {
     // Slot 2 is graded by column 40: grade 4 there refuses q 0.9; slot 5 by column 1.
     g.visitor.ratings[2][40] = 4;
     g.visitor.ratings[2][1] = 5;

@@ -218,7 +218,7 @@ TEST(DataFiles, GameDataTablesAreWellFormed) {
     EXPECT_EQ(t.penaltyYards[2], 10.0f);
     EXPECT_EQ(t.penaltyName[5], "PASS INTERFERENCE");
 
-    // Play names the design fixes.
+    // Play names the menus and messages rely on.
     const std::map<int, std::string> names = {
         {1, "SWEEP LEFT"},  {2, "LT"},           {4, "MIDDLE"},    {8, "DRAW"},
         {9, "SCREEN LEFT"}, {13, "MIDDLE HOOK"}, {14, "OUT LEFT"}, {15, "OUT RIGHT"},
