@@ -32,38 +32,11 @@ void scoreKneelSafety(Game& g) {
     drawScoreboard(g);
 }
 
-// After the safety touch the side scored against chooses how play restarts (the computer
-// always lets the scoring side kick off): the kick-off that the main loop plays after the down,
-// or first and 10 at its own 35.
+// After the safety touch the side scored against chooses how play restarts. The down ends
+// through the kneel, so taking the ball at the 35 leaves nothing pending for the down handler.
 void restartAfterKneelSafety(Game& g) {
-    const int conceding = g.offense();
-    const int scoring = g.defense();
-    Screen& sc = g.io.screen;
-    g.safetyChoice = 1;
-    clearMessageLines(g);
-    int key = '2';
-    if (!g.computerCoaches(conceding)) {
-        sc.print(conceding == 2 ? "SAFETY TOUCH - 1 KO  2 OPPONENT KO  3 TAKE AT 35"
-                                : "SAFETY TOUCH - 1 KO   2 OPPONENT KO   3 TAKE Team 35");
-        key = g.io.keyboard.getKey();
-    } else {
-        sc.printLine("SAFETY TOUCH");
-        pressAnyKey(g);
-    }
-    if (key == '3') {
-        // The down ends through the kneel, so nothing is left pending for the down handler.
-        g.safetyChoice = 0;
-        g.down = 1;
-        g.yardsToGo = 10;
-        g.ballOn = static_cast<i16>(conceding == 2 ? 75 : 35);
-        updateYardsToGoal(g);
-        return;
-    }
-    g.possession = static_cast<float>(key == '2' ? scoring : conceding);
-    g.offensivePlay = 0;
-    g.kickType = 1;
-    g.ballOn = kickoffSpot(g);
-    updateYardsToGoal(g);
+    safetyRestart(g, true);
+    if (g.safetyChoice == 2) g.safetyChoice = 0;
 }
 
 // The kick choice after key 7: punt or field goal, a field goal from beyond 53 yards

@@ -57,16 +57,23 @@ void kickOffBy(Game& g, int kicker) {
 // The offence was sacked behind its own goal line: the defence scores 2 and the side scored
 // against chooses how play restarts.
 void safetyTouch(Game& g) {
+    g.score(g.defense()) += 2;
+    drawScoreboard(g);
+    safetyRestart(g, false);
+}
+
+} // namespace
+
+void safetyRestart(Game& g, bool pauseForComputer) {
     const int conceding = g.offense();
     const int scoring = g.defense();
     Screen& sc = g.io.screen;
     g.safetyChoice = 1;
-    g.score(scoring) += 2;
-    drawScoreboard(g);
     clearMessageLines(g);
 
     if (g.computerCoaches(conceding)) {
         sc.printLine("SAFETY TOUCH");
+        if (pauseForComputer) pressAnyKey(g);
         kickOffBy(g, scoring);
         return;
     }
@@ -86,6 +93,8 @@ void safetyTouch(Game& g) {
         kickOffBy(g, conceding);
     }
 }
+
+namespace {
 
 void sack(Game& g, int rusher) {
     TeamSide& off = g.offenseSide();

@@ -18,4 +18,10 @@ void puntPenalty(Game& g);
 void injuryCheck(Game& g);
 void accumulateStats(Game& g);
 
+// After a safety touch scored against the side in possession: that side chooses how play
+// restarts (a computer coach lets the scoring side kick off). Leaves the kick-off set up with
+// safetyChoice 1, or first and 10 at the conceding side's 35 with safetyChoice 2.
+// `pauseForComputer` waits after the computer's "SAFETY TOUCH" message.
+void safetyRestart(Game& g, bool pauseForComputer);
+
 } // namespace duv
