@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,21 +26,27 @@ namespace {
 // Raised when the program keeps drawing without ever asking for a key: a loop that cannot end.
 struct NoKeyAskedFor {};
 
-// The keys the monkey presses: the ones the menus and entries use, plus a few strays.
-const std::string monkeyKeys = "0123456789"
-                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                               "abcdefghijklmnopqrstuvwxyz"
-                               "\r\r\r\r\b\b    .-+,?/*"
-                               "\x1b";
-
-// A fixed generator for the keys, independent of the program's own draws.
+// The keys the monkey presses: the ones the menus and entries use, plus a few strays. Enter
+// and digits come often enough that number entries get finished and the game moves on.
 struct KeyStream {
     explicit KeyStream(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    int next() {
+    std::uint64_t bits() {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        return static_cast<unsigned char>(monkeyKeys[state % monkeyKeys.size()]);
+        return state >> 11;
+    }
+    int from(std::string_view keys) {
+        return static_cast<unsigned char>(keys[bits() % keys.size()]);
+    }
+    int next() {
+        const std::uint64_t kind = bits() % 100;
+        if (kind < 20) return key::enter;
+        if (kind < 55) return from("0123456789");
+        if (kind < 80) return from("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        if (kind < 90) return from("abcdefghijklmnopqrstuvwxyz");
+        if (kind < 96) return from(" \b");
+        return from(".-+,?/*\x1b\t");
     }
     std::uint64_t state;
 };
@@ -85,58 +92,90 @@ void copyShippedData(const TempDir& dir) {
             std::filesystem::copy_file(e.path(), dir.path / e.path().filename());
 }
 
-// One headless program run.
-struct MonkeyRun {
+// How a program run ended.
+enum class End { left, inputEnded, launchedGame, launchedStats, fault };
+
+struct Outcome {
+    End end = End::fault;
+    std::string fault; // what went wrong when end is End::fault
+};
+
+// Runs `body` and sorts out how it ended.
+template <class Body> Outcome runOnce(Body body) {
+    try {
+        body();
+        return {End::fault, "returned"};
+    } catch (const ProgramExit&) {
+        return {End::left, ""};
+    } catch (const EndOfInput&) {
+        return {End::inputEnded, ""};
+    } catch (const RecordingLauncher::LaunchRequestForTest& l) {
+        if (l.program == "duv") return {End::launchedGame, ""};
+        if (l.program == "duvstats") return {End::launchedStats, ""};
+        return {End::fault, "launched " + l.program};
+    } catch (const NoKeyAskedFor&) {
+        return {End::fault, "kept drawing without asking for a key (a loop that never ends)"};
+    } catch (const ScriptExhausted&) {
+        return {End::fault, "ScriptExhausted"};
+    } catch (const std::exception& e) {
+        return {End::fault, std::string("exception: ") + e.what()};
+    } catch (...) {
+        return {End::fault, "unknown exception"};
+    }
+}
+
+// A user at the keyboard for a while: the programs run one after another on the same league
+// directory and keys, each program starting the other or being started again after the user
+// left it, until the keys run out.
+struct MonkeySession {
     HeadlessPlatform hp;
     CountingKeyboard kb{hp.keyboard};
     GuardedRandom random{hp.seeded, kb};
     Platform io{hp.screen, kb, random, hp.speaker, hp.printer, hp.launcher, {}};
+    int gameRuns = 0, statsRuns = 0;
 
-    MonkeyRun(const TempDir& dir, std::uint64_t seed) {
+    MonkeySession(const TempDir& dir, std::uint64_t seed) {
         hp.useSeeded = true;
         hp.seeded = SeededRandom(seed);
         io.dir = dir.path;
     }
-    void monkeyKeysFrom(std::uint64_t seed, int count) {
+    void type(std::string_view keys) { hp.keyboard.type(keys); }
+    void monkeyKeys(std::uint64_t seed, int count) {
         KeyStream ks(seed);
         for (int i = 0; i < count; ++i) hp.keyboard.typeKey(ks.next());
     }
-};
-
-// Runs `body`; returns how it ended, or an empty text when it ended in an allowed way.
-template <class Body> std::string unexpectedEnd(Body body) {
-    try {
-        body();
-        return "returned";
-    } catch (const ProgramExit&) {
-    } catch (const EndOfInput&) {
-    } catch (const RecordingLauncher::LaunchRequestForTest&) {
-    } catch (const NoKeyAskedFor&) {
-        return "kept drawing without asking for a key (a loop that never ends)";
-    } catch (const ScriptExhausted&) {
-        return "ScriptExhausted";
-    } catch (const std::exception& e) {
-        return std::string("exception: ") + e.what();
-    } catch (...) {
-        return "unknown exception";
+    Outcome runGame() {
+        ++gameRuns;
+        Game g(io);
+        return runOnce([&] { runProgram(g); });
     }
-    return "";
-}
-
-std::string runGame(const TempDir& dir, std::uint64_t seed, const std::string& prefix,
-                    int monkeyCount) {
-    MonkeyRun run(dir, seed);
-    run.hp.keyboard.type(prefix);
-    run.monkeyKeysFrom(seed, monkeyCount);
-    Game g(run.io);
-    return unexpectedEnd([&] { runProgram(g); });
-}
-
-std::string runStats(const TempDir& dir, std::uint64_t seed, int monkeyCount) {
-    MonkeyRun run(dir, seed);
-    run.monkeyKeysFrom(seed, monkeyCount);
-    return unexpectedEnd([&] { runStatsProgram(run.io); });
-}
+    Outcome runStats() {
+        ++statsRuns;
+        return runOnce([&] { runStatsProgram(io); });
+    }
+    // Runs programs, starting with the game or the statistics program, until the keys run
+    // out; returns the first fault, or an empty text.
+    std::string run(bool statsFirst) {
+        bool stats = statsFirst;
+        for (int runs = 0; runs < 1000; ++runs) {
+            const Outcome o = stats ? runStats() : runGame();
+            const std::string where = std::string(stats ? "duvstats" : "duv") + " run " +
+                                      std::to_string(runs + 1) + " after " +
+                                      std::to_string(kb.keys) + " keys: ";
+            switch (o.end) {
+            case End::fault: return where + o.fault;
+            case End::inputEnded: return "";
+            case End::left:
+                // Left with keys still queued: the user starts the same program again.
+                break;
+            case End::launchedGame: stats = false; break;
+            case End::launchedStats: stats = true; break;
+            }
+            if (hp.keyboard.remaining() == 0) return "";
+        }
+        return "too many program runs";
+    }
+};
 
 // Every league, team and season file named by the league directory reads back whole.
 void expectDataLoads(const TempDir& dir, const std::string& what) {
@@ -161,12 +200,11 @@ void expectDataLoads(const TempDir& dir, const std::string& what) {
     }
 }
 
-constexpr int gameKeys = 2500;
-constexpr int statsKeys = 2500;
+constexpr int sessionKeys = 3000;
 
 } // namespace
 
-TEST(Monkey, GameSurvivesRandomKeysWithHumansCoaching) {
+TEST(Monkey, GameWithHumansCoachingSurvivesRandomKeys) {
     struct Role {
         const char* name;
         const char* roleKeys; // from the default (computer plays both) to the wanted role
@@ -175,39 +213,50 @@ TEST(Monkey, GameSurvivesRandomKeysWithHumansCoaching) {
         {"human visitors", "CC"},
         {"humans both", "CCC"},
     };
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         for (const Role& r : roles) {
             TempDir dir("monkey-game");
             copyShippedData(dir);
-            // Title, the role, the first two teams of the league, play.
-            const std::string prefix = std::string("x") + r.roleKeys + "VAHBP";
             const std::string what = std::string(r.name) + " seed " + std::to_string(seed);
-            EXPECT_EQ(runGame(dir, seed * 7919 + 11, prefix, gameKeys), "") << what;
+            MonkeySession m(dir, seed * 7919 + std::strlen(r.roleKeys));
+            // Title, the role, the first two teams of the league, play.
+            m.type(std::string("x") + r.roleKeys + "VAHBP");
+            m.monkeyKeys(seed * 3 + std::strlen(r.roleKeys), sessionKeys);
+            EXPECT_EQ(m.run(false), "") << what;
             expectDataLoads(dir, what);
         }
     }
 }
 
-TEST(Monkey, GameSurvivesRandomKeysFromTheTitleOn) {
-    for (std::uint64_t seed : {4u, 5u, 6u}) {
-        TempDir dir("monkey-title");
-        copyShippedData(dir);
-        const std::string what = "seed " + std::to_string(seed);
-        EXPECT_EQ(runGame(dir, seed, "", gameKeys), "") << what;
-        expectDataLoads(dir, what);
+TEST(Monkey, BothProgramsSurviveRandomKeysFromTheStart) {
+    for (std::uint64_t seed : {5u, 6u, 7u, 8u}) {
+        for (bool statsFirst : {false, true}) {
+            TempDir dir("monkey-start");
+            copyShippedData(dir);
+            const std::string what = std::string(statsFirst ? "duvstats" : "duv") +
+                                     " first, seed " + std::to_string(seed);
+            MonkeySession m(dir, seed);
+            m.monkeyKeys(seed * 101 + statsFirst, sessionKeys);
+            EXPECT_EQ(m.run(statsFirst), "") << what;
+            expectDataLoads(dir, what);
+        }
     }
 }
 
-TEST(Monkey, StatisticsProgramSurvivesRandomKeys) {
+TEST(Monkey, StatisticsProgramSurvivesRandomKeysAfterAGame) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         TempDir dir("monkey-stats");
         copyShippedData(dir);
         const std::string what = "seed " + std::to_string(seed);
+        MonkeySession m(dir, seed);
         // A quick game between the first two teams; the post-game menu saves STATS.DAT and
         // starts the statistics program.
-        ASSERT_EQ(runGame(dir, seed, "xVAHBP3", 0), "") << what;
+        m.type("xVAHBP3");
+        ASSERT_EQ(m.runGame().end, End::launchedStats) << what;
         ASSERT_TRUE(std::filesystem::exists(dir.path / "STATS.DAT")) << what;
-        EXPECT_EQ(runStats(dir, seed * 31 + 5, statsKeys), "") << what;
+        m.monkeyKeys(seed * 31 + 5, sessionKeys);
+        EXPECT_EQ(m.run(true), "") << what;
+        EXPECT_GE(m.statsRuns, 1) << what;
         expectDataLoads(dir, what);
     }
 }
