@@ -40,7 +40,21 @@ struct KeyStream {
         return static_cast<unsigned char>(keys[bits() % keys.size()]);
     }
     int next() {
+        if (!pending.empty()) {
+            const int k = static_cast<unsigned char>(pending.front());
+            pending.erase(0, 1);
+            return k;
+        }
         const std::uint64_t kind = bits() % 100;
+        if (kind < 4) {
+            // A whole entry at the edges of what number entries and 16-bit values hold.
+            static const char* const entries[] = {
+                "0",     "-1",  "-32768", "32767", "32768", "65536", "99999999999", "1e9",
+                "-1e9",  "0.5", "2.5",    "-0",    "1E+30", ".",     "-",           "+7",
+                "1e999", "46",  "47",     "255",   "256",   "9.99"};
+            pending = std::string(entries[bits() % std::size(entries)]) + "\r";
+            return next();
+        }
         if (kind < 20) return key::enter;
         if (kind < 55) return from("0123456789");
         if (kind < 80) return from("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -49,6 +63,7 @@ struct KeyStream {
         return from(".-+,?/*\x1b\t");
     }
     std::uint64_t state;
+    std::string pending; // the rest of an entry being typed
 };
 
 // Counts keys taken, so the draw guard can tell a waiting program from a spinning one.
