@@ -7,6 +7,5 @@ namespace duv {
 void visitorLineupScreen(Game&) {}
 void homeLineupScreen(Game&) {}
 void computerLineupChanges(Game&) {}
-void autoSubstitute(Game&, int) {}
 
 } // namespace duv
