@@ -13,7 +13,7 @@ void quickGame(benchmark::State& state) {
         hp.useSeeded = true;
         hp.seeded = duv::SeededRandom(seed++);
         hp.dir = DUV_DATA_DIR;
-        hp.keyboard.type("xVAHBP5");
+        hp.keyboard.type("xVAHBPQQ5"); // title, set-up, both line-up screens, exit
         duv::Game g(hp.platform());
         try {
             duv::runProgram(g);

@@ -228,10 +228,13 @@ inline const std::vector<LeagueSpec>& leagues() {
 }
 
 // Roster order = default depth chart: 1..12 the offence of slot table k = 0, 13..24 the
-// defence of the team's formation, then reserves (the first ones are dressed).
+// defence of the team's formation, then reserves (the first ones are dressed). The computer
+// coach replaces a starter only by a dressed reserve whose first position is the slot's code,
+// so the first 14 reserves (all that the smallest league dresses) hold the kickers, a second
+// quarterback and every code of two or more starting slots, the next four the rest but "WB".
 inline const std::array<const char*, 22> reserveOrder = {
-    "K", "P",  "QB", "RB",  "RB",  "WR", "WR", "SB", "TE", "G", "T",
-    "C", "DE", "DT", "OLB", "MLB", "CB", "DH", "S",  "QB", "F", "WB"};
+    "K",  "P", "QB", "RB", "G",  "T",  "DE", "DT", "OLB", "MLB", "CB",
+    "DH", "S", "SE", "C",  "TE", "SB", "F",  "WB", "RB",  "WR",  "QB"};
 
 inline std::vector<std::string> rosterPositions(int formation) {
     std::vector<std::string> pos;

@@ -234,8 +234,9 @@ TEST(Monkey, GameWithHumansCoachingSurvivesRandomKeys) {
             copyShippedData(dir);
             const std::string what = std::string(r.name) + " seed " + std::to_string(seed);
             MonkeySession m(dir, seed * 7919 + std::strlen(r.roleKeys));
-            // Title, the role, the first two teams of the league, play.
-            m.type(std::string("x") + r.roleKeys + "VAHBP");
+            // Title, the role, the first two teams of the league, play, leave both line-up
+            // screens.
+            m.type(std::string("x") + r.roleKeys + "VAHBPQQ");
             m.monkeyKeys(seed * 3 + std::strlen(r.roleKeys), sessionKeys);
             EXPECT_EQ(m.run(false), "") << what;
             expectDataLoads(dir, what);
@@ -264,9 +265,9 @@ TEST(Monkey, StatisticsProgramSurvivesRandomKeysAfterAGame) {
         copyShippedData(dir);
         const std::string what = "seed " + std::to_string(seed);
         MonkeySession m(dir, seed);
-        // A quick game between the first two teams; the post-game menu saves STATS.DAT and
-        // starts the statistics program.
-        m.type("xVAHBP3");
+        // A quick game between the first two teams (both line-up screens left at once); the
+        // post-game menu saves STATS.DAT and starts the statistics program.
+        m.type("xVAHBPQQ3");
         ASSERT_EQ(m.runGame().end, End::launchedStats) << what;
         ASSERT_TRUE(std::filesystem::exists(dir.path / "STATS.DAT")) << what;
         m.monkeyKeys(seed * 31 + 5, sessionKeys);

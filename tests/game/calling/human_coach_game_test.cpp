@@ -80,6 +80,7 @@ struct HumanGame {
         // The set-up screen starts at the quick game (4); C steps 1, 2, 3.
         for (int i = 0; i < computerRole; ++i) robot.script("C");
         robot.script("P");
+        robot.script("QQ"); // both line-up screens
     }
 
     void play() {

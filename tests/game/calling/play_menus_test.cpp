@@ -205,8 +205,9 @@ TEST_F(HumanOffence, QuitAsksForConfirmation) {
 }
 
 TEST_F(HumanOffence, LineUpAndStatisticsKeysRedrawTheGameScreen) {
-    // Spare blanks for the screens' own pauses; the menu ignores the rest.
-    for (const char* key : {"V", "H", "S            "}) {
+    // Q leaves a line-up screen; spare blanks for the statistics screens' own pauses, the
+    // menu ignores the rest.
+    for (const char* key : {"VQ", "HQ", "S            "}) {
         g.io.screen.locate(23, 1);
         g.io.screen.print("LEFT OVER");
         t.draws({0.5f});

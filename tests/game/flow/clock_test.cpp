@@ -82,6 +82,7 @@ TEST(AdvanceClock, QuarterEndDropsTheTimeBeyond900) {
     g.offensivePlay = 3;
     g.playGain = 25;
     t.draws({0.5f, 0.999f}); // 29 + 7 = 36 seconds: 926
+    t.seeded();              // the computer's line-up changes at the quarter end
     advanceClock(g);
     EXPECT_EQ(g.quarter, 2);
     EXPECT_EQ(g.quarterElapsed, 0);
@@ -114,6 +115,7 @@ TEST(AdvanceClock, EndOfRegulationAndOvertime) {
         g.offensivePlay = 3;
         g.playGain = 2;
         t.draws({0.5f});
+        t.seeded(); // the computer's line-up changes when the game goes on
         advanceClock(g);
         EXPECT_EQ(g.quarter, c.quarter + 1) << c.name;
         EXPECT_EQ(g.gameOverFlag, c.expectedOver) << c.name;

@@ -23,6 +23,7 @@ struct QuickGame {
         t.seeded(seed);
         t.keys("x");     // title screen
         t.keys("VAHBP"); // Aville at Bton, quick game
+        t.keys("QQ");    // both line-up screens
         t.keys("5");     // post-game menu: exit
     }
     void run() {
@@ -62,7 +63,7 @@ TEST(QuickGame, TheSameSeedReplaysTheSameGame) {
 TEST(QuickGame, PlayAnotherGameStartsOverFromTheSetUpScreen) {
     QuickGame q(99);
     // Replace the exit with "play another game", then the same teams again, then exit.
-    q.t.hp.keyboard = ScriptedKeyboard("xVAHBP4P5");
+    q.t.hp.keyboard = ScriptedKeyboard("xVAHBPQQ4PQQ5");
     q.run();
     EXPECT_EQ(q.t.g.gameOverFlag, 1);
     EXPECT_EQ(q.t.hp.keyboard.remaining(), 0u);
@@ -70,7 +71,7 @@ TEST(QuickGame, PlayAnotherGameStartsOverFromTheSetUpScreen) {
 
 TEST(QuickGame, AnotherGameAtOncePlaysTheSameTeamsUnderTheirNames) {
     QuickGame q(99);
-    q.t.hp.keyboard = ScriptedKeyboard("xVAHBP4P5");
+    q.t.hp.keyboard = ScriptedKeyboard("xVAHBPQQ4PQQ5");
     q.run();
     EXPECT_EQ(q.t.g.visitor.name, "Aville");
     EXPECT_EQ(q.t.g.home.name, "Bton");
@@ -81,7 +82,7 @@ TEST(QuickGame, TeamsOfAnotherLeagueMustBeChosenAgainForTheNextGame) {
     // The first game is played in league 2; the next set-up opens on league 1, where the old
     // team rows name other teams: P is refused until both teams are chosen again.
     QuickGame q(99);
-    q.t.hp.keyboard = ScriptedKeyboard("x2VAHAP4PVCHBP5");
+    q.t.hp.keyboard = ScriptedKeyboard("x2VAHAPQQ4PVCHBPQQ5");
     q.run();
     Game& g = q.t.g;
     EXPECT_EQ(q.t.hp.keyboard.remaining(), 0u);

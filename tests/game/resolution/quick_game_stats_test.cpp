@@ -48,6 +48,7 @@ void playQuickGame(std::uint64_t seed, TestGame& t, const TempDir& dir) {
     t.seeded(seed);
     t.keys("x");     // title screen
     t.keys("VAHBP"); // the league's first two teams, computer against computer
+    t.keys("QQ");    // both line-up screens
     t.keys("5");     // post-game menu: leave
     try {
         runProgram(t.g);

@@ -18,6 +18,7 @@ TEST(PostGameMenuAfterQuickGame, ViewPrintAndSave) {
     t.seeded(31);
     t.keys("x");       // title screen
     t.keys("VAHBP");   // Aville at Bton, quick game
+    t.keys("QQ");      // both line-up screens
     t.keys("2abcdef"); // view: both sides' three screens, each waiting for a key
     t.keys("1");       // print
     t.keys("3");       // save, then the statistics program starts

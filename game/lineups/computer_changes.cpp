@@ -1,0 +1,71 @@
+// The computer's line-up changes at the end of a quarter: a reserve quarterback when the score
+// calls for one, then six chances to replace a weak or injured starter by a healthy reserve.
+// Nothing is shown, and the line strength sums are left as the screens last worked them out.
+#include "game/lineups/lineups.hpp"
+
+#include <utility>
+
+namespace duv {
+
+namespace {
+
+// The first dressed reserve (slot 25 upward) that satisfies `fits`, or 0.
+template <class Fits> int firstReserve(const Game& g, int side, Fits fits) {
+    const TeamSide& team = g.side(side);
+    for (int s = 25; s <= dressedCount(g, side); ++s)
+        if (fits(team.lineup[static_cast<std::size_t>(s)])) return s;
+    return 0;
+}
+
+void swapSlots(TeamSide& team, int a, int b) {
+    std::swap(team.lineup[static_cast<std::size_t>(a)], team.lineup[static_cast<std::size_t>(b)]);
+}
+
+// Step 1: a reserve quarterback comes in when the side trails badly (or rests its starter
+// when it leads by more than 17 in the last quarter).
+void quarterbackChange(Game& g, int side) {
+    const float own = g.score(side), other = g.score(3 - side);
+    const float quarter = g.quarter;
+    bool wanted = false, anyRating = false;
+    if (quarter == 2) wanted = own + 17 < other && own < 3;
+    if (quarter == 3) wanted = own + 17 < other || (own + 7 < other && own < 7);
+    if (quarter == 4) {
+        wanted = own + 17 < other || (own < 7 && own + 7 < other) || other + 17 < own;
+        anyRating = true;
+    }
+    if (!wanted) return;
+    TeamSide& team = g.side(side);
+    const int slot = firstReserve(g, side, [&](int p) {
+        return team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))][2] == "QB" &&
+               (anyRating || team.rating(p, 1) > 1);
+    });
+    if (slot != 0) swapSlots(team, slot, 1);
+}
+
+// One pass of step 2 for one side: two draws, then perhaps a replacement.
+void replacementPass(Game& g, int side) {
+    TeamSide& team = g.side(side);
+    const int q = 1 + g.pick(23);
+    const int x = team.playerInSlot(q);
+    const float r = g.draw();
+    const bool replace = team.rating(x, 1) <= 2 || (r > 0.8f && team.rating(x, 0) != 0);
+    if (!replace) return;
+    const std::string& code = slotCode(g, side, q);
+    const int slot = firstReserve(g, side, [&](int p) {
+        return team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))][2] == code &&
+               team.rating(p, 1) > 1 && team.rating(p, 0) == 0;
+    });
+    if (slot != 0) swapSlots(team, slot, q);
+}
+
+} // namespace
+
+void computerLineupChanges(Game& g) {
+    for (int side = 1; side <= 2; ++side)
+        if (g.computerCoaches(side)) quarterbackChange(g, side);
+    for (int pass = 0; pass < 6; ++pass)
+        for (int side = 1; side <= 2; ++side)
+            if (g.computerCoaches(side)) replacementPass(g, side);
+}
+
+} // namespace duv

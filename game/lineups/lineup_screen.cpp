@@ -1,0 +1,429 @@
+// The line-up screen of either side: the depth chart with its ratings and line strength sums,
+// substitutions, the specialty teams, a player's details and the defensive formation.
+#include "common/keyboard.hpp"
+#include "common/rounding.hpp"
+#include "game/lineups/lineup_detail.hpp"
+#include "game/lineups/lineups.hpp"
+#include "game/screen/game_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace duv {
+
+namespace lineup_detail {
+
+bool isSlot(double value, int count) {
+    return value == std::floor(value) && value >= 1 && value <= count;
+}
+
+int askSlot(Game& g, int side, std::string_view prompt) {
+    const int count = rosterCount(g, side);
+    for (;;) {
+        const double v = inputNumber(g.io.screen, g.io.keyboard, prompt);
+        if (isSlot(v, count)) return static_cast<int>(v);
+        clearMessageLines(g);
+    }
+}
+
+} // namespace lineup_detail
+
+using lineup_detail::askSlot;
+using lineup_detail::isSlot;
+
+int formationColumn(float formation) {
+    if (formation == 4) return 1;
+    if (formation == 3) return 2;
+    if (formation == 8) return 3;
+    if (formation == 6) return 4;
+    return 0;
+}
+
+const std::string& slotCode(const Game& g, int side, int slot) {
+    static const std::string none;
+    if (slot >= 1 && slot <= 12) return g.tables.slotPositions[0][static_cast<std::size_t>(slot)];
+    if (slot >= 13 && slot <= 24) {
+        const int k = formationColumn(g.side(side).formation);
+        return g.tables
+            .slotPositions[static_cast<std::size_t>(k)][static_cast<std::size_t>(slot - 12)];
+    }
+    return none;
+}
+
+int rosterCount(const Game& g, int side) {
+    const int n = roundInt(g.side(side).playerCount);
+    return std::clamp(n, 0, maxPlayers);
+}
+
+int dressedCount(const Game& g, int side) {
+    return std::clamp(roundInt(g.lineupCount), 0, rosterCount(g, side));
+}
+
+namespace {
+
+// Backs and receivers: the codes a player may show in slots 2..7 whatever the slot expects.
+bool isBackOrReceiver(const std::string& code) {
+    return code == "RB" || code == "SB" || code == "WR" || code == "WB" || code == "TE" ||
+           code == "SE" || code == "F";
+}
+
+// A position code in its three-character field.
+std::string codeField(const std::string& code) {
+    std::string s = code.substr(0, 3);
+    s.resize(3, ' ');
+    return s;
+}
+
+// A rating as a two-character right-aligned number.
+std::string ratingField(float rating) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2d", roundInt(rating));
+    return buf;
+}
+
+// A number as the screens print it, without its leading blank: "4 ".
+std::string bareNumber(float value) {
+    std::string s = numberText(value);
+    if (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+}
+
+// The running-back extras: rating columns 40 and 39.
+std::string runningBackExtras(const TeamSide& t, int p) {
+    return bareNumber(t.rating(p, 40)) + bareNumber(t.rating(p, 39));
+}
+
+struct ScreenWriter {
+    Game& g;
+    int side;
+    const TeamSide& team;
+    int sideColour;
+
+    Screen& sc() { return g.io.screen; }
+
+    // The slot number in yellow and a blank; the rest of the line follows in `rest`.
+    void slotNumber(int slot, int row, int col, int rest) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%2d", slot);
+        sc().locate(row, col);
+        sc().color(colour::yellow);
+        sc().print(buf);
+        sc().color(rest);
+        sc().print(" ");
+    }
+
+    // A blank, the name, "*" for an import and a white "+" for an injured player.
+    void nameAndMarks(int p, bool injuryMark = true) {
+        sc().print(" ");
+        sc().print(team.playerName(p));
+        if (team.rating(p, 37) == 1) sc().print("*");
+        if (injuryMark && team.rating(p, 0) > 0) {
+            sc().color(colour::white);
+            sc().print("+");
+            sc().color(sideColour);
+        }
+    }
+};
+
+} // namespace
+
+void drawLineupScreen(Game& g, int side) {
+    TeamSide& team = g.side(side);
+    Screen& sc = g.io.screen;
+    const int sideColour = roundInt(g.colour(side));
+    ScreenWriter w{g, side, team, sideColour};
+
+    sc.color(sideColour, colour::black);
+    sc.clear();
+    const int teamRow = roundInt(g.teamIndex(side));
+    const std::string& title =
+        (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name;
+    const int half = roundInt(static_cast<double>(title.size()) / 2.0);
+    sc.locate(1, std::max(1, 23 - half));
+    sc.print(title);
+    sc.color(colour::white);
+    sc.locate(2, 2);
+    sc.print("OFFENCE");
+    sc.locate(2, 26);
+    sc.print("DEFENCE");
+
+    float sumA = 0, sumB = 0;
+
+    // Backs and receivers: the first rule that applies decides what is shown and counted.
+    for (int s = 1; s <= 7; ++s) {
+        const int p = team.playerInSlot(s);
+        const auto& text = team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))];
+        const std::string& t = text[2];
+        const std::string& u = text[3];
+        const std::string& code = slotCode(g, side, s);
+        std::string shown;
+        float rating = 1;
+        bool extras = false;
+        if (t == code) {
+            shown = code;
+            rating = team.rating(p, 1);
+            extras = t == "RB";
+        } else if (u == code) {
+            shown = code;
+            rating = team.rating(p, 2);
+        } else if (s >= 2 && isBackOrReceiver(t)) {
+            shown = t;
+            rating = team.rating(p, 1);
+            extras = t == "RB";
+        } else if (s >= 2 && isBackOrReceiver(u)) {
+            shown = u;
+            rating = team.rating(p, 2);
+        } else {
+            shown = s == 1 ? "" : s <= 3 ? "RB" : "R";
+        }
+        sumA += rating;
+        w.slotNumber(s, s + 2, 1, sideColour);
+        sc.print(codeField(shown));
+        sc.print(" " + ratingField(rating));
+        if (extras) sc.print(runningBackExtras(team, p));
+        w.nameAndMarks(p);
+    }
+
+    // The offensive line: a player whose two codes both fit shows and counts both ratings.
+    for (int s = 8; s <= 12; ++s) {
+        const int p = team.playerInSlot(s);
+        const auto& text = team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))];
+        const std::string& code = slotCode(g, side, s);
+        w.slotNumber(s, s + 2, 1, sideColour);
+        sc.print(codeField(code));
+        bool fits = false;
+        if (text[2] == code) {
+            sc.print(ratingField(team.rating(p, 1)));
+            sumA += team.rating(p, 1);
+            fits = true;
+        }
+        if (text[3] == code) {
+            sc.print(ratingField(team.rating(p, 2)));
+            sumA += team.rating(p, 2);
+            fits = true;
+        }
+        if (!fits) {
+            sc.print(ratingField(1));
+            sumA += 1;
+        }
+        w.nameAndMarks(p);
+    }
+
+    // The defence, by the formation's slot codes.
+    const float formation = team.formation;
+    for (int s = 13; s <= 24; ++s) {
+        const int p = team.playerInSlot(s);
+        const auto& text = team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))];
+        const std::string& t = text[2];
+        const std::string& code = slotCode(g, side, s);
+        int match = 3;
+        if (t == code) match = 1;
+        if (text[3] == code) match = 2;
+        if ((s == 17 || s == 18) && formation == 8 && (t == "MLB" || t == "OLB")) match = 1;
+        if (s == 23 && formation == 6 && (t == "DH" || t == "CB" || t == "S")) match = 1;
+        const float rating = match == 1 ? team.rating(p, 1) : match == 2 ? team.rating(p, 2) : 1;
+        sumB += rating;
+        w.slotNumber(s, s - 10, 26, sideColour);
+        sc.print(codeField(code));
+        sc.print(ratingField(rating));
+        w.nameAndMarks(p);
+    }
+
+    // Dressed reserves, then (before the kick-off only) the players not dressed.
+    const int dressed = dressedCount(g, side);
+    auto reserveLine = [&](int s) {
+        const int p = team.playerInSlot(s);
+        const std::string& t =
+            team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))][2];
+        sc.print(codeField(t));
+        sc.print(ratingField(team.rating(p, 1)));
+        if (t == "RB") sc.print(runningBackExtras(team, p));
+    };
+    for (int s = 25; s <= dressed; ++s) {
+        w.slotNumber(s, s - 24, 52, sideColour);
+        reserveLine(s);
+        w.nameAndMarks(team.playerInSlot(s));
+    }
+    if (g.quarter == 0) {
+        for (int s = std::max(25, dressed + 1); s <= rosterCount(g, side); ++s) {
+            w.slotNumber(s, s - 24, 52, 7);
+            reserveLine(s);
+            w.nameAndMarks(team.playerInSlot(s), false);
+        }
+    }
+
+    team.lineSumA = sumA;
+    team.lineSumB = sumB;
+    sc.color(sideColour);
+    sc.locate(15, 7);
+    sc.printNumber(sumA);
+    sc.locate(15, 32);
+    sc.printNumber(sumB);
+
+    // The specialty teams.
+    auto label = [&](int row, const char* text) {
+        sc.locate(row, 1);
+        sc.color(colour::yellow);
+        sc.print(text);
+        sc.color(sideColour);
+    };
+    const auto& sp = team.specialists;
+    label(17, "KICKOFFS:      ");
+    sc.print(team.playerName(sp[1]));
+    label(18, "PUNTING:       ");
+    sc.print(team.playerName(sp[2]));
+    label(19, "PLACE KICKING: ");
+    sc.print(team.playerName(sp[3]));
+    label(20, "KO RETURNS:    ");
+    sc.print(team.playerName(sp[4]) + "   " + team.playerName(sp[5]));
+    label(21, "PUNT RETURNS:  ");
+    sc.print(team.playerName(sp[6]) + "   " + team.playerName(sp[7]));
+}
+
+bool checkImportQuota(Game& g, int side) {
+    const bool applies =
+        g.quotaRule == 1 || (g.quotaRule == 2 && side == 1) || (g.quotaRule == 3 && side == 2);
+    if (!applies) return true;
+    const TeamSide& team = g.side(side);
+    float imports = 0;
+    for (int s = 1; s <= dressedCount(g, side); ++s) imports += team.rating(team.lineup[s], 37);
+    if (imports <= g.importQuota) return true;
+    Screen& sc = g.io.screen;
+    clearMessageLines(g);
+    sc.color(colour::white);
+    sc.print("ILLEGAL LINE UP...ONLY");
+    sc.printNumber(g.importQuota);
+    sc.print(" ALLOWED");
+    pressAnyKey(g);
+    substitutePlayers(g, side);
+    return false;
+}
+
+void substitutePlayers(Game& g, int side) {
+    Screen& sc = g.io.screen;
+    Keyboard& kb = g.io.keyboard;
+    const int count = rosterCount(g, side);
+    double first = 0, second = 0;
+    do {
+        clearMessageLines(g);
+        first = inputNumber(sc, kb, "NUMBER OF FIRST Player");
+        clearMessageLines(g);
+        second = inputNumber(sc, kb, "NUMBER OF SECOND Player");
+    } while (!isSlot(first, count) || !isSlot(second, count));
+    auto& lineup = g.side(side).lineup;
+    std::swap(lineup[static_cast<std::size_t>(first)], lineup[static_cast<std::size_t>(second)]);
+}
+
+void showPlayerDetail(Game& g, int side, int player) {
+    const TeamSide& team = g.side(side);
+    const int p = TeamSide::clampPlayer(player);
+    const auto& text = team.playerText[static_cast<std::size_t>(p)];
+    Screen& sc = g.io.screen;
+    const int sideColour = roundInt(g.colour(side));
+    sc.color(sideColour, colour::black);
+    sc.clear();
+    sc.print(text[0] + " " + text[1]);
+    sc.nextZone();
+    sc.color(colour::yellow);
+    sc.print("POSITION 1 ");
+    sc.color(sideColour);
+    sc.print(text[2]);
+    sc.printNumber(team.rating(p, 1));
+    if (text[2] == "RB") {
+        sc.printNumber(team.rating(p, 40));
+        sc.printNumber(team.rating(p, 39));
+    }
+    sc.nextZone();
+    sc.color(colour::yellow);
+    sc.print("POSITION 2 ");
+    sc.color(sideColour);
+    sc.print(text[3]);
+    sc.printNumber(team.rating(p, 2));
+    sc.nextZone();
+    sc.color(colour::yellow);
+    sc.newline();
+    sc.print(text[4]);
+    pressAnyKey(g);
+}
+
+namespace {
+
+int menuKey(Game& g, int side) {
+    Screen& sc = g.io.screen;
+    for (;;) {
+        sc.locate(23, 1);
+        sc.color(colour::white);
+        sc.print(side == 1 ? "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAMS  (V)IEW STATS  "
+                             "(D)EFENCE"
+                           : "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAM  (V)IEW STATS  "
+                             "(D)EFENCE");
+        const int key = upperKey(g.io.keyboard.getKey());
+        if (key == 'Q' || key == 'S' || key == 'C' || key == 'V' || key == 'D') return key;
+    }
+}
+
+void chooseFormation(Game& g, int side) {
+    Screen& sc = g.io.screen;
+    clearMessageLines(g);
+    sc.locate(24, 1);
+    sc.color(colour::lightMagenta);
+    sc.print("CHOOSE DEFENSE: (A)435 (B)345 (C)426 (D)336");
+    for (;;) {
+        const int key = upperKey(g.io.keyboard.getKey());
+        float code = 0;
+        if (key == 'A') code = 4;
+        if (key == 'B') code = 3;
+        if (key == 'C') code = 8;
+        if (key == 'D') code = 6;
+        if (code != 0) {
+            g.side(side).formation = code;
+            break;
+        }
+    }
+    clearMessageLines(g);
+}
+
+// Some player of the starting slots 1..24 is hurt.
+bool injuredStarter(const Game& g, int side) {
+    const TeamSide& team = g.side(side);
+    for (int s = 1; s <= 24; ++s)
+        if (team.rating(team.lineup[static_cast<std::size_t>(s)], 0) > 0) return true;
+    return false;
+}
+
+void lineupScreen(Game& g, int side) {
+    for (;;) {
+        drawLineupScreen(g, side);
+        switch (menuKey(g, side)) {
+        case 'S': substitutePlayers(g, side); break;
+        case 'C': assignSpecialists(g, side); break;
+        case 'V': {
+            clearMessageLines(g);
+            const int slot = askSlot(g, side,
+                                     side == 1 ? "ENTER PLAYER # TO SHOW DETAILS FOR"
+                                               : "PLAYER NUMBER TO VIEW ");
+            showPlayerDetail(g, side, g.side(side).playerInSlot(slot));
+            break;
+        }
+        case 'D': chooseFormation(g, side); break;
+        default: // Q
+            if (!checkImportQuota(g, side)) break;
+            if (g.injuryRule == 1 || !injuredStarter(g, side)) return;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void visitorLineupScreen(Game& g) {
+    lineupScreen(g, 1);
+}
+
+void homeLineupScreen(Game& g) {
+    lineupScreen(g, 2);
+}
+
+} // namespace duv
