@@ -349,6 +349,22 @@ TEST_F(HumanDefence, MenuAndBlitzPromptRefusingZeroAndSix) {
     EXPECT_EQ(g.blitzLevel, 0);
 }
 
+TEST_F(HumanDefence, LineUpKeysOpenTheNamedSidesScreenWhoeverCoachesIt) {
+    // V and H from the defence menu: the line-up screen of that side is drawn (its line
+    // strength sums are worked out) and left with Q; the other side's is not.
+    for (const char* key : {"VQ", "HQ"}) {
+        g.visitor.lineSumA = g.visitor.lineSumB = 0;
+        g.home.lineSumA = g.home.lineSumB = 0;
+        t.keys(key);
+        EXPECT_THROW(humanDefenseMenu(g), EndOfInput);
+        const bool visitors = key[0] == 'V';
+        EXPECT_EQ(g.visitor.lineSumA != 0, visitors) << key;
+        EXPECT_EQ(g.home.lineSumB != 0, !visitors) << key;
+        EXPECT_EQ(row(25), defenceCommands) << key;
+        EXPECT_EQ(screen().textAt(1, 34, 8), "VISITORS") << key;
+    }
+}
+
 TEST_F(HumanDefence, EditorKeepsTheComputerOffenceCall) {
     t.keys("T"
            "5"
