@@ -19,10 +19,22 @@ bool isSlot(double value, int count) {
     return value == std::floor(value) && value >= 1 && value <= count;
 }
 
+double askNumber(Game& g, std::string_view prompt) {
+    Screen& sc = g.io.screen;
+    for (;;) {
+        double v = 0;
+        if (parseNumber(inputLine(sc, g.io.keyboard, prompt), v)) return v;
+        clearMessageLines(g);
+        sc.locate(25, 1);
+        sc.print("Redo from start");
+        sc.locate(24, 1);
+    }
+}
+
 int askSlot(Game& g, int side, std::string_view prompt) {
     const int count = rosterCount(g, side);
     for (;;) {
-        const double v = inputNumber(g.io.screen, g.io.keyboard, prompt);
+        const double v = askNumber(g, prompt);
         if (isSlot(v, count)) return static_cast<int>(v);
         clearMessageLines(g);
     }
@@ -30,6 +42,7 @@ int askSlot(Game& g, int side, std::string_view prompt) {
 
 } // namespace lineup_detail
 
+using lineup_detail::askNumber;
 using lineup_detail::askSlot;
 using lineup_detail::isSlot;
 
@@ -302,15 +315,13 @@ bool checkImportQuota(Game& g, int side) {
 }
 
 void substitutePlayers(Game& g, int side) {
-    Screen& sc = g.io.screen;
-    Keyboard& kb = g.io.keyboard;
     const int count = rosterCount(g, side);
     double first = 0, second = 0;
     do {
         clearMessageLines(g);
-        first = inputNumber(sc, kb, "NUMBER OF FIRST Player");
+        first = askNumber(g, "NUMBER OF FIRST Player");
         clearMessageLines(g);
-        second = inputNumber(sc, kb, "NUMBER OF SECOND Player");
+        second = askNumber(g, "NUMBER OF SECOND Player");
     } while (!isSlot(first, count) || !isSlot(second, count));
     auto& lineup = g.side(side).lineup;
     std::swap(lineup[static_cast<std::size_t>(first)], lineup[static_cast<std::size_t>(second)]);

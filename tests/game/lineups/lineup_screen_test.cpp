@@ -255,6 +255,11 @@ TEST_F(LineupScreen, SubstitutionAsksForBothAgainUntilBothAreSlots) {
     EXPECT_EQ(l.kb.remaining(), 0u);
     EXPECT_EQ(v.lineup[5], 6);
     EXPECT_EQ(v.lineup[6], 5);
+    // After the text: "Redo from start" below the prompt, and the screen has not scrolled.
+    EXPECT_EQ(l.shot(25, 24), "NUMBER OF FIRST Player?");
+    EXPECT_EQ(l.shot(25, 25), "Redo from start");
+    EXPECT_EQ(l.shot(25, 1), defaultRow(1));
+    EXPECT_EQ(l.shot(25, 23), visitorMenu);
     for (int s = 1; s <= 30; ++s) {
         if (s != 5 && s != 6) {
             EXPECT_EQ(v.lineup[s], s);
