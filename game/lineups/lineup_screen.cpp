@@ -110,7 +110,6 @@ std::string runningBackExtras(const TeamSide& t, int p) {
 
 struct ScreenWriter {
     Game& g;
-    int side;
     const TeamSide& team;
     int sideColour;
 
@@ -146,7 +145,7 @@ void drawLineupScreen(Game& g, int side) {
     TeamSide& team = g.side(side);
     Screen& sc = g.io.screen;
     const int sideColour = roundInt(g.colour(side));
-    ScreenWriter w{g, side, team, sideColour};
+    ScreenWriter w{g, team, sideColour};
 
     sc.color(sideColour, colour::black);
     sc.clear();

@@ -78,9 +78,9 @@ TEST(LineupsInGame, ChangesMadeBeforeTheKickOffArePlayed) {
     const TeamSide& v = r.g.visitor;
     EXPECT_EQ(v.formation, 8);
     EXPECT_EQ(v.specialists[1], 5);
-    EXPECT_GT(v.gameStats[25][stat::passAttempts], 0);
-    EXPECT_GE(v.gameStats[5][stat::kickoffs], 1);
-    EXPECT_EQ(v.gameStats[5][stat::kickoffs], total(v, stat::kickoffs));
+    EXPECT_GT(v.gameStats[25][duv::stat::passAttempts], 0);
+    EXPECT_GE(v.gameStats[5][duv::stat::kickoffs], 1);
+    EXPECT_EQ(v.gameStats[5][duv::stat::kickoffs], total(v, duv::stat::kickoffs));
 }
 
 TEST(LineupsInGame, TheShippedDefaultLineUpsAreLegal) {
