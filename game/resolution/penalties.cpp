@@ -149,7 +149,9 @@ void scrimmagePenalty(Game& g) {
             g.down = 1;
             g.yardsToGo = 10;
         }
-        if (g.yardsToGoal < 10) g.yardsToGo = g.yardsToGoal;
+        // Near the goal line the distance is held to the goal: a new first down becomes
+        // first and goal, a shorter distance still to gain is kept.
+        if (g.yardsToGoal < 10 && g.yardsToGo > g.yardsToGoal) g.yardsToGo = g.yardsToGoal;
     }
     drawScoreboard(g);
 }
