@@ -120,7 +120,7 @@ constexpr int rushDlMin = 4, rushDlMax = 10, rushLbMin = 3, rushLbMax = 7, rushD
 // Injury proneness (column 36) weights for 0, 1, 2, 3, 4.
 constexpr std::array<int, 5> injuryWeights = {55, 30, 9, 4, 2};
 // Team tendencies.
-constexpr int penaltyTendencyMin = 3, penaltyTendencyMax = 8;
+constexpr int penaltyTendencyMin = 11, penaltyTendencyMax = 15;
 constexpr int runBiasMinPercent = 35, runBiasMaxPercent = 55;
 
 // ===================================================================================

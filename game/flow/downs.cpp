@@ -101,7 +101,10 @@ void playDown(Game& g, int d) {
         g.safetyChoice = 0;
         return;
     }
-    g.ballOnBefore = g.ballOn;
+    // The spot of the snap, for penalty enforcement. A punt has kept the spot it was kicked
+    // from itself: the ball now stands where the return ended, and roughing the kicker is
+    // enforced from the spot of the punt.
+    if (g.offensivePlay != 0 || g.kickType != 2) g.ballOnBefore = g.ballOn;
     g.yardsToGoBefore = g.yardsToGo;
     if (g.offensivePlay != 0) {
         scrimmagePenalty(g);

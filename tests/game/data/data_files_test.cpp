@@ -314,8 +314,8 @@ TEST(DataFiles, EveryTeamLoadsWithSoundRatings) {
         EXPECT_NE(side.specialists[4], side.specialists[5]);
         EXPECT_NE(side.specialists[6], side.specialists[7]);
 
-        EXPECT_GE(side.penaltyFactor, 3);
-        EXPECT_LE(side.penaltyFactor, 8);
+        EXPECT_GE(side.penaltyFactor, datagen::penaltyTendencyMin);
+        EXPECT_LE(side.penaltyFactor, datagen::penaltyTendencyMax);
         EXPECT_GT(side.runBias, 0.3f);
         EXPECT_LT(side.runBias, 0.6f);
 

@@ -1,0 +1,105 @@
+// Injuries: after a play one player of the offence, or else of the defence, may be hurt.
+//
+// One injury draw is shared by both checks; each check first picks the line-up slot it looks
+// at. A hurt player misses the rest of the game and, when he is injury-prone (rating column
+// 36), a number of games; his rating column 0 records it. A human coach is taken to his
+// line-up screen, the computer substitutes by itself.
+#include "common/rounding.hpp"
+#include "game/calling/calling.hpp"
+#include "game/lineups/lineups.hpp"
+#include "game/resolution/resolution.hpp"
+#include "game/resolution/resolution_detail.hpp"
+#include "game/screen/game_screen.hpp"
+
+#include <algorithm>
+
+namespace duv {
+
+namespace {
+
+// The injury draw must fall below this for anybody to be hurt.
+constexpr float injuryChance = 0.03f;
+// Column 36: injury proneness, also the most games an injury can last.
+constexpr int pronenessColumn = 36;
+
+// The player is hurt: with proneness g he always is above 1; at 1 and 0 one more draw
+// decides.
+bool hurt(Game& g, int proneness) {
+    float r = g.draw();
+    if (proneness > 1) return true;
+    if (proneness == 1) return r < 0.2f;
+    return r < 0.03f;
+}
+
+// The game screen again after a line-up screen.
+void redrawGameScreen(Game& g) {
+    g.io.screen.color(colour::yellow, colour::black);
+    g.io.screen.clear();
+    drawField(g);
+    drawScoreboard(g);
+    drawFormation(g);
+}
+
+// Player p of side s is hurt: announce it, record it and replace him.
+void injure(Game& g, int s, int p, int proneness) {
+    detail::beepIfSound(g);
+    detail::beepIfSound(g);
+    int n = g.pick(proneness);
+    if (proneness > 0 && n < 1) n = 1; // a draw of exactly 0 still costs a game
+
+    TeamSide& team = g.side(s);
+    if (g.computerRole != 4) {
+        Screen& sc = g.io.screen;
+        clearMessageLines(g);
+        sc.color(colour::lightMagenta);
+        sc.locate(24, 1);
+        sc.print("Injury on the play to ");
+        sc.print(team.playerName(p));
+        sc.print(" for ");
+        if (proneness > 0) {
+            sc.printNumber(n);
+            sc.print(" games");
+        } else {
+            sc.print(" the rest of the game");
+        }
+        pressAnyKey(g);
+    }
+    // Out for the rest of this game in any case; the report shows "ROG" for a player who is
+    // not injury-prone.
+    team.ratings[static_cast<std::size_t>(p)][0] = proneness > 0 ? static_cast<float>(n) : 1.0f;
+
+    if (!g.computerCoaches(s)) {
+        if (s == 1)
+            visitorLineupScreen(g);
+        else
+            homeLineupScreen(g);
+        redrawGameScreen(g);
+    } else {
+        autoSubstitute(g, s);
+    }
+    drawScoreboard(g);
+}
+
+// One check on side s: the player in slot pick(12) + firstSlot - 1 is hurt when the shared
+// injury draw a is low enough and his proneness lets it happen. Returns true when he was.
+bool check(Game& g, int s, int firstSlot, float a) {
+    const int slot = detail::pickAtLeastOne(g, 12) + firstSlot - 1;
+    if (!(a < injuryChance)) return false;
+    TeamSide& team = g.side(s);
+    const int p = team.playerInSlot(slot);
+    const int proneness = std::max(0, roundInt(team.rating(p, pronenessColumn)));
+    if (!hurt(g, proneness) || p < 1) return false;
+    injure(g, s, p, proneness);
+    return true;
+}
+
+} // namespace
+
+void injuryCheck(Game& g) {
+    if (g.injuryRule == 0) return;
+    const float a = g.draw();
+    if (g.draw() <= 0.5f && check(g, g.offense(), 1, a)) return;
+    check(g, g.defense(), 13, a);
+}
+
+} // namespace duv
