@@ -43,6 +43,8 @@ class RobotCoach final : public Keyboard {
             return any("1234556");
         }
         if (line.starts_with("1 PRINT STATS")) return '5';
+        // A line-up screen (after an injury): leave it as it is.
+        if (screen_.rowTrimmed(23).starts_with("(Q)UIT  (S)UBSTITUTION")) return 'Q';
         if (line.starts_with("RUSHER")) return any("1234567");
         if (line.starts_with("RECEIVER")) return any("234567");
         return any("12345678 ");

@@ -26,6 +26,7 @@ class SnapshotKeyboard final : public Keyboard {
         return k;
     }
     void type(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    std::size_t remaining() const { return keys_.size(); }
     std::vector<Screen> shots;
 
   private:

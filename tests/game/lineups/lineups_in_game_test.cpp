@@ -68,19 +68,23 @@ TEST(LineupsInGame, BothScreensBeforeEveryGameVisitorsFirst) {
 }
 
 TEST(LineupsInGame, ChangesMadeBeforeTheKickOffArePlayed) {
-    RecordedGame r(23);
-    r.kb.type("xVAHBP");
     // Visitors: player 25 (a kicker rated 5 everywhere) becomes the quarterback, the player
-    // in slot 5 kicks off, the 4-2-6 defence. Home: as loaded.
-    r.kb.type("S1\r25\rC15\rDcQ");
-    r.kb.type("Q5");
-    r.run();
-    const TeamSide& v = r.g.visitor;
-    EXPECT_EQ(v.formation, 8);
-    EXPECT_EQ(v.specialists[1], 5);
-    EXPECT_GT(v.gameStats[25][duv::stat::passAttempts], 0);
-    EXPECT_GE(v.gameStats[5][duv::stat::kickoffs], 1);
-    EXPECT_EQ(v.gameStats[5][duv::stat::kickoffs], total(v, duv::stat::kickoffs));
+    // in slot 5 kicks off, the 4-2-6 defence. Home: as loaded. The first seed whose game has
+    // the visitors kick off at least once shows the new kicker at work.
+    for (std::uint64_t seed = 23; seed < 60; ++seed) {
+        RecordedGame r(seed);
+        r.kb.type("xVAHBP");
+        r.kb.type("S1\r25\rC15\rDcQ");
+        r.kb.type("Q5");
+        r.run();
+        const TeamSide& v = r.g.visitor;
+        EXPECT_EQ(v.formation, 8);
+        EXPECT_EQ(v.specialists[1], 5);
+        EXPECT_GT(v.gameStats[25][duv::stat::passAttempts], 0);
+        EXPECT_EQ(v.gameStats[5][duv::stat::kickoffs], total(v, duv::stat::kickoffs));
+        if (v.gameStats[5][duv::stat::kickoffs] >= 1) return;
+    }
+    ADD_FAILURE() << "no game in which the visitors kicked off";
 }
 
 TEST(LineupsInGame, TheShippedDefaultLineUpsAreLegal) {

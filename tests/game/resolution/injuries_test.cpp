@@ -133,9 +133,11 @@ TEST(InjuryCheck, MessageSoundAndInjuryReport) {
         t.g.soundOption = "Y";
         t.proneness(1, 4) = c.proneness;
         t.draws({hurtDraw, offence, pickDraw(4, 12), 0.0f, c.gamesDraw});
+        t.keys("xQ"); // "Press Any Key", then the visitors' line-up screen
         injuryCheck(t.g);
         EXPECT_EQ(t.drawsLeft(), 0u);
-        ASSERT_GE(t.kb.shots.size(), 1u);
+        ASSERT_EQ(t.kb.shots.size(), 2u);
+        EXPECT_EQ(t.shot(1, 23).substr(0, 8), "(Q)UIT  ");
         EXPECT_EQ(t.shot(0, 24), c.message);
         EXPECT_EQ(t.kb.shots[0].at(24, 1).fg, 13);
         EXPECT_EQ(t.base.hp.speaker.beeps, 2);
@@ -163,8 +165,9 @@ TEST(InjuryCheck, NoMessageInAQuickGame) {
 }
 
 TEST(InjuryCheck, TheComputerReplacesTheInjuredPlayerAHumanCoachGoesToHisScreen) {
-    // Slot 4's player is hurt on each side in turn; the reserves of slot 25 on play his
-    // position.
+    // Slot 4's player is hurt; the reserve in slot 25 plays his position. The computer swaps
+    // them itself; a human coach meets his line-up screen, which he cannot leave while the
+    // injured player starts, and makes the same exchange there.
     for (int computerRole : {4, 1, 2}) {
         Injury t;
         t.g.computerRole = static_cast<float>(computerRole);
@@ -174,10 +177,16 @@ TEST(InjuryCheck, TheComputerReplacesTheInjuredPlayerAHumanCoachGoesToHisScreen)
             t.proneness(s, 4) = 2;
         }
         t.draws({hurtDraw, offence, pickDraw(4, 12), 0.0f, 0.5f});
-        injuryCheck(t.g);
         const bool computerVisitors = computerRole != 2;
-        EXPECT_EQ(t.g.visitor.lineup[4], computerVisitors ? 25 : 4) << computerRole;
-        EXPECT_EQ(t.g.visitor.lineup[25], computerVisitors ? 4 : 25) << computerRole;
+        if (!computerVisitors) t.keys("xQS4\r25\rQ");
+        injuryCheck(t.g);
+        EXPECT_EQ(t.kb.remaining(), 0u) << computerRole;
+        EXPECT_EQ(t.g.visitor.lineup[4], 25) << computerRole;
+        EXPECT_EQ(t.g.visitor.lineup[25], 4) << computerRole;
         EXPECT_EQ(t.injury(1, 4), 2) << computerRole << ": still injured, in the reserves";
+        if (!computerVisitors) {
+            // The first Q was refused: the screen was still up when the substitution began.
+            EXPECT_EQ(t.shot(2, 23).substr(0, 8), "(Q)UIT  ");
+        }
     }
 }
