@@ -47,7 +47,7 @@ constexpr std::array<double, 10> rowDeviates = {-1.35, -0.95, -0.65, -0.40, -0.1
                                                 0.10,  0.38,  0.72,  1.20,  2.10};
 
 // Runs: mean and spread grow with the column.
-constexpr double runMeanFirst = -1.2; // mean gain of column 1
+constexpr double runMeanFirst = -2.0; // mean gain of column 1
 constexpr double runMeanStep = 0.30;  // added per column
 constexpr double runSpreadFirst = 3.0;
 constexpr double runSpreadStep = 0.12;
@@ -64,13 +64,13 @@ struct PassKind {
     int minimum;
 };
 constexpr std::array<PassKind, 7> passKinds = {{
-    {"screen and option (plays 9, 10, 22)", 12, 4.0, 1.0, 4.0, -3},
-    {"dump (plays 11, 12)", 11, 6.0, 1.0, 3.5, 1},
-    {"middle hook (play 13)", 9, 10.0, 1.2, 4.0, 4},
-    {"out (plays 14, 15)", 10, 11.0, 1.2, 4.5, 5},
-    {"post (plays 16, 17)", 13, 17.0, 1.5, 7.0, 9},
-    {"flag (plays 18, 19)", 14, 18.0, 1.5, 7.0, 10},
-    {"bomb (plays 20, 21)", 15, 32.0, 2.5, 10.0, 20},
+    {"screen and option (plays 9, 10, 22)", 12, 3.5, 0.8, 4.0, -3},
+    {"dump (plays 11, 12)", 11, 5.0, 0.8, 3.0, 1},
+    {"middle hook (play 13)", 9, 9.0, 1.0, 3.5, 3},
+    {"out (plays 14, 15)", 10, 9.5, 1.0, 3.5, 4},
+    {"post (plays 16, 17)", 13, 16.0, 1.2, 6.0, 7},
+    {"flag (plays 18, 19)", 14, 17.0, 1.2, 6.0, 8},
+    {"bomb (plays 20, 21)", 15, 30.0, 2.0, 9.0, 20},
 }};
 
 // Other column blocks: mean of the first column, step per column, spread, minimum.
@@ -83,7 +83,7 @@ constexpr ColumnBlock sackBlock{sackColumnFirst, sackColumnLast, 5.0, 1.0, 2.5, 
 constexpr ColumnBlock returnBlock{returnColumnFirst, returnColumnLast, 1.0, 3.15, 4.0, -2};
 constexpr double returnSpreadPerYard = 0.30; // returns spread more as they get longer
 constexpr ColumnBlock kickoffBlock{kickoffColumnFirst, kickoffColumnLast, 58.0, 3.0, 6.0, 40};
-constexpr ColumnBlock puntBlock{puntColumnFirst, puntColumnLast, 38.0, 3.0, 7.0, 20};
+constexpr ColumnBlock puntBlock{puntColumnFirst, puntColumnLast, 41.5, 2.5, 7.0, 20};
 
 // Tackler and cover-man tables: defenders stand in lanes across the field (negative = the
 // offence's left); a play aims at a lane; a defender's share falls off with the distance
@@ -97,31 +97,39 @@ constexpr double insideRunSigma = 1.3, sweepSigma = 1.8, drawSigma = 1.6, passSi
 
 // --- Player ratings ---
 // Column 1 (rating at the first position, 1..5): starters and reserves.
-constexpr std::array<int, 5> starterGradeWeights = {0, 5, 45, 40, 10}; // grades 1..5
+// The offence's starters are graded higher than the defence's: the gap between the line
+// sums and the cover men's grades lifts the completion chance and the runs' gains.
+constexpr std::array<int, 5> offenceGradeWeights = {0, 0, 10, 50, 40}; // grades 1..5
+constexpr std::array<int, 5> defenceGradeWeights = {15, 50, 30, 5, 0};
+constexpr std::array<int, 5> kickerGradeWeights = {0, 5, 45, 40, 10};
+// Team strength -teamStrengthMax..teamStrengthMax: |strength| starters in every
+// teamStrengthPeriod (by roster order) are a grade better (strong team) or worse (weak team).
+constexpr int teamStrengthMax = 2;
+constexpr int teamStrengthPeriod = 4;
 constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
 // Quarterback completion (column 3) = base + step * (grade - 1); interception value
 // (column 4) = column 3 + margin (smaller for better passers).
 constexpr double qbCompletionBase = 0.62;
 constexpr double qbCompletionStep = 0.03;
-constexpr double qbInterceptionMarginMax = 0.04;
-constexpr double qbInterceptionMarginMin = 0.01;
+constexpr double qbInterceptionMarginMax = 0.055;
+constexpr double qbInterceptionMarginMin = 0.02;
 // Running-back base value (columns 6 and 7) = base + step * grade (before noise).
 constexpr double rbRunBase = 13.0;
 constexpr double rbRunStep = 2.2;
 // Fumble chance per touch (column 17).
-constexpr double backFumbleMin = 0.010, backFumbleMax = 0.022;
-constexpr double receiverFumbleMin = 0.008, receiverFumbleMax = 0.016;
+constexpr double backFumbleMin = 0.015, backFumbleMax = 0.032;
+constexpr double receiverFumbleMin = 0.012, receiverFumbleMax = 0.024;
 // Field goal chances (columns 27..32): convert, <20, 20-29, 30-39, 40-49, 50+.
-constexpr std::array<double, 6> kickerChanceLow = {0.93, 0.94, 0.87, 0.75, 0.56, 0.26};
-constexpr std::array<double, 6> kickerChanceHigh = {0.99, 0.99, 0.96, 0.88, 0.76, 0.50};
+constexpr std::array<double, 6> kickerChanceLow = {0.93, 0.94, 0.90, 0.80, 0.62, 0.32};
+constexpr std::array<double, 6> kickerChanceHigh = {0.99, 0.99, 0.97, 0.92, 0.82, 0.58};
 // Pass rush (column 35) ranges by kind.
-constexpr int rushDlMin = 4, rushDlMax = 10, rushLbMin = 3, rushLbMax = 7, rushDbMin = 1,
+constexpr int rushDlMin = 2, rushDlMax = 6, rushLbMin = 1, rushLbMax = 5, rushDbMin = 1,
               rushDbMax = 4;
 // Injury proneness (column 36) weights for 0, 1, 2, 3, 4.
 constexpr std::array<int, 5> injuryWeights = {55, 30, 9, 4, 2};
 // Team tendencies.
-constexpr int penaltyTendencyMin = 11, penaltyTendencyMax = 15;
-constexpr int runBiasMinPercent = 35, runBiasMaxPercent = 55;
+constexpr int penaltyTendencyMin = 10, penaltyTendencyMax = 14;
+constexpr int runBiasMinPercent = 25, runBiasMaxPercent = 40;
 
 // ===================================================================================
 // Fixed tables of GAME.DAT
@@ -768,6 +776,9 @@ inline Team buildTeam(const LeagueSpec& league, const TeamSpec& teamPlan, Rng& r
     t.formation = teamPlan.formation;
     std::vector<std::string> pos = rosterPositions(teamPlan.formation);
     int n = rng.range(league.minPlayers, league.maxPlayers);
+    // The team's strength: a strong team has some starters a grade better, a weak team some
+    // a grade worse.
+    const int strength = rng.range(-teamStrengthMax, teamStrengthMax);
     std::set<std::string> names;
     std::set<int> numbers;
     for (int i = 0; i < n; ++i) {
@@ -776,8 +787,13 @@ inline Team buildTeam(const LeagueSpec& league, const TeamSpec& teamPlan, Rng& r
         pl.pos2 = secondPosition(pl.pos1);
         bool starter = i < 24 || i == 24 || i == 25;        // the kickers count as starters
         int extraQb = i >= 24 && pl.pos1 == "QB" && i > 30; // the third quarterback
-        pl.grade = starter ? 1 + rng.weighted(starterGradeWeights)
+        const auto& starterWeights = i < 12   ? offenceGradeWeights
+                                     : i < 24 ? defenceGradeWeights
+                                              : kickerGradeWeights;
+        pl.grade = starter ? 1 + rng.weighted(starterWeights)
                            : std::max(1, 1 + rng.weighted(reserveGradeWeights) - extraQb);
+        if (starter && i < 24 && i % teamStrengthPeriod < std::abs(strength))
+            pl.grade = clampInt(pl.grade + (strength > 0 ? 1 : -1), 1, 5);
         do {
             // One draw per statement: the order of operands within an expression is not
             // fixed by the language, and the same seed must give the same files everywhere.

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
 
     Side total;
     int sides = 0, ties = 0;
+    double flags = 0;
     std::vector<double> points, margins;
     std::map<std::string, std::array<double, 4>> record; // wins, losses, ties, points diff
     std::string leagueName;
@@ -180,6 +181,17 @@ int main(int argc, char** argv) {
             for (std::size_t k = 0; k < sizeof(Side) / sizeof(double); ++k) dst[k] += src[k];
             points.push_back(s->points);
             ++sides;
+        }
+        // Flags are not kept in the statistics; they follow from the plays. A scrimmage play
+        // that is neither a sack nor a turnover is flagged with the chance p = (v + h) /
+        // (v + h + 120) and about 70 % of the flags are accepted, which takes the play out of
+        // the statistics; a returned punt is flagged with (v + h + 0.5) / (v + h + 50.5).
+        {
+            const double vh = g.visitor.penaltyFactor + g.home.penaltyFactor;
+            const double p = vh / (vh + 120.0), q = (vh + 0.5) / (vh + 50.5);
+            const double credited = a.passAttempts - a.interceptions + a.rushes + b.passAttempts -
+                                    b.interceptions + b.rushes;
+            flags += p * credited / (1.0 - 0.7 * p) + q * (a.puntReturns + b.puntReturns);
         }
         margins.push_back(std::fabs(a.points - b.points));
         if (a.points == b.points) ++ties;
@@ -274,6 +286,8 @@ int main(int argc, char** argv) {
     std::printf("win share:");
     for (const auto& [w, name] : table) std::printf(" %s %.2f,", name.c_str(), w);
     std::printf("\n");
+    std::printf("flags a game, both teams (estimated from the plays): %.1f\n",
+                flags / static_cast<double>(o.games));
     std::printf("figures outside 10 %% of the target: %d\n", outside);
     return 0;
 }

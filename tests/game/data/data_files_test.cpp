@@ -301,7 +301,11 @@ TEST(DataFiles, EveryTeamLoadsWithSoundRatings) {
             EXPECT_EQ(side.playerText[s][2], tables.slotPositions[k][s - 12]) << "slot " << s;
             EXPECT_GE(side.ratings[s][35], 1) << "a starting defender rushes the passer";
         }
-        for (int s = 1; s <= 24; ++s) EXPECT_GE(side.ratings[s][1], 2) << "starter " << s;
+        // Starters are rated on the whole scale; the offence's are the stronger side.
+        for (int s = 1; s <= 24; ++s) {
+            EXPECT_GE(side.ratings[s][1], s <= 12 ? 2 : 1) << "starter " << s;
+            EXPECT_LE(side.ratings[s][1], 5) << "starter " << s;
+        }
 
         // Specialists are real players and the kickers kick.
         for (int i = 1; i <= 7; ++i) {
@@ -316,8 +320,11 @@ TEST(DataFiles, EveryTeamLoadsWithSoundRatings) {
 
         EXPECT_GE(side.penaltyFactor, datagen::penaltyTendencyMin);
         EXPECT_LE(side.penaltyFactor, datagen::penaltyTendencyMax);
-        EXPECT_GT(side.runBias, 0.3f);
-        EXPECT_LT(side.runBias, 0.6f);
+        // The run bias is a probability inside the generator's range.
+        EXPECT_GE(side.runBias, datagen::runBiasMinPercent / 100.0f - 0.001f);
+        EXPECT_LE(side.runBias, datagen::runBiasMaxPercent / 100.0f + 0.001f);
+        EXPECT_GT(side.runBias, 0.0f);
+        EXPECT_LT(side.runBias, 1.0f);
 
         // The season file starts empty and lists the roster by name, in order.
         DataReader sea(dataDir / st.entry.statsFileName);
