@@ -66,10 +66,10 @@ struct PassKind {
 constexpr std::array<PassKind, 7> passKinds = {{
     {"screen and option (plays 9, 10, 22)", 12, 3.5, 0.8, 4.0, -3},
     {"dump (plays 11, 12)", 11, 5.0, 0.8, 3.0, 1},
-    {"middle hook (play 13)", 9, 9.0, 1.0, 3.5, 3},
-    {"out (plays 14, 15)", 10, 9.5, 1.0, 3.5, 4},
-    {"post (plays 16, 17)", 13, 16.0, 1.2, 6.0, 7},
-    {"flag (plays 18, 19)", 14, 17.0, 1.2, 6.0, 8},
+    {"middle hook (play 13)", 9, 8.5, 1.0, 3.5, 3},
+    {"out (plays 14, 15)", 10, 9.0, 1.0, 3.5, 4},
+    {"post (plays 16, 17)", 13, 15.0, 1.2, 6.0, 7},
+    {"flag (plays 18, 19)", 14, 16.0, 1.2, 6.0, 8},
     {"bomb (plays 20, 21)", 15, 30.0, 2.0, 9.0, 20},
 }};
 
@@ -82,6 +82,9 @@ struct ColumnBlock {
 constexpr ColumnBlock sackBlock{sackColumnFirst, sackColumnLast, 5.0, 1.0, 2.5, 1};
 constexpr ColumnBlock returnBlock{returnColumnFirst, returnColumnLast, 1.0, 3.15, 4.0, -2};
 constexpr double returnSpreadPerYard = 0.30; // returns spread more as they get longer
+// Punt return column (22) of the returning positions: the average punt return.
+constexpr int puntReturnerColumnFirst = returnColumnFirst + 3;
+constexpr int puntReturnerColumnLast = returnColumnFirst + 3;
 constexpr ColumnBlock kickoffBlock{kickoffColumnFirst, kickoffColumnLast, 58.0, 3.0, 6.0, 40};
 constexpr ColumnBlock puntBlock{puntColumnFirst, puntColumnLast, 41.5, 2.5, 7.0, 20};
 
@@ -100,7 +103,7 @@ constexpr double insideRunSigma = 1.3, sweepSigma = 1.8, drawSigma = 1.6, passSi
 // The offence's starters are graded higher than the defence's: the gap between the line
 // sums and the cover men's grades lifts the completion chance and the runs' gains.
 constexpr std::array<int, 5> offenceGradeWeights = {0, 0, 10, 50, 40}; // grades 1..5
-constexpr std::array<int, 5> defenceGradeWeights = {15, 50, 30, 5, 0};
+constexpr std::array<int, 5> defenceGradeWeights = {25, 55, 20, 0, 0};
 constexpr std::array<int, 5> kickerGradeWeights = {0, 5, 45, 40, 10};
 // Team strength -teamStrengthMax..teamStrengthMax: |strength| starters in every
 // teamStrengthPeriod (by roster order) are a grade better (strong team) or worse (weak team).
@@ -109,27 +112,27 @@ constexpr int teamStrengthPeriod = 4;
 constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
 // Quarterback completion (column 3) = base + step * (grade - 1); interception value
 // (column 4) = column 3 + margin (smaller for better passers).
-constexpr double qbCompletionBase = 0.62;
-constexpr double qbCompletionStep = 0.03;
+constexpr double qbCompletionBase = 0.65;
+constexpr double qbCompletionStep = 0.025;
 constexpr double qbInterceptionMarginMax = 0.055;
-constexpr double qbInterceptionMarginMin = 0.02;
+constexpr double qbInterceptionMarginMin = 0.025;
 // Running-back base value (columns 6 and 7) = base + step * grade (before noise).
 constexpr double rbRunBase = 13.0;
 constexpr double rbRunStep = 2.2;
 // Fumble chance per touch (column 17).
-constexpr double backFumbleMin = 0.015, backFumbleMax = 0.032;
-constexpr double receiverFumbleMin = 0.012, receiverFumbleMax = 0.024;
+constexpr double backFumbleMin = 0.014, backFumbleMax = 0.030;
+constexpr double receiverFumbleMin = 0.011, receiverFumbleMax = 0.023;
 // Field goal chances (columns 27..32): convert, <20, 20-29, 30-39, 40-49, 50+.
 constexpr std::array<double, 6> kickerChanceLow = {0.93, 0.94, 0.90, 0.80, 0.62, 0.32};
 constexpr std::array<double, 6> kickerChanceHigh = {0.99, 0.99, 0.97, 0.92, 0.82, 0.58};
 // Pass rush (column 35) ranges by kind.
-constexpr int rushDlMin = 2, rushDlMax = 6, rushLbMin = 1, rushLbMax = 5, rushDbMin = 1,
+constexpr int rushDlMin = 2, rushDlMax = 6, rushLbMin = 1, rushLbMax = 4, rushDbMin = 1,
               rushDbMax = 4;
 // Injury proneness (column 36) weights for 0, 1, 2, 3, 4.
 constexpr std::array<int, 5> injuryWeights = {55, 30, 9, 4, 2};
 // Team tendencies.
 constexpr int penaltyTendencyMin = 10, penaltyTendencyMax = 14;
-constexpr int runBiasMinPercent = 25, runBiasMaxPercent = 40;
+constexpr int runBiasMinPercent = 22, runBiasMaxPercent = 37;
 
 // ===================================================================================
 // Fixed tables of GAME.DAT
@@ -611,7 +614,7 @@ inline void rate(Player& pl, Rng& rng) {
     int longest;
     if (pos == "RB") {
         b = rbRunBase + rbRunStep * g + rng.range(-1, 1);
-        longest = rng.range(45, 60) + 6 * g;
+        longest = std::min(99, rng.range(60, 75) + 6 * g);
     } else if (pos == "F") {
         b = 11 + 1.5 * g + rng.range(-1, 1);
         longest = rng.range(25, 40);
@@ -650,8 +653,8 @@ inline void rate(Player& pl, Rng& rng) {
         int column = passColumnFirst + static_cast<int>(k) * passGrades + grade0;
         r[static_cast<std::size_t>(passKinds[k].ratingColumn)] = column;
     }
-    r[16] = isReceiver(pos) ? rng.range(40, 60) + 6 * g
-            : isBack(pos)   ? rng.range(25, 45)
+    r[16] = isReceiver(pos) ? std::min(99, rng.range(65, 80) + 6 * g)
+            : isBack(pos)   ? rng.range(35, 55)
                             : rng.range(10, 15);
 
     // Ball security and fumble returns.
@@ -669,7 +672,7 @@ inline void rate(Player& pl, Rng& rng) {
     if (isReturner(pos)) {
         r[20] = rng.range(returnColumnLast - 3, returnColumnLast);
         r[21] = rng.range(40, 70);
-        r[22] = rng.range(returnColumnFirst + 1, returnColumnFirst + 4);
+        r[22] = rng.range(puntReturnerColumnFirst, puntReturnerColumnLast);
         r[23] = rng.range(25, 60);
     } else {
         r[20] = rng.range(returnColumnFirst + 1, returnColumnFirst + 2);
