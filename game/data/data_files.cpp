@@ -81,14 +81,6 @@ void loadLeague(Game& g) {
     }
 }
 
-namespace {
-// Names end up in STATS.DAT, one per line, read back as "the rest of the line without its
-// leading blanks": a leading blank, a comma or a double quote would not survive the trip.
-bool safeStatsText(const std::string& s) {
-    return !s.empty() && s.front() != ' ' && s.find_first_of(",\"") == std::string::npos;
-}
-} // namespace
-
 void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
     const std::string name = file.filename().string();
     DataReader in(file, name);
@@ -99,15 +91,10 @@ void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
         for (int k = 0; k <= 4; ++k) loaded.playerText[p][k] = in.readText();
     for (int p = 1; p <= n; ++p)
         for (int c = 1; c <= ratingColumns; ++c) loaded.ratings[p][c] = in.readNumber();
-    for (int k = 1; k <= 7; ++k) loaded.specialists[k] = in.readInt16();
+    for (int k = 1; k <= 7; ++k) loaded.specialists[k] = in.readInt16("a specialist number");
     loaded.formation = in.readNumber();
     loaded.penaltyFactor = in.readNumber();
     loaded.runBias = in.readNumber();
-    for (int p = 1; p <= n; ++p)
-        if (!safeStatsText(loaded.playerText[p][1]))
-            throw DataError("Player name \"" + loaded.playerText[p][1] + "\" in " + name +
-                            " cannot be saved in STATS.DAT (empty, a leading blank, a comma or "
-                            "a double quote)");
     for (int s = 1; s <= n; ++s) loaded.lineup[s] = static_cast<i16>(s);
     side = std::move(loaded);
 }
@@ -115,10 +102,6 @@ void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
 void loadTeam(Game& g, int s) {
     int t = std::clamp(roundInt(g.teamIndex(s)), 1, maxLeagueTeams);
     const auto& entry = g.leagueTeams[t];
-    if (!safeStatsText(entry[3]))
-        throw DataError("Season file name \"" + entry[3] + "\" of " + entry[0] +
-                        " cannot be saved in STATS.DAT (a leading blank, a comma or a double "
-                        "quote)");
     readTeamFile(resolveDataFile(g.io.dir, entry[2], "the league file"), g.side(s));
     g.side(s).name = entry[0];
 }
