@@ -63,6 +63,13 @@ class Screen {
 
     // Called after every change, so a backend can refresh a live terminal from time to time.
     std::function<void()> onChange;
+    // Called by refresh(): a backend brings the terminal up to date at once.
+    std::function<void()> onRefresh;
+    // Show everything written so far now, not at the next pause: before work that may take
+    // a while or end the program (saving, starting the other program).
+    void refresh() {
+        if (onRefresh) onRefresh();
+    }
 
     // Incremented on every change; backends compare it to skip idle refreshes.
     std::uint64_t version() const { return version_; }
