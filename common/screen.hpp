@@ -73,6 +73,8 @@ class Screen {
 
     // Incremented on every change; backends compare it to skip idle refreshes.
     std::uint64_t version() const { return version_; }
+    // How often the screen has scrolled since it was made.
+    std::uint64_t scrolls() const { return scrolls_; }
 
   private:
     void putChar(std::uint8_t ch);
@@ -85,6 +87,7 @@ class Screen {
     std::uint8_t fg_ = 7;
     std::uint8_t bg_ = 0;
     std::uint64_t version_ = 0;
+    std::uint64_t scrolls_ = 0;
 };
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".

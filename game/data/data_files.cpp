@@ -69,13 +69,14 @@ void loadLeague(Game& g) {
         int col = 23 * static_cast<int>(d);
         sc.locate(1, col);
         sc.color(colour::white);
-        sc.print(lf.divisions[d - 1].name);
+        sc.print(shownName(lf.divisions[d - 1].name, 22));
         for (int i = 1; i <= lf.divisions[d - 1].teamCount; ++i) {
             sc.locate(i + 1, col);
             sc.color(colour::white);
             sc.print(std::string(1, static_cast<char>(64 + k)) + " ");
             sc.color(colour::yellow);
-            sc.printLine(g.leagueTeams[std::min(k, maxLeagueTeams)][0]);
+            // Within the division's 23 columns, letter and blank included.
+            sc.printLine(shownName(g.leagueTeams[std::min(k, maxLeagueTeams)][0], 20));
             ++k;
         }
     }
