@@ -10,7 +10,7 @@
 namespace duv {
 
 DataReader::DataReader(const std::filesystem::path& path, std::string displayName) {
-    name_ = displayName.empty() ? path.filename().string() : std::move(displayName);
+    name_ = shownFileName(displayName.empty() ? path.filename().string() : displayName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw DataError("File not found " + name_);
     std::ifstream in(path, std::ios::binary);
@@ -23,7 +23,7 @@ DataReader::DataReader(const std::filesystem::path& path, std::string displayNam
 DataReader DataReader::fromText(std::string text, std::string displayName) {
     DataReader r;
     r.text_ = std::move(text);
-    r.name_ = std::move(displayName);
+    r.name_ = shownFileName(displayName);
     return r;
 }
 

@@ -8,15 +8,14 @@
 
 namespace duv {
 
-// A piece of a data file quoted in a message: in double quotes, cut to `maxChars` characters
-// ("..." after a cut) and every byte outside printable ASCII written as an escape (\t, \r,
-// \n, \xNN), so junk or an escape sequence in a file can neither flood the screen nor
-// reach the terminal.
-inline std::string quotedItem(std::string_view item, std::size_t maxChars = 24) {
+// Text from a data file as a message shows it: cut to `maxChars` characters ("..." after a
+// cut) and every byte outside printable ASCII written as an escape (\t, \r, \n, \xNN), so
+// junk or an escape sequence in a file can neither flood the screen nor reach the terminal.
+inline std::string messageText(std::string_view text, std::size_t maxChars) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
+    std::string out;
     std::size_t shown = 0;
-    for (char c : item) {
+    for (char c : text) {
         if (shown == maxChars) {
             out += "...";
             break;
@@ -36,8 +35,17 @@ inline std::string quotedItem(std::string_view item, std::size_t maxChars = 24) 
             out += c;
         ++shown;
     }
-    out += '"';
     return out;
+}
+
+// An item of a data file quoted in a message: messageText in double quotes.
+inline std::string quotedItem(std::string_view item, std::size_t maxChars = 24) {
+    return "\"" + messageText(item, maxChars) + "\"";
+}
+
+// A file name as messages show it (names come from data files too).
+inline std::string shownFileName(std::string_view name) {
+    return messageText(name, 40);
 }
 
 // A fault that ends the program with a message (missing or short data file, ...).

@@ -37,8 +37,9 @@ LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& f
         lf.divisions.push_back(div);
     }
     if (sum > lf.teamCount)
-        throw DataError("Division team counts in " + fileName + " add up to more than the " +
-                        std::to_string(lf.teamCount) + " teams of the league");
+        throw DataError("Division team counts in " + shownFileName(fileName) +
+                        " add up to more than the " + std::to_string(lf.teamCount) +
+                        " teams of the league");
     if (game) {
         lf.lineupCount = static_cast<float>(in.readInt(1, 46, "number of dressed players"));
         lf.importQuota = in.readNumber();

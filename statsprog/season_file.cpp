@@ -16,9 +16,10 @@ int SeasonStatsFile::playerCount() const {
 
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw DataError("File not found " + name);
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DataError("File not found " + shownFileName(name));
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError("File not found " + name);
+    if (!in) throw DataError("File not found " + shownFileName(name));
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -1,5 +1,7 @@
 #include "common/datareader.hpp"
 
+#include "common/app.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -273,6 +275,13 @@ TEST(DataReader, BadItemsInMessagesAreCutAndEscaped) {
         {"\x7f\x80\xff", "\"\\x7F\\x80\\xFF\""},
     };
     EXPECT_EQ(quotedItem(""), "\"\"");
+    // File names in messages are cut and escaped the same way.
+    EXPECT_EQ(message([] {
+                  DataReader in(std::filesystem::path("/nonexistent/") / std::string(300, 'F'));
+              }),
+              "File not found " + std::string(40, 'F') + "...");
+    EXPECT_EQ(message([] { DataReader::fromText("", "E\x1b[2J.DAT").readText(); }),
+              "Input past end of file E\\x1B[2J.DAT");
     EXPECT_EQ(quotedItem("ABCDEF", 3), "\"ABC...\"");
     EXPECT_EQ(quotedItem("ABC", 3), "\"ABC\"");
     for (const Case& c : cases) {
@@ -284,4 +293,21 @@ TEST(DataReader, BadItemsInMessagesAreCutAndEscaped) {
         });
         EXPECT_EQ(m, "Bad number in BAD.TEM at item 2: " + c.shown);
     }
+}
+
+TEST(DataReader, JunkReachesStandardErrorCutAndEscaped) {
+    // What the program prints when a data file ends it: short, and no escape sequence for
+    // the terminal to act on.
+    std::ostringstream err;
+    RunResult r = runGuarded(
+        [] {
+            DataReader in = DataReader::fromText(
+                "1\r\n\x1b[2J\x1b[H" + std::string(5000, '#') + "\r\n", "JUNK.TEM");
+            in.readNumber();
+            in.readNumber();
+        },
+        {}, err);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(err.str(), "Bad number in JUNK.TEM at item 2: \"\\x1B[2J\\x1B[H" +
+                             std::string(17, '#') + "...\"\n");
 }
