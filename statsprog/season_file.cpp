@@ -87,8 +87,8 @@ std::string seasonStatsText(const SeasonStatsFile& s, const std::string& fileNam
     std::string out;
     auto text = [&](const std::string& t, const char* what) {
         if (auto fault = textItemFault(t); !fault.empty())
-            throw DataError("Cannot write " + fileName + ": " + what + " " + quotedItem(t) + " " +
-                            std::string(fault));
+            throw DataError("Cannot write " + shownFileName(fileName) + ": " + what + " " +
+                            quotedItem(t) + " " + std::string(fault));
         addLine(out, textItem(t));
     };
     text(s.seasonTeamName, "the display name");
@@ -101,8 +101,8 @@ std::string seasonStatsText(const SeasonStatsFile& s, const std::string& fileNam
     for (const auto& [v, what] : counts) {
         auto item = wholeNumberItem(v);
         if (!item)
-            throw DataError("Cannot write " + fileName + ": " + what + " " + numberText(v) +
-                            "is not a whole number within -16777216..16777216");
+            throw DataError("Cannot write " + shownFileName(fileName) + ": " + what + " " +
+                            numberText(v) + "is not a whole number within -16777216..16777216");
         addLine(out, *item);
     }
     for (int p = 1; p <= s.playerCount(); ++p) {
@@ -126,8 +126,9 @@ void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game, const std::st
     auto add = [&](float total, double value, const char* what) {
         const double sum = static_cast<double>(total) + value;
         if (!(std::fabs(sum) <= maxExactWhole))
-            throw DataError("Total out of range in " + fileName + ": " + what + " would be " +
-                            numberText(sum) + "(a season file holds -16777216..16777216)");
+            throw DataError("Total out of range in " + shownFileName(fileName) + ": " + what +
+                            " would be " + numberText(sum) +
+                            "(a season file holds -16777216..16777216)");
         return static_cast<float>(sum);
     };
     SeasonStatsFile r = s;
@@ -156,7 +157,7 @@ void foldPlayerStats(SeasonStatsFile& s, int p, const TeamGameBlock& game, int r
         }
         int sum = row[c] + add[c];
         if (sum < INT16_MIN || sum > INT16_MAX)
-            throw DataError("Total out of range in " + fileName + ": " +
+            throw DataError("Total out of range in " + shownFileName(fileName) + ": " +
                             quotedItem(s.seasonPlayerName[p]) + ", statistic " + std::to_string(c) +
                             " (" + std::string(statColumn(c).name) + ") would be " +
                             std::to_string(sum));
