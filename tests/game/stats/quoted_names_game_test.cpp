@@ -96,7 +96,8 @@ TEST(QuotedNamesGame, BlankItemsAndACommaNamePlaySaveAndUpdateTheSeason) {
                 << "player " << p << " column " << c;
         }
     // The quarterback took part, so the matched name carried real statistics.
-    EXPECT_GT(season.seasonStats[1][stat::passAttempts] + season.seasonStats[1][stat::rushCarries],
+    EXPECT_GT(season.seasonStats[1][duv::stat::passAttempts] +
+                  season.seasonStats[1][duv::stat::rushCarries],
               0);
     // Written back the same way: the comma name needs quotes in the item format.
     EXPECT_NE(dir.read("AV.SEA").find("\r\n\"GILLOW, F.\"\r\n"), std::string::npos);
