@@ -205,6 +205,7 @@ void Terminal::start() {
     }
 
     screen_.onChange = [this] { screenChanged(); };
+    screen_.onRefresh = [this] { flush(); };
     redrawAll();
 }
 
@@ -212,6 +213,7 @@ void Terminal::restore() {
     if (!active_) return;
     active_ = false;
     screen_.onChange = nullptr;
+    screen_.onRefresh = nullptr;
     giveBackTerminal();
     removeSignalHandlers();
     std::fflush(stdout);
