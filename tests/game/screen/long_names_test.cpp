@@ -57,9 +57,10 @@ std::uint64_t scrollsInAQuickGame(bool longNames, std::uint64_t seed) {
     TestGame t;
     t.g.io.dir = dir.path;
     t.seeded(seed);
-    t.keys("x");       // title screen
-    t.keys("VAHBP");   // Aville at Bton, quick game
-    t.keys("2abcdef"); // every statistics screen of both teams
+    t.keys("x");             // title screen
+    t.keys("VAHBP");         // Aville at Bton, quick game
+    t.keys("V1\rxV25\rxQQ"); // two players' details, both line-up screens as loaded
+    t.keys("2abcdef");       // every statistics screen of both teams
     t.keys("5");
     EXPECT_THROW(runProgram(t.g), ProgramExit);
     EXPECT_EQ(t.g.gameOverFlag, 1);
