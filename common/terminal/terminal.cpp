@@ -401,25 +401,13 @@ void Terminal::tone(int /*hertz*/, int /*milliseconds*/) {
     if (active_) ::beep();
 }
 
-int runTerminalProgram(std::string_view program, int argc, char** argv,
+int runTerminalProgram(const CommandLine& cl, const char* argv0,
                        const std::function<void(Platform&)>& body) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    CommandLine cl = parseCommandLine(args);
-    switch (cl.action) {
-    case CommandLine::Action::help: std::cout << usageText(program); return 0;
-    case CommandLine::Action::version: std::cout << versionText(program) << '\n'; return 0;
-    case CommandLine::Action::usageError:
-        std::cerr << program << ": " << cl.error << '\n' << usageText(program);
-        return 2;
-    case CommandLine::Action::run: break;
-    }
-
     Screen screen;
     Terminal terminal(screen);
     SeededRandom random(cl.seed ? *cl.seed : timeOfDaySeed());
     SystemPrinter printer(defaultPrinterTarget("."));
-    SystemLauncher launcher(executableDir(argc > 0 ? argv[0] : nullptr));
+    SystemLauncher launcher(executableDir(argv0));
     Platform platform{screen, terminal, random, terminal, printer, launcher, "."};
 
     RunResult result = runGuarded(

@@ -65,11 +65,14 @@ class Terminal final : public Keyboard, public Speaker {
     std::chrono::steady_clock::time_point lastFlush_{};
 };
 
-// The whole life of a program on the terminal, shared by both programs' main(): reads the
-// command line, builds the platform (seeded draws, printer, launcher, the current directory as
+struct CommandLine;
+
+// The whole life of a program on the terminal, shared by both programs' main(): builds the
+// platform (seeded draws, printer, launcher, the current directory as
 // the league directory), runs `body`, gives the terminal back on every way out and starts the
 // other program when asked to. Returns the exit status.
-int runTerminalProgram(std::string_view program, int argc, char** argv,
+// `cl` is the parsed command line (its seed), `argv0` the program's argv[0].
+int runTerminalProgram(const CommandLine& cl, const char* argv0,
                        const std::function<void(Platform&)>& body);
 
 } // namespace duv
