@@ -1,10 +1,14 @@
 #include "common/recording.hpp"
 
+#include "common/cp437.hpp"
+#include "common/screen.hpp"
+
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace duv {
@@ -321,6 +325,29 @@ void replayRecording(const Recording& rec, Screen& screen, Speaker& speaker, Key
         if (e.status == 130) throw;
     }
     replayer.finish();
+}
+
+std::string screenText(const Screen& screen) {
+    std::string text;
+    for (int r = 1; r <= screenRows; ++r) text += cp437ToUtf8(screen.rowTrimmed(r)) + "\n";
+    return text;
+}
+
+int runHeadlessReplay(const std::filesystem::path& file, const std::string& version,
+                      const std::function<void(Platform&)>& body, std::ostream& out,
+                      std::ostream& err) {
+    try {
+        Recording rec = readRecording(file);
+        requireVersion(rec, version, file.string());
+        Screen screen;
+        RecordingSpeaker speaker;
+        replayRecording(rec, screen, speaker, nullptr, ".", body);
+        out << screenText(screen);
+        return 0;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
 }
 
 } // namespace duv

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -219,5 +220,15 @@ class Replayer final : public DownMonitor {
 // recording, and lets ProgramExit{130} (Ctrl-C) through.
 void replayRecording(const Recording& rec, Screen& screen, Speaker& speaker, Keyboard* cursor,
                      const std::filesystem::path& dir, const std::function<void(Platform&)>& body);
+
+// The screen as UTF-8 text: its 25 rows without trailing blanks, each ended by a line feed.
+std::string screenText(const Screen& screen);
+
+// `duv --replay FILE --headless`: reads the recording (refusing another version's), plays it
+// back without a terminal in the current directory and writes the last screen on `out`.
+// Returns the exit status: 0, or 1 with the message on `err`.
+int runHeadlessReplay(const std::filesystem::path& file, const std::string& version,
+                      const std::function<void(Platform&)>& body, std::ostream& out,
+                      std::ostream& err);
 
 } // namespace duv

@@ -24,22 +24,7 @@ using Json = nlohmann::ordered_json;
 
 // The data files hold code page 437 text; the exports are UTF-8.
 std::string utf8(std::string_view text) {
-    std::string out;
-    for (char ch : text) {
-        auto byte = static_cast<std::uint8_t>(ch);
-        char32_t c = byte < 128 ? static_cast<char32_t>(byte) : cp437ToUnicode(byte);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return cp437ToUtf8(text);
 }
 
 // A number of a season file: whole values as integers, anything else in its shortest form.

@@ -21,12 +21,6 @@ void playGame(Platform& io) {
     runProgram(g);
 }
 
-std::string screenText(const Screen& s) {
-    std::string text;
-    for (int r = 1; r <= screenRows; ++r) text += s.rowTrimmed(r) + "\n";
-    return text;
-}
-
 // A human coach who answers the menus from a fixed list of keys, in turn.
 class SimpleCoach final : public Keyboard {
   public:
