@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <system_error>
 
 namespace duv {
@@ -243,11 +244,16 @@ void addLeagueFiles(std::vector<ExportFile>& files, const LeagueData& d, ExportF
     const bool csv = format == ExportFormat::csv;
     const std::string ext = csv ? ".csv" : ".json";
     const std::filesystem::path dir = stem(d.fileName);
+    std::set<std::string> teamFiles;
     for (int t = 1; t <= d.league.teamCount; ++t) {
         const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
         const SeasonStatsFile& season = d.seasons[static_cast<std::size_t>(t - 1)];
-        files.push_back({dir / ("team-" + stem(team.statsFileName) + ext),
-                         csv ? teamCsv(team, season) : teamJson(d, team, season)});
+        // Two season files of one name but another extension must not share an export file.
+        std::string name = "team-" + stem(team.statsFileName);
+        if (!teamFiles.insert(name).second)
+            name = "team-" + twoDigits(t) + "-" + stem(team.statsFileName);
+        files.push_back(
+            {dir / (name + ext), csv ? teamCsv(team, season) : teamJson(d, team, season)});
     }
     files.push_back(
         {dir / ("standings" + ext), csv ? standingsCsv(d.standings) : standingsJson(d)});
