@@ -100,7 +100,9 @@ class Robot final : public Keyboard {
         if (line.starts_with("RUSHER")) return any("1234567");
         if (line.starts_with("RECEIVER")) return any("234567");
         if (line.starts_with("1 DECLINE")) return any("12");
-        return any("12345678 ");
+        // A line-up screen: leave it as it is.
+        if (screen_.rowTrimmed(23).starts_with("(Q)UIT")) return 'Q';
+        return any("12345678 \r");
     }
 
   private:
