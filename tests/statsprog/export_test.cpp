@@ -162,3 +162,18 @@ TEST(Export, ALeagueNumberOutsideDuvDatIsRefused) {
     EXPECT_EQ(runExport(f.dir.path, o, out, err), 1);
     EXPECT_EQ(err.str(), "No league 2: DUV.DAT lists 1 league\n");
 }
+
+TEST(Export, TwoSeasonFilesOfOneNameGetAFileEach) {
+    StatsFixture f;
+    f.dir.write("DUV.DAT", crlf({"1", "TWIN.LGE"}));
+    f.dir.write("TWIN.LGE",
+                crlf({"TWIN LEAGUE", "2", "1", "ALL", "2", "36", "13", "Reds", "The Reds", "R.TM",
+                      "CLUB.SEA", "Blues", "The Blues", "B.TM", "CLUB.DAT"}));
+    f.dir.write("CLUB.SEA", SeasonSpec{"Reds", 0, 0, 0, 0, 0, {{"Red", {}}}}.text());
+    f.dir.write("CLUB.DAT", SeasonSpec{"Blues", 0, 0, 0, 0, 0, {{"Blue", {}}}}.text());
+    std::vector<ExportFile> files = buildExport(f.dir.path, ExportOptions{});
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "TWIN/team-CLUB.csv");
+    EXPECT_EQ(files[1].path, "TWIN/team-02-CLUB.csv");
+    EXPECT_NE(files[1].content.find("Blues,Blue,"), std::string::npos);
+}
