@@ -27,7 +27,7 @@ using namespace duv;
 
 namespace {
 
-// What happened in a game, gathered at the start of every down and from the screen.
+// What happened in a game, gathered at the start of every down and from the message lines.
 struct Seen {
     bool safety = false;
     bool returnTouchdown = false;
@@ -45,13 +45,6 @@ class Watcher final : public DownMonitor {
     void attach(const Game* g) { game_ = g; }
     void downStarted(const DownState& s) override {
         if (next_) next_->downStarted(s);
-        if (started_) {
-            const float dv = s.visitorScore - lastVisitor_, dh = s.homeScore - lastHome_;
-            if ((dv == 2 && dh == 0) || (dh == 2 && dv == 0)) seen_.safety = true;
-        }
-        started_ = true;
-        lastVisitor_ = s.visitorScore;
-        lastHome_ = s.homeScore;
         if (s.quarter >= 5) seen_.overtime = true;
         if (!game_) return;
         for (const TeamSide* t : {&game_->visitor, &game_->home}) {
@@ -70,8 +63,6 @@ class Watcher final : public DownMonitor {
     DownMonitor* next_;
     Seen& seen_;
     const Game* game_ = nullptr;
-    bool started_ = false;
-    float lastVisitor_ = 0, lastHome_ = 0;
 };
 
 // Keys for a game: a fixed opening, then answers to what the message lines ask. A human coach
@@ -154,8 +145,11 @@ Seen recordGame(const fs::path& work, const Situation& s, std::uint64_t seed) {
     HeadlessPlatform hp;
     Robot robot(hp.screen, seed, s.opening, seen);
     hp.screen.onChange = [&] {
-        for (int r = 24; r <= 25; ++r)
-            if (hp.screen.rowText(r).find("PENALTY...") != std::string::npos) seen.penalty = true;
+        for (int r = 24; r <= 25; ++r) {
+            const std::string row = hp.screen.rowText(r);
+            if (row.find("PENALTY...") != std::string::npos) seen.penalty = true;
+            if (row.find("SAFETY TOUCH") != std::string::npos) seen.safety = true;
+        }
     };
     try {
         recordRun(work / "game.rec", versionText("duv"), seed, hp.screen, robot, hp.speaker,
