@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "statsprog/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>
@@ -175,11 +176,10 @@ bool chooseTeam(Platform& io, StatsProgram& sp) {
 }
 
 std::filesystem::path seasonFilePath(const Platform& io, const StatsProgram& sp, int t) {
-    const LeagueTeam& team = sp.league.teams[static_cast<std::size_t>(t - 1)];
     std::string source = sp.leagueChoice >= 1
                              ? sp.leagueFileName[static_cast<std::size_t>(sp.leagueChoice - 1)]
                              : std::string{};
-    return resolveDataFile(io.dir, team.statsFileName, source);
+    return teamSeasonPath(io.dir, sp.league, source, t);
 }
 
 void loadSeasonFile(Platform& io, StatsProgram& sp, int t) {
