@@ -2,7 +2,6 @@
 
 #include "common/rounding.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +10,7 @@
 namespace duv {
 
 DataReader::DataReader(const std::filesystem::path& path, std::string displayName) {
-    name_ = displayName.empty() ? path.filename().string() : std::move(displayName);
+    name_ = shownFileName(displayName.empty() ? path.filename().string() : displayName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw DataError("File not found " + name_);
     std::ifstream in(path, std::ios::binary);
@@ -24,7 +23,7 @@ DataReader::DataReader(const std::filesystem::path& path, std::string displayNam
 DataReader DataReader::fromText(std::string text, std::string displayName) {
     DataReader r;
     r.text_ = std::move(text);
-    r.name_ = std::move(displayName);
+    r.name_ = shownFileName(displayName);
     return r;
 }
 
@@ -40,30 +39,36 @@ bool DataReader::atEnd() const {
     return true;
 }
 
-// One item: skips leading blanks (and a line end left from the previous item), then reads a
-// quoted text or everything up to the next comma or line end. Consumes the separator.
-std::string DataReader::rawItem(bool& quoted) {
+namespace {
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+} // namespace
+
+// One item: skips leading blanks (for a number also the line ends before it), then reads a
+// quoted text or everything up to the next comma or line end. Consumes the separator. For a
+// text an empty line or an empty field between commas is an empty item.
+std::string DataReader::rawItem(bool& quoted, bool number) {
     quoted = false;
-    // Skip blanks and empty line ends before the item.
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
-                                   text_[pos_] == '\r' || text_[pos_] == '\n'))
+    while (pos_ < text_.size() && (isBlank(text_[pos_]) || (number && isLineEnd(text_[pos_]))))
         ++pos_;
     if (pos_ >= text_.size() || text_[pos_] == '\x1a') pastEnd();
     std::string item;
     if (text_[pos_] == '"') {
         quoted = true;
         ++pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\n' &&
-               text_[pos_] != '\r')
+        while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_]))
             item.push_back(text_[pos_++]);
         if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
         // Skip to the separator.
-        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
     } else {
-        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' &&
-               text_[pos_] != '\r')
+        while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
             item.push_back(text_[pos_++]);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+        while (!item.empty() && isBlank(item.back())) item.pop_back();
     }
     if (pos_ < text_.size()) {
         if (text_[pos_] == ',')
@@ -80,32 +85,57 @@ std::string DataReader::rawItem(bool& quoted) {
 
 std::string DataReader::readText() {
     bool quoted;
-    return rawItem(quoted);
+    return rawItem(quoted, false);
 }
 
-float DataReader::readNumber() {
-    bool quoted;
-    std::string item = rawItem(quoted);
+void DataReader::outOfRange(std::string_view item, std::string_view what) const {
+    throw DataError("Value out of range in " + name_ + " at item " + std::to_string(items_) + ": " +
+                    quotedItem(item) + " (" + std::string(what) + ")");
+}
+
+namespace {
+// The item's float, or nothing when the text is not a decimal number.
+bool parseNumber(const std::string& item, float& value, bool& tooLarge) {
     std::size_t i = 0;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-    bool digits = false, point = false, ok = !quoted;
-    for (; ok && i < item.size(); ++i) {
+    bool digits = false, point = false;
+    for (; i < item.size(); ++i) {
         char c = item[i];
         if (c >= '0' && c <= '9')
             digits = true;
         else if (c == '.' && !point)
             point = true;
         else
-            ok = false;
+            return false;
     }
-    if (!ok || !digits)
-        throw DataError("Bad number in " + name_ + " at item " + std::to_string(items_) + ": \"" +
-                        item + "\"");
-    return std::strtof(item.c_str(), nullptr);
+    if (!digits) return false;
+    value = std::strtof(item.c_str(), nullptr);
+    tooLarge = !std::isfinite(value);
+    return true;
+}
+} // namespace
+
+float DataReader::readNumber() {
+    bool quoted;
+    std::string item = rawItem(quoted, true);
+    float v = 0;
+    bool tooLarge = false;
+    if (quoted || !parseNumber(item, v, tooLarge))
+        throw DataError("Bad number in " + name_ + " at item " + std::to_string(items_) + ": " +
+                        quotedItem(item));
+    if (tooLarge) outOfRange(item, "a number must lie within the range of a 32-bit float");
+    return v;
 }
 
-std::int16_t DataReader::readInt16() {
-    return roundInt16(readNumber());
+std::int16_t DataReader::readInt16(std::string_view field) {
+    const std::size_t start = pos_;
+    float v = readNumber();
+    if (auto r = roundedIfFits<std::int16_t>(v)) return *r;
+    std::string item = text_.substr(start, pos_ - start);
+    while (!item.empty() && (isBlank(item.front()) || isLineEnd(item.front()))) item.erase(0, 1);
+    while (!item.empty() && (isBlank(item.back()) || isLineEnd(item.back()) || item.back() == ','))
+        item.pop_back();
+    outOfRange(item, std::string(field) + " must be -32768..32767");
 }
 
 int DataReader::readInt(int lo, int hi, std::string_view field) {
@@ -119,16 +149,50 @@ int DataReader::readInt(int lo, int hi, std::string_view field) {
 }
 
 std::string DataReader::readLine() {
-    // Skip a line end left by the previous item and leading blanks.
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
     if (pos_ >= text_.size() || text_[pos_] == '\x1a') pastEnd();
     std::string item;
-    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r')
-        item.push_back(text_[pos_++]);
+    if (text_[pos_] == '"') {
+        ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_]))
+            item.push_back(text_[pos_++]);
+        while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
+    } else {
+        while (pos_ < text_.size() && !isLineEnd(text_[pos_])) item.push_back(text_[pos_++]);
+        while (!item.empty() && isBlank(item.back())) item.pop_back();
+    }
     if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
     ++items_;
     return item;
+}
+
+namespace {
+bool needsQuotes(std::string_view text) {
+    return text.find(',') != std::string_view::npos ||
+           (!text.empty() && (isBlank(text.front()) || isBlank(text.back())));
+}
+} // namespace
+
+std::string_view textItemFault(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return "holds a line break";
+    // A double quote opens a quoted text at the start of an item and closes one inside it;
+    // anywhere else it is an ordinary character.
+    if (!text.empty() && text.front() == '"') return "begins with a double quote";
+    if (needsQuotes(text) && text.find('"') != std::string_view::npos)
+        return "holds a double quote as well as a comma or an outer blank";
+    return {};
+}
+
+std::optional<std::string> wholeNumberItem(double value) {
+    if (!(std::fabs(value) <= maxExactWhole) || value != std::floor(value)) return std::nullopt;
+    const long v = roundHalfEven(value);
+    return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";
+}
+
+std::string textItem(std::string_view text) {
+    if (!needsQuotes(text)) return std::string(text);
+    return "\"" + std::string(text) + "\"";
 }
 
 } // namespace duv

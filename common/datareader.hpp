@@ -2,10 +2,15 @@
 // Reader of the data files' item encoding: items separated by commas or line ends (CR LF or
 // LF), leading blanks skipped, texts in double quotes when they hold a comma or leading
 // blanks, numbers in decimal (sign and point allowed).
+//
+// One text rule for every file: an unquoted text loses its trailing blanks, a quoted one is
+// taken as it stands between the quotes, and an empty line (or nothing between two commas)
+// is an empty text. A number skips the line ends before it.
 #include "common/errors.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,20 +31,28 @@ class DataReader {
     static DataReader fromText(std::string text, std::string displayName);
 
     std::string readText();
+    // A decimal number; one beyond the range of a 32-bit float is refused ("out of range").
     float readNumber();
-    std::int16_t readInt16();                            // a number rounded half to even
+    // A number rounded half to even; refused ("out of range") outside -32768..32767.
+    std::int16_t readInt16(std::string_view field = "a table value");
     int readInt(int lo, int hi, std::string_view field); // a count or index, range-checked
     bool atEnd() const;                                  // only blanks and line ends remain
     int itemsRead() const { return items_; }
     const std::string& name() const { return name_; }
 
     // Statistics files (STATS.DAT and season files) hold one item per line: a text runs to
-    // the end of its line without its leading blanks, commas and quotes included.
+    // the end of its line without its leading blanks, commas included. A text that begins
+    // with a double quote is a quoted text as in every other file (what follows its closing
+    // quote on the line is dropped); an unquoted one loses its trailing blanks.
     std::string readLine();
+
+    // Message for an item out of range: "Value out of range in <file> at item <n>: <item>
+    // (<what>)".
+    [[noreturn]] void outOfRange(std::string_view item, std::string_view what) const;
 
   private:
     DataReader() = default;
-    std::string rawItem(bool& quoted);
+    std::string rawItem(bool& quoted, bool number);
     [[noreturn]] void pastEnd() const;
 
     std::string text_;
@@ -47,5 +60,21 @@ class DataReader {
     std::string name_;
     int items_ = 0;
 };
+
+// A text as an item of a data file: in double quotes when it holds a comma or begins or ends
+// with a blank (read back unquoted it would lose them), else as it stands. Only texts that
+// textItemFault accepts read back unchanged.
+std::string textItem(std::string_view text);
+// Why no item can carry `text` (a line break; a double quote at its start, or inside a text
+// that must be quoted), or empty when every reader gives textItem's item back unchanged.
+std::string_view textItemFault(std::string_view text);
+
+// The largest whole number a 32-bit float holds together with every whole number below it.
+constexpr double maxExactWhole = 16777216.0;
+
+// A whole number as the statistics files write it: a blank (or a minus sign), the decimal
+// digits and one blank; always plain digits. Nothing for a value that is not whole or lies
+// beyond maxExactWhole (such a value cannot be written so that it reads back the same).
+std::optional<std::string> wholeNumberItem(double value);
 
 } // namespace duv

@@ -31,7 +31,7 @@ std::string upper(std::string_view s) {
 std::filesystem::path resolveDataFile(const std::filesystem::path& dir, std::string_view name,
                                       std::string_view source) {
     if (!isPlainFileName(name)) {
-        std::string msg = "Refused file name \"" + std::string(name) + "\"";
+        std::string msg = "Refused file name " + quotedItem(name);
         if (!source.empty()) msg += " in " + std::string(source);
         msg += ": data files must be plain names in the league directory";
         throw DataError(msg);

@@ -12,8 +12,8 @@ std::vector<std::string> readLeagueDirectory(const std::filesystem::path& dir) {
     for (int i = 0; i < count; ++i) {
         std::string name = in.readText();
         if (!isPlainFileName(name))
-            throw DataError("Refused file name \"" + name +
-                            "\" in DUV.DAT: data files must be plain names in the league "
+            throw DataError("Refused file name " + quotedItem(name) +
+                            " in DUV.DAT: data files must be plain names in the league "
                             "directory");
         names.push_back(name);
     }
@@ -21,7 +21,8 @@ std::vector<std::string> readLeagueDirectory(const std::filesystem::path& dir) {
 }
 
 LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& fileName,
-                          int maxTeams) {
+                          int maxTeams, LeagueReader reader) {
+    const bool game = reader == LeagueReader::game;
     DataReader in(resolveDataFile(dir, fileName, "DUV.DAT"), fileName);
     LeagueFile lf;
     lf.name = in.readText();
@@ -36,19 +37,30 @@ LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& f
         lf.divisions.push_back(div);
     }
     if (sum > lf.teamCount)
-        throw DataError("Division team counts in " + fileName + " add up to more than the " +
-                        std::to_string(lf.teamCount) + " teams of the league");
-    lf.lineupCount = static_cast<float>(in.readInt(1, 46, "number of dressed players"));
-    lf.importQuota = in.readNumber();
+        throw DataError("Division team counts in " + shownFileName(fileName) +
+                        " add up to more than the " + std::to_string(lf.teamCount) +
+                        " teams of the league");
+    if (game) {
+        lf.lineupCount = static_cast<float>(in.readInt(1, 46, "number of dressed players"));
+        lf.importQuota = in.readNumber();
+    } else {
+        in.readText();
+        in.readText();
+    }
     for (int t = 0; t < lf.teamCount; ++t) {
         LeagueTeam team;
         team.name = in.readText();
-        team.title = in.readText();
-        team.fileName = in.readText();
+        if (game) {
+            team.title = in.readText();
+            team.fileName = in.readText();
+        } else {
+            in.readText();
+            in.readText();
+        }
         team.statsFileName = in.readText();
         for (const std::string* f : {&team.fileName, &team.statsFileName})
-            if (!isPlainFileName(*f))
-                throw DataError("Refused file name \"" + *f + "\" in " + fileName +
+            if ((game || f == &team.statsFileName) && !isPlainFileName(*f))
+                throw DataError("Refused file name " + quotedItem(*f) + " in " + fileName +
                                 ": data files must be plain names in the league directory");
         lf.teams.push_back(team);
     }

@@ -30,10 +30,16 @@ struct LeagueFile {
 // Read DUV.DAT in `dir`: the league file names in order. Throws DataError.
 std::vector<std::string> readLeagueDirectory(const std::filesystem::path& dir);
 
+// Who reads a league file: the game uses every field; the season statistics program reads
+// past the line-up count, the import quota, the team titles and the team-file names as
+// plain items, so it never refuses a league over a value it does not use.
+enum class LeagueReader { game, statistics };
+
 // Read one league file named in DUV.DAT. Throws DataError (a missing or short file, a
 // count out of range: more than `maxTeams` teams, more than 3 divisions, division counts
-// not adding up, a file name that is not plain).
+// not adding up, a file name that is not plain). For LeagueReader::statistics the fields it
+// skips are left empty (0).
 LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& fileName,
-                          int maxTeams);
+                          int maxTeams, LeagueReader reader = LeagueReader::game);
 
 } // namespace duv

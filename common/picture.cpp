@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -97,10 +98,19 @@ std::string roundedScaledDigits(double magnitude, int decimals) {
     return kept.substr(nz);
 }
 
+// The digits of a value printed with no decimals: a printed integer, rounded half to even
+// like every other conversion of a number to an integer (2.5 -> "2", 3.5 -> "4").
+std::string roundedIntegerDigits(double magnitude) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", std::nearbyint(magnitude));
+    return buf;
+}
+
 // The text of the number for a field: sign, integer digits, point and decimals.
 std::string formatField(const NumberField& f, double value) {
     bool negative = value < 0;
-    std::string scaled = roundedScaledDigits(std::fabs(value), f.decimals);
+    std::string scaled = f.decimals > 0 ? roundedScaledDigits(std::fabs(value), f.decimals)
+                                        : roundedIntegerDigits(std::fabs(value));
     if (scaled == "0") negative = false; // no "-0"
     // Split into integer and fraction digits.
     std::string fraction, integer;
@@ -116,12 +126,14 @@ std::string formatField(const NumberField& f, double value) {
     std::string sign = negative ? "-" : "";
     std::size_t width = f.length;
     std::string full = sign + integer + tail;
-    if (full.size() <= width) return std::string(width - full.size(), ' ') + full;
-    // A lone leading zero gives way when there is no room for it ("-.5" in "#.#").
-    if (integer == "0" && f.hasPoint) {
+    // A picture with no digit position before the point prints no leading zero (".50").
+    if (f.integerPositions == 0 && integer == "0") {
         std::string bare = sign + tail;
         if (bare.size() <= width) return std::string(width - bare.size(), ' ') + bare;
     }
+    // Every digit position before the point is filled: a number that needs more positions
+    // (a minus sign included) overflows ("-0.5" in "#.#" prints "%-0.5").
+    if (full.size() <= width) return std::string(width - full.size(), ' ') + full;
     return "%" + full;
 }
 

@@ -108,6 +108,8 @@ class RecordingLauncher final : public Launcher {
     bool succeed = true;
 };
 
+class DownMonitor;
+
 struct Platform {
     Screen& screen;
     Keyboard& keyboard;
@@ -116,6 +118,8 @@ struct Platform {
     Printer& printer;
     Launcher& launcher;
     std::filesystem::path dir; // the league directory: every data file lives here
+    // Told at the start of every down while a run is recorded or replayed (common/recording).
+    DownMonitor* monitor = nullptr;
 };
 
 // A complete headless platform for tests: scripted keys, scripted or seeded draws.

@@ -42,6 +42,7 @@ void Screen::color(int fg, int bg) {
 }
 
 void Screen::scrollUp() {
+    ++scrolls_;
     for (int r = 1; r < screenRows; ++r)
         for (int c = 1; c <= screenCols; ++c)
             cells_[(r - 1) * screenCols + (c - 1)] = cells_[r * screenCols + (c - 1)];

@@ -63,9 +63,18 @@ class Screen {
 
     // Called after every change, so a backend can refresh a live terminal from time to time.
     std::function<void()> onChange;
+    // Called by refresh(): a backend brings the terminal up to date at once.
+    std::function<void()> onRefresh;
+    // Show everything written so far now, not at the next pause: before work that may take
+    // a while or end the program (saving, starting the other program).
+    void refresh() {
+        if (onRefresh) onRefresh();
+    }
 
     // Incremented on every change; backends compare it to skip idle refreshes.
     std::uint64_t version() const { return version_; }
+    // How often the screen has scrolled since it was made.
+    std::uint64_t scrolls() const { return scrolls_; }
 
   private:
     void putChar(std::uint8_t ch);
@@ -78,6 +87,7 @@ class Screen {
     std::uint8_t fg_ = 7;
     std::uint8_t bg_ = 0;
     std::uint64_t version_ = 0;
+    std::uint64_t scrolls_ = 0;
 };
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".

@@ -30,32 +30,6 @@ int categoryKey(int category) {
     }
 }
 
-struct Field {
-    int value;
-    std::string_view picture;
-    float scale = 1;
-};
-
-// Number of yards, attempts and so on for the return-like categories.
-const std::array<Field, 5> returnFields{
-    {{1, " ###"}, {2, " ####"}, {3, " ##.#"}, {4, " ###"}, {5, " ##"}}};
-
-std::vector<Field> categoryFields(int category) {
-    switch (category) {
-    case 1:
-        return {{1, " ###"},  {2, " ###"}, {3, "  ##.#", 100},
-                {4, " ####"}, {5, "  ##"}, {6, "  ##"}};
-    case 4: return {{1, " ##"}, {2, "  ##"}, {3, "   ##"}, {4, "  ##"}, {5, "  ###"}};
-    case 7: return {{1, " ##"}, {2, "   ##"}, {3, "  #.###"}};
-    case 8:
-        return {{1, "   ##"}, {2, "  ##"}, {3, "   ##.#", 100},
-                {4, " ##.#"}, {5, " ##"},  {6, " ##"}};
-    case 11:
-    case 12: return {{1, " ###"}};
-    default: return {returnFields.begin(), returnFields.end()};
-    }
-}
-
 // Count, yards, average, longest and a fifth column, as most categories hold them.
 void fiveValues(LeaderCandidate& c, int count, int yards, int longest, int fifth) {
     c.value[1] = static_cast<float>(count);
@@ -66,6 +40,51 @@ void fiveValues(LeaderCandidate& c, int count, int yards, int longest, int fifth
 }
 
 } // namespace
+
+std::vector<LeaderField> leaderFields(int category) {
+    switch (category) {
+    case 1:
+        return {{1, " ###", 1, "attempts"},          {2, " ###", 1, "completions"},
+                {3, "  ##.#", 100, "completionPct"}, {4, " ####", 1, "yards"},
+                {5, "  ##", 1, "touchdowns"},        {6, "  ##", 1, "interceptions"}};
+    case 4:
+        return {{1, " ##", 1, "touchdowns"},
+                {2, "  ##", 1, "fieldGoals"},
+                {3, "   ##", 1, "converts"},
+                {4, "  ##", 1, "singles"},
+                {5, "  ###", 1, "points"}};
+    case 5:
+    case 6:
+        return {{1, " ###", 1, "number"},
+                {2, " ####", 1, "yards"},
+                {3, " ##.#", 1, "average"},
+                {4, " ###", 1, "long"},
+                {5, " ##", 1, "singles"}};
+    case 7:
+        return {{1, " ##", 1, "attempts"}, {2, "   ##", 1, "good"}, {3, "  #.###", 1, "fraction"}};
+    case 8:
+        return {{1, "   ##", 1, "tried"},   {2, "  ##", 1, "good"}, {3, "   ##.#", 100, "pct"},
+                {4, " ##.#", 1, "average"}, {5, " ##", 1, "long"},  {6, " ##", 1, "singles"}};
+    case 11:
+    case 12: return {{1, " ###", 1, "number"}};
+    default:
+        return {{1, " ###", 1, "number"},
+                {2, " ####", 1, "yards"},
+                {3, " ##.#", 1, "average"},
+                {4, " ###", 1, "long"},
+                {5, " ##", 1, "touchdowns"}};
+    }
+}
+
+std::string_view leaderCategoryName(int category) {
+    static constexpr std::array<std::string_view, leaderCategoryCount + 1> names{
+        "",      "Passing",       "Rushing",       "Receiving",  "Scoring",      "Kick Offs",
+        "Punts", "Convert",       "Field Goals",   "KO Returns", "Punt Returns", "Tackles",
+        "Sacks", "Interceptions", "Fumble Returns"};
+    return category >= 1 && category <= leaderCategoryCount
+               ? names[static_cast<std::size_t>(category)]
+               : std::string_view{};
+}
 
 void LeaderTable::clear() {
     for (LeaderRow& r : rows) r = LeaderRow{};
@@ -191,6 +210,13 @@ void offerLeader(LeaderTable& table, int category, const std::string& name, cons
     if (s > 0) insertLeader(table, s, name, team, c);
 }
 
+void offerTeam(LeaderTable& table, int category, const std::string& team,
+               const SeasonStatsFile& season) {
+    for (int p = 1; p <= season.playerCount(); ++p)
+        offerLeader(table, category, season.seasonPlayerName[static_cast<std::size_t>(p)], team,
+                    season.seasonStats[static_cast<std::size_t>(p)]);
+}
+
 std::string leaderHeading(int category) {
     switch (category) {
     case 1: return "Name         Team           Att Comp  %    YDS  TD INT";
@@ -208,7 +234,7 @@ std::string leaderHeading(int category) {
 std::string leaderRowText(int category, const LeaderRow& row) {
     std::string line = usingText("\\           \\", row.leaderName);
     line += usingText("\\            \\", row.leaderTeam);
-    for (const Field& f : categoryFields(category))
+    for (const LeaderField& f : leaderFields(category))
         line +=
             usingNumber(f.picture, row.leaderValue[static_cast<std::size_t>(f.value)] * f.scale);
     return line;

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace duv {
 
@@ -42,6 +44,23 @@ void insertLeader(LeaderTable& table, int s, const std::string& name, const std:
 // inserts him where the category's test puts him.
 void offerLeader(LeaderTable& table, int category, const std::string& name, const std::string& team,
                  const PlayerStatRow& stats);
+
+// Offer every player of one team's season record to the table, in file order.
+void offerTeam(LeaderTable& table, int category, const std::string& team,
+               const SeasonStatsFile& season);
+
+// The category's name as the category menu shows it ("Passing", "KO Returns", ...).
+std::string_view leaderCategoryName(int category);
+
+// One field shown after the team: the value it shows, its picture, the factor the value is
+// multiplied by first (100 for a percentage) and the field's name in exports.
+struct LeaderField {
+    int value;
+    std::string_view picture;
+    float scale = 1;
+    std::string_view name;
+};
+std::vector<LeaderField> leaderFields(int category);
 
 // The heading line and one shown row's text (name, team and the category's fields).
 std::string leaderHeading(int category);

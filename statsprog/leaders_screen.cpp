@@ -15,11 +15,9 @@ double chooseCategory(Platform& io) {
     for (;;) {
         s.clear();
         s.color(14);
-        for (const char* line : {" (1) Passing", " (2) Rushing", " (3) Receiving", " (4) Scoring",
-                                 " (5) Kick Offs", " (6) Punts", " (7) Convert", " (8) Field Goals",
-                                 " (9) KO Returns", "(10) Punt Returns", "(11) Tackles",
-                                 "(12) Sacks", "(13) Interceptions", "(14) Fumble Returns"})
-            s.printLine(line);
+        for (int c = 1; c <= leaderCategoryCount; ++c)
+            s.printLine(std::string(c < 10 ? " (" : "(") + std::to_string(c) + ") " +
+                        std::string(leaderCategoryName(c)));
         s.locate(20, 1);
         s.color(15);
         double v = inputNumber(s, io.keyboard,
@@ -39,11 +37,8 @@ bool buildCategory(Platform& io, StatsProgram& sp, int category) {
     try {
         for (int t = 1; t <= sp.league.teamCount; ++t) {
             loadSeasonFile(io, sp, t);
-            const std::string& team = sp.league.teams[static_cast<std::size_t>(t - 1)].name;
-            for (int p = 1; p <= sp.season.playerCount(); ++p)
-                offerLeader(sp.leaders, category,
-                            sp.season.seasonPlayerName[static_cast<std::size_t>(p)], team,
-                            sp.season.seasonStats[static_cast<std::size_t>(p)]);
+            offerTeam(sp.leaders, category, sp.league.teams[static_cast<std::size_t>(t - 1)].name,
+                      sp.season);
         }
     } catch (const DataError& e) {
         reportFailure(io, e.what());

@@ -58,8 +58,10 @@ long askNumber(Platform& io, const char* prompt, long lo, long hi) {
 bool writeSeasonFile(Platform& io, StatsProgram& sp) {
     std::string error;
     try {
-        if (writeFileAtomically(seasonFilePath(io, sp, sp.teamChoice), seasonStatsText(sp.season),
-                                error))
+        const std::string& name =
+            sp.league.teams[static_cast<std::size_t>(sp.teamChoice - 1)].statsFileName;
+        if (writeFileAtomically(seasonFilePath(io, sp, sp.teamChoice),
+                                seasonStatsText(sp.season, name), error))
             return true;
     } catch (const DataError& e) {
         error = e.what();

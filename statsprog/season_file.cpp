@@ -3,6 +3,7 @@
 #include "common/rounding.hpp"
 #include "common/screen.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -15,21 +16,17 @@ int SeasonStatsFile::playerCount() const {
 
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw DataError("File not found " + name);
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DataError("File not found " + shownFileName(name));
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError("File not found " + name);
+    if (!in) throw DataError("File not found " + shownFileName(name));
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
 std::int16_t readStatValue(DataReader& in) {
-    float v = in.readNumber();
-    long r = roundHalfEven(v);
-    if (r < INT16_MIN || r > INT16_MAX)
-        throw DataError("Value out of range in " + in.name() + " at item " +
-                        std::to_string(in.itemsRead()) + " (a statistic must be -32768..32767)");
-    return static_cast<std::int16_t>(r);
+    return in.readInt16("a statistic");
 }
 
 namespace {
@@ -86,15 +83,32 @@ SeasonStatsFile readSeasonHeader(DataReader& in) {
     return s;
 }
 
-std::string seasonStatsText(const SeasonStatsFile& s) {
+std::string seasonStatsText(const SeasonStatsFile& s, const std::string& fileName) {
     std::string out;
-    addLine(out, s.seasonTeamName);
-    for (float v : {s.seasonPlayerCount, s.seasonWins, s.seasonLosses, s.seasonTies,
-                    s.seasonPointsFor, s.seasonPointsAgainst})
-        addLine(out, numberText(v));
+    auto text = [&](const std::string& t, const char* what) {
+        if (auto fault = textItemFault(t); !fault.empty())
+            throw DataError("Cannot write " + shownFileName(fileName) + ": " + what + " " +
+                            quotedItem(t) + " " + std::string(fault));
+        addLine(out, textItem(t));
+    };
+    text(s.seasonTeamName, "the display name");
+    const std::pair<float, const char*> counts[] = {{s.seasonPlayerCount, "the player count"},
+                                                    {s.seasonWins, "wins"},
+                                                    {s.seasonLosses, "losses"},
+                                                    {s.seasonTies, "ties"},
+                                                    {s.seasonPointsFor, "points for"},
+                                                    {s.seasonPointsAgainst, "points against"}};
+    for (const auto& [v, what] : counts) {
+        auto item = wholeNumberItem(v);
+        if (!item)
+            throw DataError("Cannot write " + shownFileName(fileName) + ": " + what + " " +
+                            numberText(v) + "is not a whole number within -16777216..16777216");
+        addLine(out, *item);
+    }
     for (int p = 1; p <= s.playerCount(); ++p) {
-        addLine(out, s.seasonPlayerName[p]);
-        for (int c = 1; c <= statColumnCount; ++c) addLine(out, numberText(s.seasonStats[p][c]));
+        text(s.seasonPlayerName[p], "the player name");
+        for (int c = 1; c <= statColumnCount; ++c)
+            addLine(out, *wholeNumberItem(s.seasonStats[p][c]));
     }
     return out;
 }
@@ -106,12 +120,24 @@ GameStatsFile readGameStats(DataReader& in) {
     return g;
 }
 
-void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game) {
-    if (game.gameResult == "W") s.seasonWins += 1;
-    if (game.gameResult == "L") s.seasonLosses += 1;
-    if (game.gameResult == "T") s.seasonTies += 1;
-    s.seasonPointsFor += game.ownPoints;
-    s.seasonPointsAgainst += game.opponentPoints;
+void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game, const std::string& fileName) {
+    // Summed exactly and checked before anything is stored: a total a season file cannot
+    // hold (beyond the whole numbers of single precision) refuses the update.
+    auto add = [&](float total, double value, const char* what) {
+        const double sum = static_cast<double>(total) + value;
+        if (!(std::fabs(sum) <= maxExactWhole))
+            throw DataError("Total out of range in " + shownFileName(fileName) + ": " + what +
+                            " would be " + numberText(sum) +
+                            "(a season file holds -16777216..16777216)");
+        return static_cast<float>(sum);
+    };
+    SeasonStatsFile r = s;
+    if (game.gameResult == "W") r.seasonWins = add(s.seasonWins, 1, "wins");
+    if (game.gameResult == "L") r.seasonLosses = add(s.seasonLosses, 1, "losses");
+    if (game.gameResult == "T") r.seasonTies = add(s.seasonTies, 1, "ties");
+    r.seasonPointsFor = add(s.seasonPointsFor, game.ownPoints, "points for");
+    r.seasonPointsAgainst = add(s.seasonPointsAgainst, game.opponentPoints, "points against");
+    s = std::move(r);
 }
 
 int findGamePlayer(const TeamGameBlock& game, const std::string& name) {
@@ -131,9 +157,10 @@ void foldPlayerStats(SeasonStatsFile& s, int p, const TeamGameBlock& game, int r
         }
         int sum = row[c] + add[c];
         if (sum < INT16_MIN || sum > INT16_MAX)
-            throw DataError("Total out of range in " + fileName + ": " + s.seasonPlayerName[p] +
-                            ", statistic " + std::to_string(c) + " (" +
-                            std::string(statColumn(c).name) + ") would be " + std::to_string(sum));
+            throw DataError("Total out of range in " + shownFileName(fileName) + ": " +
+                            quotedItem(s.seasonPlayerName[p]) + ", statistic " + std::to_string(c) +
+                            " (" + std::string(statColumn(c).name) + ") would be " +
+                            std::to_string(sum));
         row[c] = static_cast<std::int16_t>(sum);
     }
     s.seasonStats[p] = row;

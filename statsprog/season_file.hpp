@@ -60,14 +60,20 @@ std::int16_t readStatValue(DataReader& in);
 SeasonStatsFile readSeasonStats(DataReader& in);
 // Only lines 1 to 7 (the standings need no player records).
 SeasonStatsFile readSeasonHeader(DataReader& in);
-// The file's text, every line ended with CR LF.
-std::string seasonStatsText(const SeasonStatsFile& season);
+// The file's text, every line ended with CR LF; texts quoted where the item format asks for
+// it, numbers in plain digits. Throws DataError naming `fileName` when a value cannot be
+// written so that it reads back the same (a count that is not whole or beyond 16777216, a
+// name no item can carry): nothing is then written.
+std::string seasonStatsText(const SeasonStatsFile& season,
+                            const std::string& fileName = "the season file");
 
 GameStatsFile readGameStats(DataReader& in);
 
 // Add a game's result to a season record: wins, losses or ties by the result letter, and
-// the points for and against.
-void foldGameResult(SeasonStatsFile& season, const TeamGameBlock& game);
+// the points for and against. Throws DataError (naming `fileName`) when a total would leave
+// what a season file holds; the record is then unchanged.
+void foldGameResult(SeasonStatsFile& season, const TeamGameBlock& game,
+                    const std::string& fileName = "the season file");
 
 // The game player whose statistics a season player takes: the first of the block's players
 // with exactly that name, or 0 when none has it.

@@ -1,4 +1,7 @@
 // Menu choice (3): the standings, in two groups ordered by standings points.
+#include "statsprog/standings.hpp"
+
+#include "common/files.hpp"
 #include "common/picture.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -6,42 +9,50 @@
 
 namespace duv {
 
-namespace {
-
-struct StandingsRow {
-    std::string name;
-    float wins = 0, losses = 0, ties = 0, pointsFor = 0, pointsAgainst = 0;
-    float points = 0; // standings points: 2 a win, 1 a tie
-};
-
-StandingsRow readStandingsRow(Platform& io, const StatsProgram& sp, int t) {
-    const std::string& name = sp.league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
-    DataReader in(seasonFilePath(io, sp, t), name);
-    SeasonStatsFile season = readSeasonHeader(in);
-    StandingsRow row;
-    row.name = season.seasonTeamName;
-    row.wins = season.seasonWins;
-    row.losses = season.seasonLosses;
-    row.ties = season.seasonTies;
-    row.pointsFor = season.seasonPointsFor;
-    row.pointsAgainst = season.seasonPointsAgainst;
-    row.points = 2 * row.wins + row.ties;
-    return row;
+std::filesystem::path teamSeasonPath(const std::filesystem::path& dir, const LeagueFile& league,
+                                     const std::string& leagueFileName, int t) {
+    const LeagueTeam& team = league.teams[static_cast<std::size_t>(t - 1)];
+    return resolveDataFile(dir, team.statsFileName, leagueFileName);
 }
 
-// The exchange sort: row i and row j swap only when row i has fewer points.
 void sortStandings(std::vector<StandingsRow>& rows) {
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
         for (std::size_t j = i + 1; j < rows.size(); ++j)
             if (rows[i].points < rows[j].points) std::swap(rows[i], rows[j]);
 }
 
-void printGroup(Screen& s, const std::string& divisionName, std::vector<StandingsRow>& rows) {
-    sortStandings(rows);
+std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,
+                                               const LeagueFile& league,
+                                               const std::string& leagueFileName) {
+    std::array<StandingsGroup, 2> groups;
+    for (std::size_t d = 0; d < 2; ++d)
+        if (league.divisions.size() > d) groups[d].divisionName = league.divisions[d].name;
+    int firstGroupSize = league.divisions.empty() ? 0 : league.divisions[0].teamCount;
+    for (int t = 1; t <= league.teamCount; ++t) {
+        const std::string& name = league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
+        DataReader in(teamSeasonPath(dir, league, leagueFileName, t), name);
+        SeasonStatsFile season = readSeasonHeader(in);
+        StandingsRow row;
+        row.name = season.seasonTeamName;
+        row.wins = season.seasonWins;
+        row.losses = season.seasonLosses;
+        row.ties = season.seasonTies;
+        row.pointsFor = season.seasonPointsFor;
+        row.pointsAgainst = season.seasonPointsAgainst;
+        row.points = 2 * row.wins + row.ties;
+        groups[t <= firstGroupSize ? 0 : 1].rows.push_back(row);
+    }
+    for (StandingsGroup& g : groups) sortStandings(g.rows);
+    return groups;
+}
+
+namespace {
+
+void printGroup(Screen& s, const StandingsGroup& group) {
     s.color(15);
-    s.printLine(divisionName);
+    s.printLine(group.divisionName);
     s.color(14);
-    for (const StandingsRow& r : rows) {
+    for (const StandingsRow& r : group.rows) {
         s.print(r.name);
         s.nextZone();
         for (float v : {r.wins, r.losses, r.ties, r.pointsFor, r.pointsAgainst, r.points})
@@ -54,20 +65,18 @@ void printGroup(Screen& s, const std::string& divisionName, std::vector<Standing
 
 void displayStandings(Platform& io, StatsProgram& sp) {
     if (!chooseLeague(io, sp)) return;
-    const LeagueFile& league = sp.league;
-    int firstGroupSize = league.divisions.empty() ? 0 : league.divisions[0].teamCount;
-    std::vector<StandingsRow> group1, group2;
+    std::array<StandingsGroup, 2> groups;
     try {
-        for (int t = 1; t <= league.teamCount; ++t)
-            (t <= firstGroupSize ? group1 : group2).push_back(readStandingsRow(io, sp, t));
+        groups = computeStandings(io.dir, sp.league,
+                                  sp.leagueFileName[static_cast<std::size_t>(sp.leagueChoice - 1)]);
     } catch (const DataError& e) {
         reportFailure(io, e.what());
         return;
     }
     Screen& s = io.screen;
     s.clear();
-    printGroup(s, league.divisions.size() > 0 ? league.divisions[0].name : std::string{}, group1);
-    printGroup(s, league.divisions.size() > 1 ? league.divisions[1].name : std::string{}, group2);
+    printGroup(s, groups[0]);
+    printGroup(s, groups[1]);
     keyPause(io);
 }
 

@@ -41,7 +41,8 @@ void returnToGame(Platform& io);
 
 // "Any Key" at row 24 in green, then one key.
 void keyPause(Platform& io);
-// A failure message (naming the file) at rows 22-23 in red, then the key pause.
+// A failure message (naming the file) at rows 22-23 in red, then the key pause on row 24;
+// rows 22..25 are cleared first.
 void reportFailure(Platform& io, const std::string& message);
 // Reads DUV.DAT, shows the leagues and reads the chosen league file. False when the user
 // enters 0 or a file cannot be read (reported).
@@ -57,7 +58,9 @@ std::filesystem::path seasonFilePath(const Platform& io, const StatsProgram& sp,
 
 // --- The menu's functions ---------------------------------------------------------------
 
-// (1) Read STATS.DAT and fold the game into both teams' season files.
+// (1) Read STATS.DAT and fold the game into both teams' season files. When the update fails
+// before a season file is written, gameUpdatedFlag is cleared again so that it can be
+// retried in the same run.
 void updateStatistics(Platform& io, StatsProgram& sp);
 // (2) A team's season statistics on four screens.
 void displayTeamStatistics(Platform& io, StatsProgram& sp);

@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "statsprog/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>
@@ -97,8 +98,9 @@ void keyPause(Platform& io) {
 void reportFailure(Platform& io, const std::string& message) {
     Screen& s = io.screen;
     s.color(12);
-    s.blank(22, 1, screenCols);
-    s.blank(23, 1, screenCols);
+    // Rows 22..25 to themselves: the message on 22-23, the key pause alone on row 24, so
+    // neither is mixed with what a function had printed there (the update's progress lines).
+    for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
     s.locate(22, 1);
     s.print(message.substr(0, 2 * screenCols));
     keyPause(io);
@@ -136,7 +138,7 @@ bool chooseLeague(Platform& io, StatsProgram& sp) {
     sp.leagueChoice = choice;
     try {
         sp.league = readLeagueFile(io.dir, sp.leagueFileName[static_cast<std::size_t>(choice - 1)],
-                                   maxStatsTeams);
+                                   maxStatsTeams, LeagueReader::statistics);
     } catch (const DataError& e) {
         reportFailure(io, e.what());
         return false;
@@ -174,11 +176,10 @@ bool chooseTeam(Platform& io, StatsProgram& sp) {
 }
 
 std::filesystem::path seasonFilePath(const Platform& io, const StatsProgram& sp, int t) {
-    const LeagueTeam& team = sp.league.teams[static_cast<std::size_t>(t - 1)];
     std::string source = sp.leagueChoice >= 1
                              ? sp.leagueFileName[static_cast<std::size_t>(sp.leagueChoice - 1)]
                              : std::string{};
-    return resolveDataFile(io.dir, team.statsFileName, source);
+    return teamSeasonPath(io.dir, sp.league, source, t);
 }
 
 void loadSeasonFile(Platform& io, StatsProgram& sp, int t) {

@@ -1,6 +1,7 @@
 // Folding the last saved game (STATS.DAT) into both teams' season files. Both teams are
-// read and updated in memory before either file is written, so a failure anywhere leaves
-// both files as they were.
+// read and updated in memory, and both files' new texts made, before either file is
+// written, so a failure anywhere leaves both files as they were. An update that wrote
+// nothing can be tried again in the same run.
 #include "common/files.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -17,6 +18,7 @@ struct TeamUpdate {
     std::filesystem::path path;       // the file in the league directory
     std::string original;             // the file's bytes before the update
     SeasonStatsFile season;           // the updated record
+    std::string text;                 // the updated file's bytes
     std::vector<std::string> skipped; // season players not found in the game
 };
 
@@ -55,7 +57,7 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
         DataReader in = DataReader::fromText(u.original, u.name);
         u.season = readSeasonStats(in);
     }
-    foldGameResult(u.season, game);
+    foldGameResult(u.season, game, u.name);
     s.printLine(text.updating);
     for (int p = 1; p <= u.season.playerCount(); ++p) {
         const std::string& name = u.season.seasonPlayerName[static_cast<std::size_t>(p)];
@@ -68,17 +70,17 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
         s.printLine(name);
         foldPlayerStats(u.season, p, game, r, u.name);
     }
-    s.printLine(text.writing);
     return u;
 }
 
-bool writeSeason(const TeamUpdate& u, std::string& error) {
-    return writeFileAtomically(u.path, seasonStatsText(u.season), error);
+bool writeSeason(Screen& s, const TeamUpdate& u, const UpdateMessages& text, std::string& error) {
+    s.printLine(text.writing);
+    return writeFileAtomically(u.path, u.text, error);
 }
 
 } // namespace
 
-void updateStatistics(Platform& io, StatsProgram&) {
+void updateStatistics(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();
     s.printLine("Reading Game From Disk");
@@ -89,24 +91,33 @@ void updateStatistics(Platform& io, StatsProgram&) {
         GameStatsFile game = readGameStats(in);
         visitor = updateTeam(io, game.visitor, visitorMessages, nullptr);
         home = updateTeam(io, game.home, homeMessages, &visitor);
+        visitor.text = seasonStatsText(visitor.season, visitor.name);
+        home.text = seasonStatsText(home.season, home.name);
     } catch (const DataError& e) {
+        sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
         reportFailure(io, std::string(e.what()) + " - no season file was changed");
         return;
     }
 
     std::string error;
     bool oneFile = visitor.path == home.path;
-    if (!oneFile && !writeSeason(visitor, error)) {
+    if (oneFile) {
+        // The home file's text holds the visitors' update too.
+        s.printLine(visitorMessages.writing);
+    } else if (!writeSeason(s, visitor, visitorMessages, error)) {
+        sp.gameUpdatedFlag = 0;
         reportFailure(io, error + " - no season file was changed");
         return;
     }
-    if (!writeSeason(home, error)) {
+    if (!writeSeason(s, home, homeMessages, error)) {
         std::string restoreError;
-        if (oneFile || writeFileAtomically(visitor.path, visitor.original, restoreError))
+        if (oneFile || writeFileAtomically(visitor.path, visitor.original, restoreError)) {
+            sp.gameUpdatedFlag = 0;
             reportFailure(io, error + " - no season file was changed");
-        else
+        } else {
             reportFailure(io, error + "; " + restoreError + " - " + visitor.name +
                                   " holds this game, " + home.name + " does not");
+        }
         return;
     }
 

@@ -9,6 +9,8 @@ have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
 have_pkg libgtest-dev || need+=(libgtest-dev)
 have_pkg libgmock-dev || need+=(libgmock-dev)
+have_pkg libcli11-dev || need+=(libcli11-dev)
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_pkg libncurses-dev || have_pkg libncursesw5-dev || need+=(libncurses-dev)
 if [ "${DUV_NEED_BENCH:-0}" = 1 ]; then have_pkg libbenchmark-dev || need+=(libbenchmark-dev); fi
 if [ ${#need[@]} -gt 0 ]; then

@@ -3,6 +3,7 @@
 #include "common/app.hpp"
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
+#include "common/recording.hpp"
 
 #include <clocale>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <iostream>
 #include <langinfo.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,7 @@ void Terminal::start() {
     }
 
     screen_.onChange = [this] { screenChanged(); };
+    screen_.onRefresh = [this] { flush(); };
     redrawAll();
 }
 
@@ -212,6 +215,7 @@ void Terminal::restore() {
     if (!active_) return;
     active_ = false;
     screen_.onChange = nullptr;
+    screen_.onRefresh = nullptr;
     giveBackTerminal();
     removeSignalHandlers();
     std::fflush(stdout);
@@ -401,33 +405,51 @@ void Terminal::tone(int /*hertz*/, int /*milliseconds*/) {
     if (active_) ::beep();
 }
 
-int runTerminalProgram(std::string_view program, int argc, char** argv,
-                       const std::function<void(Platform&)>& body) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    CommandLine cl = parseCommandLine(args);
-    switch (cl.action) {
-    case CommandLine::Action::help: std::cout << usageText(program); return 0;
-    case CommandLine::Action::version: std::cout << versionText(program) << '\n'; return 0;
-    case CommandLine::Action::usageError:
-        std::cerr << program << ": " << cl.error << '\n' << usageText(program);
-        return 2;
-    case CommandLine::Action::run: break;
-    }
-
+int runTerminalProgram(const CommandLine& cl, const char* argv0,
+                       const std::function<void(Platform&)>& body, const RecordingOptions& rec) {
     Screen screen;
     Terminal terminal(screen);
-    SeededRandom random(cl.seed ? *cl.seed : timeOfDaySeed());
+    const std::uint64_t seed = cl.seed ? *cl.seed : timeOfDaySeed();
+    SeededRandom seeded(seed);
+    CountingRandom random(seeded); // counts the draws for recordings; the draws are unchanged
     SystemPrinter printer(defaultPrinterTarget("."));
-    SystemLauncher launcher(executableDir(argc > 0 ? argv[0] : nullptr));
-    Platform platform{screen, terminal, random, terminal, printer, launcher, "."};
+    SystemLauncher launcher(executableDir(argv0));
+    std::unique_ptr<Recorder> recorder;
+    if (!rec.record.empty()) {
+        try {
+            recorder = std::make_unique<Recorder>(rec.record, rec.version, seed, terminal, printer,
+                                                  launcher, random);
+        } catch (const FatalError& e) {
+            std::cerr << e.what() << '\n';
+            return 1;
+        }
+    }
+    Platform platform{screen,
+                      recorder ? recorder->keyboard() : static_cast<Keyboard&>(terminal),
+                      random,
+                      terminal,
+                      recorder ? recorder->printer() : static_cast<Printer&>(printer),
+                      recorder ? recorder->launcher() : static_cast<Launcher&>(launcher),
+                      ".",
+                      recorder.get()};
 
     RunResult result = runGuarded(
         [&] {
             terminal.start();
+            if (rec.replay) {
+                replayRecording(*rec.replay, screen, terminal, &terminal, ".", body);
+                // The last screen of the replay stays until a key is pressed.
+                const std::string note = " End of replay: press any key ";
+                screen.locate(screenRows, screenCols + 1 - static_cast<int>(note.size()));
+                screen.color(0, 7);
+                screen.print(note);
+                terminal.getKey();
+                return;
+            }
             body(platform);
         },
         [&] { terminal.restore(); }, std::cerr);
+    if (recorder) recorder->finish(result.status == 130);
     printer.finish();
     if (result.launch) return execLaunch(*result.launch, std::cerr);
     return result.status;

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -65,11 +66,24 @@ class Terminal final : public Keyboard, public Speaker {
     std::chrono::steady_clock::time_point lastFlush_{};
 };
 
-// The whole life of a program on the terminal, shared by both programs' main(): reads the
-// command line, builds the platform (seeded draws, printer, launcher, the current directory as
+struct CommandLine;
+struct Recording;
+
+// A run recorded into a file, or a recording played back in the terminal.
+struct RecordingOptions {
+    std::filesystem::path record; // --record FILE: write the run into FILE
+    const Recording* replay = nullptr;
+    std::string version; // the program's version, written into a recording
+};
+
+// The whole life of a program on the terminal, shared by both programs' main(): builds the
+// platform (seeded draws, printer, launcher, the current directory as
 // the league directory), runs `body`, gives the terminal back on every way out and starts the
 // other program when asked to. Returns the exit status.
-int runTerminalProgram(std::string_view program, int argc, char** argv,
-                       const std::function<void(Platform&)>& body);
+// `cl` is the parsed command line (its seed), `argv0` the program's argv[0].
+// `rec` records the run or replays a recording instead of reading the keyboard.
+int runTerminalProgram(const CommandLine& cl, const char* argv0,
+                       const std::function<void(Platform&)>& body,
+                       const RecordingOptions& rec = {});
 
 } // namespace duv

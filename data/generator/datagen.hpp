@@ -324,9 +324,11 @@ class Writer {
         out_ += s;
         out_ += "\r\n";
     }
-    // A text item: quoted when it holds a comma or starts with a blank.
+    // A text item: quoted when it holds a comma or starts or ends with a blank (the readers
+    // drop an unquoted text's outer blanks). Season files use the same form for names.
     void text(std::string_view s) {
-        if (s.find(',') != std::string_view::npos || (!s.empty() && s.front() == ' '))
+        if (s.find(',') != std::string_view::npos ||
+            (!s.empty() && (s.front() == ' ' || s.back() == ' ')))
             line("\"" + std::string(s) + "\"");
         else
             line(s);
@@ -891,11 +893,11 @@ inline std::string teamFile(const Team& t) {
 // record per player (name and 60 statistics, all 0).
 inline std::string seasonFile(const std::string& displayName, const Team& t) {
     Writer w;
-    w.line(displayName);
+    w.text(displayName);
     w.statNumber(static_cast<long>(t.players.size()));
     for (int i = 0; i < 5; ++i) w.statNumber(0);
     for (const Player& pl : t.players) {
-        w.line(pl.name);
+        w.text(pl.name);
         for (int c = 1; c <= 60; ++c) w.statNumber(0);
     }
     return w.str();

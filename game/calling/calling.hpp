@@ -30,9 +30,6 @@ void computerDefenseCall(Game& g);
 // blitzLevel for the current defensiveCall: pick(5) for a blitz, else 0 (no draw).
 void drawBlitzLevel(Game& g);
 
-// A run's rusher is drawn at most this many times; then the quarterback (slot 1) carries.
-constexpr int rusherAttempts = 50;
-
 // The command keys S, O, V, H and Q shared by the offence and defence menus. Returns false
 // for any other key (nothing done). A confirmed Q throws ProgramExit.
 bool commandMenu(Game& g, int key);

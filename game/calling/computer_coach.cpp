@@ -136,23 +136,46 @@ const std::string& positionOf(const TeamSide& team, int player) {
     return team.playerText[TeamSide::clampPlayer(player)][2];
 }
 
-// u2 is the draw made at the start of the offence call; it decides whether a back of a given
-// grade is accepted, so for one call he always is or never is.
+bool isRusherPosition(const std::string& pos) {
+    return pos == "QB" || pos == "WB" || pos == "RB";
+}
+
+// A back in slot 2..4 is refused by his grade against u2, the draw made at the start of the
+// offence call; for one call he is therefore always accepted or always refused.
+bool backRefused(const TeamSide& team, int player, float u2) {
+    const float grade = positionOf(team, player) == "WB" ? 2.0f : team.rating(player, 1);
+    return (grade == 4 && u2 > 0.75f) || (grade == 3 && u2 > 0.65f) || (grade == 2 && u2 > 0.35f) ||
+           (grade == 1 && u2 > 0.1f);
+}
+
+// Whether the search can end at this u2: a rusher in slot 1 always can (his own draw q
+// accepts him at some chance), a back in slot 2..4 only when his grade allows this u2.
+bool someRusherAcceptable(const TeamSide& team, float u2) {
+    if (isRusherPosition(positionOf(team, team.playerInSlot(1)))) return true;
+    for (int slot = 2; slot <= 4; ++slot) {
+        const int player = team.playerInSlot(slot);
+        if (isRusherPosition(positionOf(team, player)) && !backRefused(team, player, u2))
+            return true;
+    }
+    return false;
+}
+
 void chooseRusher(Game& g, float u2) {
     const TeamSide& team = g.offenseSide();
+    // Nobody in slots 1..4 could ever be accepted: the player in slot 1 carries, no draw.
+    if (!someRusherAcceptable(team, u2)) {
+        g.ballCarrier = static_cast<float>(team.playerInSlot(1));
+        return;
+    }
     const float qbGrade = optionGradeOf(g);
-    for (int attempt = 0; attempt < rusherAttempts; ++attempt) {
+    for (;;) {
         const float s = g.draw();
         const int slot = s <= 0.1f ? 1 : s <= 0.5f ? 2 : s <= 0.8f ? 3 : 4;
         const int player = team.playerInSlot(slot);
-        const std::string& pos = positionOf(team, player);
-        if (pos != "QB" && pos != "WB" && pos != "RB") continue;
+        if (!isRusherPosition(positionOf(team, player))) continue;
         g.ballCarrier = static_cast<float>(player);
         if (slot >= 2) {
-            const float grade = pos == "WB" ? 2.0f : team.rating(player, 1);
-            const bool refused = (grade == 4 && u2 > 0.75f) || (grade == 3 && u2 > 0.65f) ||
-                                 (grade == 2 && u2 > 0.35f) || (grade == 1 && u2 > 0.1f);
-            if (!refused) return;
+            if (!backRefused(team, player, u2)) return;
         } else {
             const float q = g.draw();
             const bool refused = (qbGrade == 5 && q > 0.8f) || (qbGrade == 4 && q > 0.7f) ||
@@ -161,8 +184,6 @@ void chooseRusher(Game& g, float u2) {
             if (!refused) return;
         }
     }
-    // Nobody in slots 1..4 would take the ball: the quarterback keeps it.
-    g.ballCarrier = static_cast<float>(team.playerInSlot(1));
 }
 
 void chooseReceiver(Game& g) {

@@ -62,8 +62,9 @@ const Spot* defenceSpots(bool homeDefends, float code) {
 void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered) {
     sc.locate(spot.row, spot.col);
     std::string text = numbered ? std::to_string(spot.slot) + " " : std::string();
-    text += team.playerName(team.playerInSlot(spot.slot));
-    sc.print(text);
+    text += team.shownPlayerName(team.playerInSlot(spot.slot));
+    // Never past the right edge: the diagram must not wrap onto the next row.
+    sc.print(shownName(text, static_cast<std::size_t>(screenCols - spot.col + 1)));
 }
 
 } // namespace

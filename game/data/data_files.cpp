@@ -69,25 +69,18 @@ void loadLeague(Game& g) {
         int col = 23 * static_cast<int>(d);
         sc.locate(1, col);
         sc.color(colour::white);
-        sc.print(lf.divisions[d - 1].name);
+        sc.print(shownName(lf.divisions[d - 1].name, 22));
         for (int i = 1; i <= lf.divisions[d - 1].teamCount; ++i) {
             sc.locate(i + 1, col);
             sc.color(colour::white);
             sc.print(std::string(1, static_cast<char>(64 + k)) + " ");
             sc.color(colour::yellow);
-            sc.printLine(g.leagueTeams[std::min(k, maxLeagueTeams)][0]);
+            // Within the division's 23 columns, letter and blank included.
+            sc.printLine(shownName(g.leagueTeams[std::min(k, maxLeagueTeams)][0], 20));
             ++k;
         }
     }
 }
-
-namespace {
-// Names end up in STATS.DAT, one per line, read back as "the rest of the line without its
-// leading blanks": a leading blank, a comma or a double quote would not survive the trip.
-bool safeStatsText(const std::string& s) {
-    return !s.empty() && s.front() != ' ' && s.find_first_of(",\"") == std::string::npos;
-}
-} // namespace
 
 void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
     const std::string name = file.filename().string();
@@ -99,15 +92,10 @@ void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
         for (int k = 0; k <= 4; ++k) loaded.playerText[p][k] = in.readText();
     for (int p = 1; p <= n; ++p)
         for (int c = 1; c <= ratingColumns; ++c) loaded.ratings[p][c] = in.readNumber();
-    for (int k = 1; k <= 7; ++k) loaded.specialists[k] = in.readInt16();
+    for (int k = 1; k <= 7; ++k) loaded.specialists[k] = in.readInt16("a specialist number");
     loaded.formation = in.readNumber();
     loaded.penaltyFactor = in.readNumber();
     loaded.runBias = in.readNumber();
-    for (int p = 1; p <= n; ++p)
-        if (!safeStatsText(loaded.playerText[p][1]))
-            throw DataError("Player name \"" + loaded.playerText[p][1] + "\" in " + name +
-                            " cannot be saved in STATS.DAT (empty, a leading blank, a comma or "
-                            "a double quote)");
     for (int s = 1; s <= n; ++s) loaded.lineup[s] = static_cast<i16>(s);
     side = std::move(loaded);
 }
@@ -115,10 +103,6 @@ void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
 void loadTeam(Game& g, int s) {
     int t = std::clamp(roundInt(g.teamIndex(s)), 1, maxLeagueTeams);
     const auto& entry = g.leagueTeams[t];
-    if (!safeStatsText(entry[3]))
-        throw DataError("Season file name \"" + entry[3] + "\" of " + entry[0] +
-                        " cannot be saved in STATS.DAT (a leading blank, a comma or a double "
-                        "quote)");
     readTeamFile(resolveDataFile(g.io.dir, entry[2], "the league file"), g.side(s));
     g.side(s).name = entry[0];
 }

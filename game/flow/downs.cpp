@@ -1,4 +1,5 @@
 // The down loop's handlers and the play and kick dispatchers.
+#include "common/recording.hpp"
 #include "game/calling/calling.hpp"
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
@@ -83,8 +84,22 @@ void playResult(Game& g, int d) {
     drawScoreboard(g);
 }
 
+DownState downState(const Game& g) {
+    DownState s;
+    s.visitorScore = g.visitorScore;
+    s.homeScore = g.homeScore;
+    s.quarter = g.quarter;
+    s.quarterElapsed = g.quarterElapsed;
+    s.down = g.down;
+    s.yardsToGo = g.yardsToGo;
+    s.possession = g.possession;
+    s.ballOn = g.ballOn;
+    return s;
+}
+
 // One down; d is the handler's down (1..3).
 void playDown(Game& g, int d) {
+    if (g.io.monitor) g.io.monitor->downStarted(downState(g));
     if (d < 3) drawScoreboard(g);
     callPlay(g);
     if (g.kneelTaken == 1) {

@@ -87,11 +87,12 @@ void drawSetUp(Game& g) {
     sc.color(colour::yellow, colour::black);
     for (int r = 11; r <= 16; ++r) sc.blank(r, 1, 80);
     at(sc, 11, 1, colour::white, "LEAGUE: ");
-    say(sc, colour::yellow, g.leagueName);
+    // Each name within its field: up to the next label, the home team's to the right edge.
+    say(sc, colour::yellow, shownName(g.leagueName, 14));
     at(sc, 11, 23, colour::white, "VISITORS: ");
-    say(sc, roundInt(g.visitorColour), g.visitor.name);
+    say(sc, roundInt(g.visitorColour), shownName(g.visitor.name, 13));
     at(sc, 11, 46, colour::white, "HOME TEAM: ");
-    say(sc, roundInt(g.homeColour), g.home.name);
+    say(sc, roundInt(g.homeColour), shownName(g.home.name, 24));
     at(sc, 13, 1, colour::white, "COMPUTER ROLE: ");
     say(sc, colour::yellow,
         byValue(g.computerRole,
@@ -278,8 +279,9 @@ void coinToss(Game& g) {
     clearMessageLines(g);
     const int w = r1 > 0.5f ? 2 : 1;
     g.possession = static_cast<float>(w);
-    const std::string& title = g.leagueTeams[static_cast<std::size_t>(
-        std::clamp(roundInt(g.teamIndex(w)), 0, maxLeagueTeams))][1];
+    const std::string title = shownName(g.leagueTeams[static_cast<std::size_t>(std::clamp(
+                                            roundInt(g.teamIndex(w)), 0, maxLeagueTeams))][1],
+                                        40);
     const int wc = roundInt(g.colour(w));
     say(sc, wc, title + " WON THE TOSS");
     if (g.computerRole != 4) pressAnyKey(g);

@@ -39,7 +39,7 @@ int scoredUponChoice(Game& g, int kicker, int scoredUpon) {
     }
     clearMessageLines(g);
     sc.color(colour::yellow);
-    const std::string& name = g.side(scoredUpon).name;
+    const std::string name = shownName(g.side(scoredUpon).name);
     if (g.draw() > 0.1f) {
         sc.print(name);
         sc.print(kicker == 1 ? " ELECTS TO RECIEVE KICK OFF" : " ELECTS TO RECEIVE KICK OFF");

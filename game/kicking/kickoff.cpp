@@ -111,7 +111,7 @@ void kickOff(Game& g) {
                                    : specialist(returning, kickoffReturner2);
     g.ballCarrier = static_cast<float>(returner);
     sc.print(" BY ");
-    sc.print(returning.playerName(returner));
+    sc.print(returning.shownPlayerName(returner));
 
     row = g.pick(10);
     int longest = ratingInt(returning, returner, 21);

@@ -80,7 +80,7 @@ void punt(Game& g) {
     clearMessageLines(g);
     sc.printNumber(g.playGain);
     sc.print(" YARD PUNT BY ");
-    sc.print(kicking.playerName(punterPlayer));
+    sc.print(kicking.shownPlayerName(punterPlayer));
     pressAnyKey(g);
 
     g.ballOnBefore = g.ballOn;
@@ -127,7 +127,7 @@ void returnKick(Game& g) {
         r1 <= 0.3f ? specialist(returning, puntReturner1) : specialist(returning, puntReturner2);
     g.ballCarrier = static_cast<float>(returner);
     sc.print("FIELDED BY ");
-    sc.print(returning.playerName(returner));
+    sc.print(returning.shownPlayerName(returner));
 
     int gain = g.tables.gain(ratingInt(returning, returner, 22), row);
     g.playGain = roundInt16(gain);

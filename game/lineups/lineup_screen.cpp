@@ -126,10 +126,15 @@ struct ScreenWriter {
         sc().print(" ");
     }
 
-    // A blank, the name, "*" for an import and a white "+" for an injured player.
+    // A blank, the name, "*" for an import and a white "+" for an injured player. The name
+    // is cut to the screen's name length and to the room left on the row for the two marks,
+    // so that no name wraps onto the next row.
     void nameAndMarks(int p, bool injuryMark = true) {
         sc().print(" ");
-        sc().print(team.playerName(p));
+        const int room = std::max(0, screenCols - sc().col() + 1 - 2);
+        sc().print(
+            shownName(team.playerName(p),
+                      std::min<std::size_t>(shownNameLength, static_cast<std::size_t>(room))));
         if (team.rating(p, 37) == 1) sc().print("*");
         if (injuryMark && team.rating(p, 0) > 0) {
             sc().color(colour::white);
@@ -150,8 +155,8 @@ void drawLineupScreen(Game& g, int side) {
     sc.color(sideColour, colour::black);
     sc.clear();
     const int teamRow = roundInt(g.teamIndex(side));
-    const std::string& title =
-        (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name;
+    const std::string title = shownName(
+        (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name, 40);
     const int half = roundInt(static_cast<double>(title.size()) / 2.0);
     sc.locate(1, std::max(1, 23 - half));
     sc.print(title);
@@ -283,15 +288,15 @@ void drawLineupScreen(Game& g, int side) {
     };
     const auto& sp = team.specialists;
     label(17, "KICKOFFS:      ");
-    sc.print(team.playerName(sp[1]));
+    sc.print(team.shownPlayerName(sp[1]));
     label(18, "PUNTING:       ");
-    sc.print(team.playerName(sp[2]));
+    sc.print(team.shownPlayerName(sp[2]));
     label(19, "PLACE KICKING: ");
-    sc.print(team.playerName(sp[3]));
+    sc.print(team.shownPlayerName(sp[3]));
     label(20, "KO RETURNS:    ");
-    sc.print(team.playerName(sp[4]) + "   " + team.playerName(sp[5]));
+    sc.print(team.shownPlayerName(sp[4]) + "   " + team.shownPlayerName(sp[5]));
     label(21, "PUNT RETURNS:  ");
-    sc.print(team.playerName(sp[6]) + "   " + team.playerName(sp[7]));
+    sc.print(team.shownPlayerName(sp[6]) + "   " + team.shownPlayerName(sp[7]));
 }
 
 bool checkImportQuota(Game& g, int side) {
@@ -334,12 +339,12 @@ void showPlayerDetail(Game& g, int side, int player) {
     const int sideColour = roundInt(g.colour(side));
     sc.color(sideColour, colour::black);
     sc.clear();
-    sc.print(text[0] + " " + text[1]);
+    sc.print(shownName(text[0], 4) + " " + shownName(text[1]));
     sc.nextZone();
     sc.color(colour::yellow);
     sc.print("POSITION 1 ");
     sc.color(sideColour);
-    sc.print(text[2]);
+    sc.print(shownName(text[2], 4));
     sc.printNumber(team.rating(p, 1));
     if (text[2] == "RB") {
         sc.printNumber(team.rating(p, 40));
@@ -349,12 +354,12 @@ void showPlayerDetail(Game& g, int side, int player) {
     sc.color(colour::yellow);
     sc.print("POSITION 2 ");
     sc.color(sideColour);
-    sc.print(text[3]);
+    sc.print(shownName(text[3], 4));
     sc.printNumber(team.rating(p, 2));
     sc.nextZone();
     sc.color(colour::yellow);
     sc.newline();
-    sc.print(text[4]);
+    sc.print(shownName(text[4], screenCols));
     pressAnyKey(g);
 }
 

@@ -104,7 +104,7 @@ void sack(Game& g, int rusher) {
     clearMessageLines(g);
     detail::beepIfSound(g);
     sc.print("QB SACKED...BY ");
-    sc.print(def.playerName(rusher));
+    sc.print(def.shownPlayerName(rusher));
     detail::addStat(def, rusher, stat::sacks, 1);
 
     const int qb = detail::quarterback(off);

@@ -138,7 +138,7 @@ void resolvePass(Game& g) {
     clearMessageLines(g);
     sc.locate(24, 1);
     sc.print("COVERED BY..");
-    sc.print(def.playerName(playerNumber(g.coverPlayer)));
+    sc.print(def.shownPlayerName(playerNumber(g.coverPlayer)));
 
     const int qb = detail::quarterback(off);
     g.passChance = off.rating(qb, 3);
@@ -160,7 +160,7 @@ void resolvePass(Game& g) {
     const int play = g.offensivePlay;
     const int receiver = playerNumber(g.ballCarrier);
     sc.print("...PASS COMPLETE TO ");
-    sc.print(off.playerName(receiver));
+    sc.print(off.shownPlayerName(receiver));
 
     int row = g.pick(10);
     int gain = g.tables.gain(roundInt(off.rating(receiver, receiverColumn(play))), row);

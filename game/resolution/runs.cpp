@@ -105,12 +105,12 @@ void resolveRun(Game& g) {
 
     clearMessageLines(g);
     Screen& sc = g.io.screen;
-    sc.print(off.playerName(runner));
+    sc.print(off.shownPlayerName(runner));
     sc.print(" CARRIES FOR A ");
     sc.print("GAIN OF ");
     sc.printNumber(g.playGain);
     sc.print("...TACKLED BY ");
-    sc.print(def.playerName(tackler));
+    sc.print(def.shownPlayerName(tackler));
 
     if (g.forcedRunFlag == 1 && g.playGain < 0) detail::addStat(def, tackler, stat::sacks, 1);
 

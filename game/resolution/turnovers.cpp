@@ -57,7 +57,7 @@ void fumbleCheck(Game& g) {
     if (g.draw() > 0.8f) {
         const int recoverer = off.playerInSlot(detail::pickAtLeastOne(g, 12));
         sc.print(" RECOVERED BY OFFENCE...");
-        sc.print(off.playerName(recoverer));
+        sc.print(off.shownPlayerName(recoverer));
         pressAnyKey(g);
         addStat(off, carrier, stat::fumbles, 1);
         addStat(off, recoverer, stat::fumbleRecoveries, 1);
@@ -66,7 +66,7 @@ void fumbleCheck(Game& g) {
 
     const int recoverer = def.playerInSlot(detail::pickAtLeastOne(g, 12) + 12);
     sc.print(" RECOVERED BY DEFENCE...");
-    sc.print(def.playerName(recoverer));
+    sc.print(def.shownPlayerName(recoverer));
 
     // The return, which cannot carry the ball back past the line of scrimmage by more than
     // one yard, and is held to the recoverer's longest return.
@@ -149,7 +149,7 @@ void interceptionCheck(Game& g) {
     detail::beepIfSound(g);
     detail::beepIfSound(g);
     sc.print("...INTERCEPTED BY ");
-    sc.print(def.playerName(interceptor));
+    sc.print(def.shownPlayerName(interceptor));
     flipPossession(g);
     sc.print(" AT THE");
     sc.printNumber(g.ballOn < 55 ? g.ballOn : 110 - g.ballOn);

@@ -20,14 +20,14 @@ void drawScoreboard(Game& g) {
     Screen& sc = g.io.screen;
     sc.color(roundInt(g.visitorColour), colour::black);
     sc.locate(1, 34);
-    sc.print(g.visitor.name);
+    sc.print(shownName(g.visitor.name, 16)); // columns 34..49, the score from 50
     sc.locate(1, 50);
     sc.color(colour::yellow);
     sc.printNumber(g.visitorScore);
 
     sc.locate(2, 34);
     sc.color(roundInt(g.homeColour));
-    sc.print(g.home.name);
+    sc.print(shownName(g.home.name, 16));
     sc.color(colour::yellow);
     sc.locate(2, 50);
     sc.printNumber(g.homeScore);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace duv {
@@ -17,6 +18,13 @@ using i16 = std::int16_t;
 constexpr int maxPlayers = 46;
 constexpr int ratingColumns = 40;
 constexpr int maxLeagueTeams = 13;
+
+// The most characters of a name (a player's or a team's) that a game screen shows. A longer
+// name is cut, so that it keeps to its field and never wraps the screen or scrolls it.
+constexpr std::size_t shownNameLength = 20;
+inline std::string shownName(std::string_view name, std::size_t width = shownNameLength) {
+    return std::string(name.substr(0, width));
+}
 
 // One side's roster, ratings, line-up, specialists, tendencies and game statistics.
 // Player and slot numbers count from 1; index 0 is unused.
@@ -39,6 +47,8 @@ struct TeamSide {
     std::array<std::array<i16, 61>, maxPlayers + 1> gameStats{}; // [player][column 1..60]
 
     const std::string& playerName(int p) const { return playerText[clampPlayer(p)][1]; }
+    // The name as a game screen shows it (cut to shownNameLength).
+    std::string shownPlayerName(int p) const { return shownName(playerName(p)); }
     // The player in line-up slot s (0 when out of range).
     int playerInSlot(int s) const { return (s >= 1 && s <= maxPlayers) ? lineup[s] : 0; }
     float rating(int p, int c) const {

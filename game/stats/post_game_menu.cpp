@@ -40,6 +40,8 @@ void postGameMenu(Game& g) {
             sc.color(colour::white);
             sc.locate(24, 1);
             sc.print("Save Underway");
+            // On the terminal before the file is written and the other program takes over.
+            sc.refresh();
             statsSaved = true;
             std::string error;
             if (!writeStatsFile(g, error)) {

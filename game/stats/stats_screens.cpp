@@ -238,7 +238,7 @@ void StatsScreen::screen3() {
     for (int p = 1; p <= last; ++p) {
         float injury = team.ratings[p][0];
         if (injury <= 0) continue;
-        std::string line = team.playerText[p][1] + " ";
+        std::string line = shownName(team.playerText[p][1]) + " ";
         if (team.ratings[p][36] != 0)
             line += numberText(injury) + " games";
         else

@@ -1,5 +1,7 @@
 #include "common/app.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -45,8 +47,52 @@ TEST(CommandLine, Options) {
 TEST(CommandLine, UsageAndVersionTexts) {
     EXPECT_EQ(versionText("duv"), "duv 1.10");
     EXPECT_EQ(versionText("duvstats"), "duvstats 1.10");
-    EXPECT_EQ(usageText("duvstats").rfind("Usage: duvstats [--seed N] [--help] [--version]\n", 0),
-              0u);
+    std::string usage = usageText("duvstats");
+    EXPECT_EQ(usage.find("Usage: duvstats [OPTIONS]"), usage.find("Usage:")) << usage;
+    for (const char* option : {"--seed N", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, SubcommandsHaveTheirOwnOptionsAndHelp) {
+    CommandLineParser parser("duv", "The game.");
+    int games = 1;
+    parser.addSubcommand("simulate", "Plays games.").add_option("--games", games, "how many");
+    {
+        CommandLine cl = parser.parse({"simulate", "--games", "5"});
+        EXPECT_EQ(cl.action, Action::run);
+        EXPECT_EQ(cl.subcommand, "simulate");
+        EXPECT_EQ(games, 5);
+    }
+    {
+        CommandLine cl = parser.parse({"simulate", "--help"});
+        EXPECT_EQ(cl.action, Action::help);
+        EXPECT_NE(cl.helpText.find("--games"), std::string::npos) << cl.helpText;
+    }
+    {
+        CommandLine cl = parser.parse({"--help"});
+        EXPECT_NE(cl.helpText.find("simulate"), std::string::npos) << cl.helpText;
+    }
+    for (std::vector<std::string> bad : {std::vector<std::string>{"simulate", "--bogus"},
+                                         {"simulate", "--games", "x"},
+                                         {"simulate", "--games"},
+                                         {"replay"}}) {
+        CommandLine cl = parser.parse(bad);
+        EXPECT_EQ(cl.action, Action::usageError) << bad.back();
+        EXPECT_FALSE(cl.error.empty());
+        std::ostringstream out, err;
+        EXPECT_EQ(answerCommandLine(cl, "duv", out, err), 2);
+        EXPECT_EQ(err.str().rfind("duv: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find("Usage:"), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST(CommandLine, AnswersHelpAndVersionOnStandardOutput) {
+    std::ostringstream out, err;
+    EXPECT_EQ(answerCommandLine(parseCommandLine({"--version"}), "duv", out, err), 0);
+    EXPECT_EQ(out.str(), "duv 1.10\n");
+    EXPECT_FALSE(answerCommandLine(parseCommandLine({"--seed", "4"}), "duv", out, err));
+    EXPECT_TRUE(err.str().empty());
 }
 
 TEST(RunGuarded, EveryWayOutRestoresOnceBeforeAnyMessage) {

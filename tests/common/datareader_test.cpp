@@ -1,10 +1,13 @@
 #include "common/datareader.hpp"
 
+#include "common/app.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,9 +44,25 @@ TEST(DataReader, ReadsItemsInEveryEncoding) {
         {"quoted text holds a comma", "\"SMITH, J.\",5\r\n", {std::string("SMITH, J."), 5.0f}},
         {"quoted text keeps leading blanks", "\"  PADDED\"\r\n", {std::string("  PADDED")}},
         {"signs and decimal point", "-3.5,+4,.25\r\n", {-3.5f, 4.0f, 0.25f}},
-        {"blank lines between items skipped",
-         "A\r\n\r\n\r\nB\r\n",
-         {std::string("A"), std::string("B")}},
+        {"an empty line is an empty text",
+         "A\r\n\r\nB\r\n",
+         {std::string("A"), std::string(""), std::string("B")}},
+        {"a line of blanks is an empty text",
+         "A\n   \nB\n",
+         {std::string("A"), std::string(""), std::string("B")}},
+        {"nothing between commas is an empty text",
+         "A,,B\r\n",
+         {std::string("A"), std::string(""), std::string("B")}},
+        {"a comma at the line end leaves an empty text",
+         "4,\r\n5\r\n",
+         {4.0f, std::string(""), 5.0f}},
+        {"empty second position and remark in a player block",
+         "#12\r\nJ. DOE\r\nQB\r\n\r\n\r\n#13\r\n",
+         {std::string("#12"), std::string("J. DOE"), std::string("QB"), std::string(""),
+          std::string(""), std::string("#13")}},
+        {"a number skips the line ends before it", "5\r\n\r\n\r\n6\r\n", {5.0f, 6.0f}},
+        {"quoted text keeps trailing blanks", "\"X  \"\r\n", {std::string("X  ")}},
+        {"quoted empty text", "\"\"\r\n7\r\n", {std::string(""), 7.0f}},
         {"last item without a line end", "A\r\n17", {std::string("A"), 17.0f}},
         {"texts with inner blanks",
          "OUT LEFT\r\nNO YARDS,15\r\n",
@@ -80,6 +99,7 @@ TEST(DataReader, FailuresNameTheFile) {
     EXPECT_EQ(message([] {
                   DataReader in = DataReader::fromText("A\r\n  \r\n\x1a", "EOF.DAT");
                   in.readText();
+                  in.readText(); // the blank line: an empty text
                   in.readText();
               }),
               "Input past end of file EOF.DAT");
@@ -129,9 +149,165 @@ TEST(DataReader, ReadsAFileFromDisk) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(DataReader, StatisticsLinesKeepCommasAndQuotes) {
-    DataReader in = DataReader::fromText("  R. SMITH, JR.\r\n 12 \r\n\"Q\" NAME\r\n", "S.SEA");
+TEST(DataReader, StatisticsLinesKeepCommas) {
+    DataReader in =
+        DataReader::fromText("  R. SMITH, JR.\r\n 12 \r\n\"Q\" NAME\r\n\r\nEND  \r\n", "S.SEA");
     EXPECT_EQ(in.readLine(), "R. SMITH, JR.");
     EXPECT_EQ(in.readNumber(), 12.0f);
-    EXPECT_EQ(in.readLine(), "\"Q\" NAME");
+    EXPECT_EQ(in.readLine(), "Q"); // a quoted text; the rest of its line is dropped
+    EXPECT_EQ(in.readLine(), "");
+    EXPECT_EQ(in.readLine(), "END");
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(DataReader, OneTextRuleForItemsAndStatisticsLines) {
+    // A text on a line of its own reads the same through the team-file reader and the
+    // statistics files' line reader, so a name matches between the game and the season.
+    struct Case {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"SMITH", "SMITH"},
+        {"SMITH   ", "SMITH"},
+        {"   SMITH", "SMITH"},
+        {"\t SMITH \t", "SMITH"},
+        {"\"  SMITH \"", "  SMITH "},
+        {"\"GILLOW, F.\"", "GILLOW, F."},
+        {"O\"NEIL", "O\"NEIL"},
+        {"", ""},
+        {"    ", ""},
+        {"\"\"", ""},
+        {"\"OPEN", "OPEN"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(c.line) + "\r\n 7 \r\n";
+        DataReader items = DataReader::fromText(text, "T.TEM");
+        DataReader lines = DataReader::fromText(text, "T.SEA");
+        EXPECT_EQ(items.readText(), c.text) << c.line;
+        EXPECT_EQ(lines.readLine(), c.text) << c.line;
+        EXPECT_EQ(items.readNumber(), 7.0f) << c.line;
+        EXPECT_EQ(lines.readNumber(), 7.0f) << c.line;
+    }
+}
+
+TEST(DataReader, WrittenTextItemsReadBackUnchanged) {
+    struct Case {
+        const char* text;
+        const char* item;
+    } cases[] = {
+        {"SMITH", "SMITH"},
+        {"GILLOW, F.", "\"GILLOW, F.\""},
+        {" LEAD", "\" LEAD\""},
+        {"TRAIL ", "\"TRAIL \""},
+        {"\tTAB", "\"\tTAB\""},
+        {"", ""},
+        {"O\"NEIL", "O\"NEIL"},
+        {"A \"NICK\" B", "A \"NICK\" B"},
+        {"R. SMITH, JR.", "\"R. SMITH, JR.\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textItemFault(c.text), "") << c.text;
+        EXPECT_EQ(textItem(c.text), c.item);
+        const std::string file = textItem(c.text) + "\r\n";
+        EXPECT_EQ(DataReader::fromText(file, "A").readText(), c.text);
+        EXPECT_EQ(DataReader::fromText(file, "B").readLine(), c.text);
+    }
+    // What no item can carry.
+    for (const char* text :
+         {"\"ACE\"", "TWO\r\nLINES", "LF\nONLY", "\"", "O\"NEIL, JR.", " \"PADDED\""})
+        EXPECT_NE(textItemFault(text), "") << text;
+}
+
+TEST(DataReader, NumbersBeyondTheirTypeAreOutOfRange) {
+    struct Case {
+        const char* item;
+        bool int16;           // read as a 16-bit table value, else as a float
+        const char* expected; // the message, or the value read
+    } cases[] = {
+        {"32767", true, "32767"},
+        {"-32768", true, "-32768"},
+        {"32767.4", true, "32767"},
+        {"-32768.5", true, "-32768"}, // ties to even
+        {"32767.5", true,
+         "Value out of range in T.DAT at item 2: \"32767.5\" (a table value "
+         "must be -32768..32767)"},
+        {"32768", true,
+         "Value out of range in T.DAT at item 2: \"32768\" (a table value must "
+         "be -32768..32767)"},
+        {"-32769", true,
+         "Value out of range in T.DAT at item 2: \"-32769\" (a table value must "
+         "be -32768..32767)"},
+        {"99999999999999999999", true,
+         "Value out of range in T.DAT at item 2: \"99999999999999999999\" (a table value must "
+         "be -32768..32767)"},
+        {"340000000000000000000000000000000000000", false, "3.4e+38"},
+        {"1000000000000000000000000000000000000000", false,
+         "Value out of range in T.DAT at item 2: \"100000000000000000000000...\" (a number must "
+         "lie within the range of a 32-bit float)"},
+        {"-1000000000000000000000000000000000000000", true,
+         "Value out of range in T.DAT at item 2: \"-10000000000000000000000...\" (a number must "
+         "lie within the range of a 32-bit float)"},
+    };
+    for (const Case& c : cases) {
+        std::string got = message([&] {
+            DataReader in = DataReader::fromText(std::string("1,") + c.item + "\r\n", "T.DAT");
+            in.readNumber();
+            std::ostringstream v;
+            if (c.int16)
+                v << in.readInt16();
+            else
+                v << in.readNumber();
+            throw DataError(v.str());
+        });
+        EXPECT_EQ(got, c.expected) << c.item;
+    }
+}
+
+TEST(DataReader, BadItemsInMessagesAreCutAndEscaped) {
+    struct Case {
+        std::string item;
+        std::string shown;
+    } cases[] = {
+        {"TWELVE", "\"TWELVE\""},
+        {"\x1b[2J\x1b[H", "\"\\x1B[2J\\x1B[H\""},
+        {"TAB\tEND", "\"TAB\\tEND\""},
+        {std::string(200, 'X'), "\"" + std::string(24, 'X') + "...\""},
+        {"\x7f\x80\xff", "\"\\x7F\\x80\\xFF\""},
+    };
+    EXPECT_EQ(quotedItem(""), "\"\"");
+    // File names in messages are cut and escaped the same way.
+    EXPECT_EQ(message([] {
+                  DataReader in(std::filesystem::path("/nonexistent/") / std::string(300, 'F'));
+              }),
+              "File not found " + std::string(40, 'F') + "...");
+    EXPECT_EQ(message([] { DataReader::fromText("", "E\x1b[2J.DAT").readText(); }),
+              "Input past end of file E\\x1B[2J.DAT");
+    EXPECT_EQ(quotedItem("ABCDEF", 3), "\"ABC...\"");
+    EXPECT_EQ(quotedItem("ABC", 3), "\"ABC\"");
+    for (const Case& c : cases) {
+        EXPECT_EQ(quotedItem(c.item), c.shown);
+        std::string m = message([&] {
+            DataReader in = DataReader::fromText("3," + c.item + "\r\n", "BAD.TEM");
+            in.readNumber();
+            in.readNumber();
+        });
+        EXPECT_EQ(m, "Bad number in BAD.TEM at item 2: " + c.shown);
+    }
+}
+
+TEST(DataReader, JunkReachesStandardErrorCutAndEscaped) {
+    // What the program prints when a data file ends it: short, and no escape sequence for
+    // the terminal to act on.
+    std::ostringstream err;
+    RunResult r = runGuarded(
+        [] {
+            DataReader in = DataReader::fromText(
+                "1\r\n\x1b[2J\x1b[H" + std::string(5000, '#') + "\r\n", "JUNK.TEM");
+            in.readNumber();
+            in.readNumber();
+        },
+        {}, err);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(err.str(), "Bad number in JUNK.TEM at item 2: \"\\x1B[2J\\x1B[H" +
+                             std::string(17, '#') + "...\"\n");
 }

@@ -106,6 +106,41 @@ TEST(League, RefusesWhatItCannotHold) {
     EXPECT_EQ(error([&] { readLeagueDirectory(empty.path); }), "File not found DUV.DAT");
 }
 
+TEST(League, TheStatisticsProgramReadsPastFieldsItNeverUses) {
+    // Line-up counts and team-file names the game refuses; the statistics program only
+    // needs the team names and season files, so it reads these leagues.
+    struct Case {
+        const char* what;
+        const char* lineupAndQuota; // items 5 and 6
+        const char* teamFile;
+        const char* gameRefusal;
+    } cases[] = {
+        {"line-up count 0", "0\r\n10", "ONE.TEM", "number of dressed players"},
+        {"line-up count not a number", "MANY\r\n10", "ONE.TEM", "Bad number"},
+        {"import quota not a number", "36\r\nSOME", "ONE.TEM", "Bad number"},
+        {"team file with a path", "36\r\n10", "../ONE.TEM", "Refused file name"},
+        {"empty team file name", "36\r\n10", "", "Refused file name"},
+    };
+    for (const auto& c : cases) {
+        LeagueDir d("duv_league_stats_reader");
+        d.write("L.LGE", std::string("X\r\n1\r\n1\r\nA\r\n1\r\n") + c.lineupAndQuota +
+                             "\r\nONE\r\nOne\r\n" + c.teamFile + "\r\nONE.SEA\r\n");
+        std::string m = error([&] { readLeagueFile(d.path, "L.LGE", 13); });
+        EXPECT_NE(m.find(c.gameRefusal), std::string::npos) << c.what << ": " << m;
+        LeagueFile lf = readLeagueFile(d.path, "L.LGE", 14, LeagueReader::statistics);
+        ASSERT_EQ(lf.teams.size(), 1u) << c.what;
+        EXPECT_EQ(lf.teams[0].name, "ONE") << c.what;
+        EXPECT_EQ(lf.teams[0].statsFileName, "ONE.SEA") << c.what;
+    }
+    // The season file it does use is still checked.
+    LeagueDir d("duv_league_stats_reader_sea");
+    d.write("L.LGE", "X\r\n1\r\n1\r\nA\r\n1\r\n0\r\n0\r\nONE\r\nOne\r\nT\r\n../S.SEA\r\n");
+    EXPECT_NE(error([&] {
+                  readLeagueFile(d.path, "L.LGE", 14, LeagueReader::statistics);
+              }).find("Refused file name \"../S.SEA\""),
+              std::string::npos);
+}
+
 TEST(League, AcceptsADivisionWithoutTeams) {
     LeagueDir d("duv_league_empty_div");
     d.write("L.LGE", "X\r\n1\r\n2\r\nEMPTY\r\n0\r\nFULL\r\n1\r\n36\r\n10\r\n"

@@ -31,19 +31,34 @@ TEST(Picture, NumberFields) {
         {"  ##.#", 12.25, "  12.3"},
         {"   ##.#", 58.3333, "   58.3"},
         {" ##.#", 40.0, " 40.0"},
-        // Rounding is half away from zero on the value's decimal text.
+        // With decimals, rounding is half away from zero on the value's decimal text.
         {"##.#", 2.25, " 2.3"},
         {"##.#", 4.45f, " 4.5"},
         {"##.#", 89.0 / 20.0, " 4.5"},
-        {"##", 2.5, " 3"},
+        // With no decimals the value is a printed integer: half to even, like every other
+        // conversion to an integer.
+        {"##", 2.5, " 2"},
+        {"##", 3.5, " 4"},
+        {"##", -2.5, "-2"},
+        {"##", -3.5, "-4"},
+        {"#", 0.5, "0"},
+        {"#", -0.5, "0"},
+        {"###", 2.4, "  2"},
+        {"###", 2.6, "  3"},
+        {"##.", 4.5, " 4."},
+        {"##.", 5.5, " 6."},
         {"##", 0.4, " 0"},
         {"#.###", 0.9996, "1.000"},
         {"##.#", 9.96, "10.0"},
-        // A minus sign takes a digit position; the zero gives way when there is no room.
+        // A minus sign takes a digit position; the digit position before the point is always
+        // filled, so a negative fraction in "#.#" overflows.
         {" ###", -3, "  -3"},
         {" ##.#", -1.5, " -1.5"},
         {"##.#", -12.5, "%-12.5"},
-        {"#.#", -0.5, "-.5"},
+        {"#.#", -0.5, "%-0.5"},
+        {"#.#", -0.04, "0.0"},
+        {"##.#", -0.5, "-0.5"},
+        {"#.##", -0.999, "%-1.00"},
         {"##.#", -0.04, " 0.0"},
         {"##", -9, "-9"},
         {"#", -1, "%-1"},
@@ -56,6 +71,9 @@ TEST(Picture, NumberFields) {
         {"#", 10, "%10"},
         // A point with no digit positions before it.
         {".##", 0.5, ".50"},
+        {".##", 1.5, "%1.50"},
+        // Huge values: plain digits after the percent sign, never an exponent.
+        {"###", 1e16, "%10000000000000000"},
         // A picture without a numeric field prints as it stands.
         {"AVG", 3, "AVG"},
     };

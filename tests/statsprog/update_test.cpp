@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace duv;
 using namespace duv::testing;
 namespace st = duv::stat;
@@ -96,10 +98,12 @@ TEST_F(UpdateTest, FoldsBothBlocksIntoTheirSeasonFiles) {
     EXPECT_EQ(row(5), "Dup");
     EXPECT_EQ(row(6), "Baker");
     EXPECT_EQ(row(7), "Dup");
-    EXPECT_EQ(row(8), "Writing Updated Visitor Stats to Disk");
-    EXPECT_EQ(row(9), "Reading in Home Stats");
-    EXPECT_EQ(row(10), "Updating Home Stats");
-    EXPECT_EQ(row(11), "Zed");
+    EXPECT_EQ(row(8), "Reading in Home Stats");
+    EXPECT_EQ(row(9), "Updating Home Stats");
+    EXPECT_EQ(row(10), "Zed");
+    // Each file's line stands just before its write; both writes wait until both teams
+    // have been updated in memory.
+    EXPECT_EQ(row(11), "Writing Updated Visitor Stats to Disk");
     EXPECT_EQ(row(12), "Writing Updated Home Stats to Disk");
 }
 
@@ -209,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"short visitor file", cut(visitorText, 1), homeText, goodStatsDat(),
                     "Input past end of file S1.SEA"},
         FailureCase{"home sum out of range", visitorText, homeText, goodStatsDat(),
-                    "S2.SEA: Pat, statistic 32 (tackles) would be 32768"},
+                    "S2.SEA: \"Pat\", statistic 32 (tackles) would be 32768"},
         FailureCase{"path in STATS.DAT", visitorText, homeText,
                     statsDatText({"S1.SEA", "W", 7, 3, {}}, {"../S2.SEA", "L", 3, 7, {}}),
                     "Refused file name \"../S2.SEA\" in STATS.DAT"},
@@ -246,6 +250,121 @@ TEST_F(UpdateTest, AFailedWriteLeavesBothTeamsAsTheyWere) {
                   "Cannot write " + std::string(blocked) + " - no season file was changed");
         EXPECT_EQ(f.dir.read("S1.SEA"), smallSeason("V", 2).text());
         EXPECT_EQ(f.dir.read("S2.SEA"), smallSeason("H", 5).text());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdateTest, AnUpdateThatWroteNothingCanBeRetriedInTheSameRun) {
+    writeSeason(1, smallSeason("V", 2));
+    writeSeason(2, smallSeason("H", 5));
+    // No STATS.DAT yet: the update fails and changes nothing.
+    keys("x");
+    runMenuChoice(io, sp, '1');
+    EXPECT_EQ(row(22), "File not found STATS.DAT - no season file was changed");
+    EXPECT_EQ(sp.gameUpdatedFlag, 0);
+    // The game is saved after all: the retry in the same run updates both teams.
+    dir.write("STATS.DAT", goodStatsDat());
+    runMenuChoice(io, sp, '1');
+    EXPECT_FALSE(screenHas("Stats already updated!"));
+    EXPECT_EQ(dir.read("S1.SEA"),
+              (SeasonSpec{"V", 2, 0, 0, 14, 6, {{"Pat", {{st::tackles, 3}}}}}.text()));
+    EXPECT_EQ(sp.gameUpdatedFlag, 1);
+    // Once a season file was written, a second update is refused.
+    const std::string once = dir.read("S1.SEA");
+    keys("k");
+    runMenuChoice(io, sp, '1');
+    EXPECT_EQ(row(1), "Stats already updated!");
+    EXPECT_EQ(dir.read("S1.SEA"), once);
+    EXPECT_EQ(hp.keyboard.remaining(), 0u);
+}
+
+TEST_F(UpdateTest, WritingLinesOnlyBeforeWritesThatHappen) {
+    // The home file is missing: the visitors' update is done in memory but never written,
+    // so neither "Writing" line appears.
+    writeSeason(1, smallSeason("V", 2));
+    dir.write("STATS.DAT", goodStatsDat());
+    update("x");
+    EXPECT_FALSE(screenHas("Writing Updated")) << hp.screen.rowText(8);
+    EXPECT_EQ(dir.read("S1.SEA"), smallSeason("V", 2).text());
+}
+
+TEST_F(UpdateTest, AnyKeyAfterAFailureCoversNeitherTheMessageNorAProgressLine) {
+    // Enough players for the progress list to scroll the whole screen, then a home total
+    // out of range.
+    SeasonSpec visitor{"V", 0, 0, 0, 0, 0, {}};
+    BlockSpec visitorGame{"S1.SEA", "W", 7, 3, {}};
+    for (int p = 1; p <= 30; ++p) {
+        visitor.players.push_back({"Player " + std::to_string(p), {}});
+        visitorGame.players.push_back({"Player " + std::to_string(p), {}});
+    }
+    writeSeason(1, visitor);
+    writeSeason(2, smallSeason("H", 32767));
+    dir.write("STATS.DAT",
+              statsDatText(visitorGame, {"S2.SEA", "L", 3, 7, {{"Pat", {{st::tackles, 1}}}}}));
+    update("x");
+    EXPECT_EQ(row(22).substr(0, 30), "Total out of range in S2.SEA: ");
+    EXPECT_EQ(row(24), "Any Key");
+    EXPECT_EQ(row(25), "");
+}
+
+TEST_F(UpdateTest, ResultsASeasonFileCannotHoldAreRefused) {
+    struct Case {
+        const char* what;
+        SeasonSpec season;
+        BlockSpec game;
+        const char* message;
+    } cases[] = {
+        {"points for past 16777216",
+         {"V", 0, 0, 0, 16777210, 0, {}},
+         {"S1.SEA", "W", 7, 3, {}},
+         "Total out of range in S1.SEA: points for would be  16777217 "},
+        {"points against far beyond",
+         {"V", 0, 0, 0, 0, 999999999999999, {}},
+         {"S1.SEA", "W", 7, 3, {}},
+         "Total out of range in S1.SEA: points against would be"},
+        {"huge game points",
+         {"V", 0, 0, 0, 0, 0, {}},
+         {"S1.SEA", "W", 0, 3, {}},
+         "Total out of range in S1.SEA: points for would be"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatsFixture f;
+        f.writeSeason(1, c.season);
+        f.writeSeason(2, smallSeason("H", 1));
+        std::string game = statsDatText(c.game, {"S2.SEA", "L", 3, 7, {}});
+        if (std::string(c.what) == "huge game points")
+            game.replace(game.find("W\r\n 0 "), 6, "W\r\n 1" + std::string(30, '0') + " ");
+        f.dir.write("STATS.DAT", game);
+        f.keys("x");
+        updateStatistics(f.io, f.sp);
+        EXPECT_NE((f.row(22) + f.row(23)).find(c.message), std::string::npos)
+            << f.row(22) << f.row(23);
+        EXPECT_EQ(f.dir.read("S1.SEA"), c.season.text());
+        EXPECT_EQ(f.dir.read("S2.SEA"), smallSeason("H", 1).text());
+    }
+}
+
+TEST(SeasonFileWriter, NumbersArePlainDigitsUpTo16777216AndRefusedBeyond) {
+    SeasonStatsFile s;
+    s.seasonTeamName = "T";
+    s.seasonPointsFor = 16777216.0f;
+    s.seasonPointsAgainst = -16777216.0f;
+    EXPECT_EQ(seasonStatsText(s, "T.SEA"),
+              "T\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 16777216 \r\n-16777216 \r\n");
+    for (float bad : {1e15f, 1e16f, 16777218.0f, 2.5f, std::numeric_limits<float>::infinity()}) {
+        s.seasonPointsFor = bad;
+        try {
+            seasonStatsText(s, "T.SEA");
+            ADD_FAILURE() << bad << " written";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("Cannot write T.SEA: points for"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 

@@ -452,13 +452,75 @@ TEST_F(CallingTest, RusherIsTheLineUpsPlayerNotTheSlotNumber) {
     EXPECT_EQ(g.ballCarrier, 17);
 }
 
-TEST_F(CallingTest, RusherSearchEndsWithTheQuarterback) {
-    for (int s = 1; s <= 4; ++s) g.visitor.playerText[s][2] = "WR";
+TEST_F(CallingTest, RusherSearchKeepsDrawingPast50WhileSomeoneCanBeAccepted) {
+    // Backs of grade 4 are refused at u2 0.8; the quarterback in slot 1 (option grade 5)
+    // can still be accepted, so the search goes on well past 50 draws until he is.
+    for (int s = 2; s <= 4; ++s) g.visitor.ratings[s][1] = 4;
+    g.visitor.playerText[3][2] = "RB";
     g.offensivePlay = 2;
-    for (int i = 0; i < rusherAttempts; ++i) t.draws({0.3f});
-    chooseBallCarrier(g, 0.5f);
+    for (int i = 0; i < 120; ++i) t.draws({i % 2 ? 0.3f : 0.9f}); // slots 2 and 4: refused
+    t.draws({0.05f, 0.95f});                                      // slot 1, q refuses
+    t.draws({0.6f});                                              // slot 3: refused
+    t.draws({0.1f, 0.8f});                                        // slot 1, q accepts
+    chooseBallCarrier(g, 0.8f);
     EXPECT_EQ(g.ballCarrier, g.visitor.lineup[1]);
-    EXPECT_EQ(drawsTaken(), static_cast<std::size_t>(rusherAttempts));
+    EXPECT_EQ(drawsTaken(), 125u);
+}
+
+TEST_F(CallingTest, RusherSearchFallsBackToSlot1OnlyWhenNobodyCanBeAccepted) {
+    struct Case {
+        const char* name;
+        const char* positions[5]; // slots 1..4
+        float grades[5];          // rating column 1 of slots 2..4
+        float u2;
+        std::vector<float> draws;
+        int carrierSlot;
+        std::size_t drawsTaken;
+    } cases[] = {
+        {"no rusher in slots 1..4", {"", "WR", "TE", "SE", "WR"}, {0, 0, 5, 5, 5}, 0.5f, {}, 1, 0},
+        {"slot 1 not a rusher, every back refused at this u2",
+         {"", "SB", "RB", "RB", "WB"},
+         {0, 0, 4, 3, 1},
+         0.8f,
+         {},
+         1,
+         0},
+        {"slot 1 not a rusher, the WB (grade 2) accepted at u2 0.35",
+         {"", "SB", "RB", "TE", "WB"},
+         {0, 0, 1, 5, 1},
+         0.35f,
+         {0.05f, 0.3f, 0.9f},
+         4,
+         3},
+        {"slot 1 not a rusher, a back of another grade is always accepted",
+         {"", "TE", "RB", "TE", "TE"},
+         {0, 0, 7, 5, 5},
+         0.99f,
+         {0.05f, 0.6f, 0.3f},
+         2,
+         3},
+        {"a quarterback is always acceptable: no fallback",
+         {"", "QB", "TE", "TE", "TE"},
+         {0, 0, 5, 5, 5},
+         0.9f,
+         {0.3f, 0.05f, 0.9f, 0.01f, 0.2f},
+         1,
+         5},
+    };
+    for (const Case& c : cases) {
+        for (int s = 1; s <= 4; ++s) {
+            g.visitor.playerText[s][2] = c.positions[s];
+            g.visitor.lineup[s] = static_cast<i16>(10 + s);
+            g.visitor.playerText[10 + s][2] = c.positions[s];
+            g.visitor.ratings[10 + s][1] = c.grades[s];
+        }
+        g.offensivePlay = 2;
+        const std::size_t before = drawsTaken();
+        for (float r : c.draws) t.draws({r});
+        chooseBallCarrier(g, c.u2);
+        EXPECT_EQ(g.ballCarrier, 10 + c.carrierSlot) << c.name;
+        EXPECT_EQ(drawsTaken() - before, c.drawsTaken) << c.name;
+    }
 }
 
 // --- The computer defence ---

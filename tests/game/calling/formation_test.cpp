@@ -201,3 +201,33 @@ TEST_F(Formation, UnknownFormationCodeDrawsNoDefenders) {
         offenceInk += static_cast<int>(("V" + std::to_string(slot)).size()) + (slot <= 7 ? 1 : 0);
     EXPECT_EQ(inkInDiagram(), offenceInk);
 }
+
+TEST_F(Formation, LongNamesStayInTheDiagram) {
+    for (int s = 1; s <= 2; ++s)
+        for (int p = 1; p <= maxPlayers; ++p) g.side(s).playerText[p][1] = std::string(500, 'N');
+    Screen& sc = g.io.screen;
+    for (int r = 1; r <= screenRows; ++r) {
+        if (r >= 11 && r <= 22) continue;
+        sc.locate(r, 1);
+        sc.print(std::string(80, 'o'));
+    }
+    const std::string above = screen().rowText(1) + screen().rowText(10);
+    const std::string below = screen().rowText(23) + screen().rowText(25);
+    for (int side = 1; side <= 2; ++side) {
+        for (int code : {4, 8, 3, 6}) {
+            SCOPED_TRACE("side " + std::to_string(side) + " code " + std::to_string(code));
+            g.possession = static_cast<float>(side);
+            g.side(3 - side).formation = static_cast<float>(code);
+            const auto scrolls = screen().scrolls();
+            drawFormation(g);
+            EXPECT_EQ(screen().scrolls(), scrolls);
+            EXPECT_EQ(screen().rowText(1) + screen().rowText(10), above);
+            EXPECT_EQ(screen().rowText(23) + screen().rowText(25), below);
+            // The names are drawn, cut rather than dropped.
+            int n = 0;
+            for (int r = 11; r <= 22; ++r)
+                for (char ch : screen().rowText(r)) n += ch == 'N';
+            EXPECT_GT(n, 0);
+        }
+    }
+}

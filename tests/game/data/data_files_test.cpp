@@ -258,6 +258,65 @@ TEST(DataFiles, GameDataFailuresNameTheFile) {
     fs::remove_all(dir);
 }
 
+TEST(DataFiles, NumbersTooLargeForTheirTableAreOutOfRange) {
+    // A 16-bit table value or specialist, or a rating beyond a float, is refused with the
+    // file and the item named, never converted.
+    const std::string game = slurp(dataDir / "GAME.DAT");
+    const std::string team = slurp(dataDir / "BRAMBLEF.TEM");
+    const std::string twenty(20, '9');
+    const std::string huge = "1" + std::string(40, '0');
+    // The team file's items: n, 5n texts, 40n ratings, then the seven specialists.
+    DataReader count = DataReader::fromText(team, "BRAMBLEF.TEM");
+    const int n = count.readInt(1, 46, "n");
+    auto replaceItem = [](std::string text, int item, const std::string& with) {
+        // Items counted over commas and line ends (the shipped files have no empty items).
+        std::size_t pos = 0;
+        for (int i = 1; i < item; ++i) {
+            pos = text.find_first_of(",\n", pos);
+            ++pos;
+            if (text[pos] == '\n') ++pos;
+        }
+        std::size_t end = text.find_first_of(",\r", pos);
+        return text.replace(pos, end - pos, with);
+    };
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"GAME.DAT", replaceItem(game, 1, twenty),
+         "Value out of range in GAME.DAT at item 1: \"" + twenty +
+             "\" (a table value must be -32768..32767)"},
+        {"GAME.DAT", replaceItem(game, 841, "-40000"),
+         "Value out of range in GAME.DAT at item 841: \"-40000\" (a table value must be "
+         "-32768..32767)"},
+        {"BRAMBLEF.TEM", replaceItem(team, 1 + 45 * n + 1, twenty),
+         "Value out of range in BRAMBLEF.TEM at item " + std::to_string(1 + 45 * n + 1) + ": \"" +
+             twenty + "\" (a specialist number must be -32768..32767)"},
+        {"BRAMBLEF.TEM", replaceItem(team, 1 + 5 * n + 3, huge),
+         "Value out of range in BRAMBLEF.TEM at item " + std::to_string(1 + 5 * n + 3) +
+             ": \"100000000000000000000000...\" (a number must lie within the range of a "
+             "32-bit float)"},
+    };
+    fs::path dir = fs::temp_directory_path() / ("duv_range_test" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        try {
+            if (std::string(c.file) == "GAME.DAT") {
+                readPlayTables(dir / c.file);
+            } else {
+                TeamSide side;
+                readTeamFile(dir / c.file, side);
+            }
+            ADD_FAILURE() << c.message;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    fs::remove_all(dir);
+}
+
 TEST(DataFiles, EveryTeamLoadsWithSoundRatings) {
     PlayTables tables = readPlayTables(dataDir / "GAME.DAT");
     std::vector<ShippedTeam> teams = shippedTeams();

@@ -88,7 +88,16 @@ TEST_F(PostGameMenu, ViewAfterAQuickGamePausesOnEveryScreen) {
 
 TEST_F(PostGameMenu, SaveWritesTheFileAndStartsTheStatisticsProgram) {
     kb.type("3");
+    // What a live terminal shows when the screen is refreshed, and whether STATS.DAT and the
+    // launch came after that.
+    std::vector<std::string> shown;
+    t.hp.screen.onRefresh = [&] {
+        shown.push_back(t.hp.screen.rowTrimmed(24) + (dir.read("STATS.DAT").empty() ? "" : "+") +
+                        (t.hp.launcher.launched.empty() ? "" : "!"));
+    };
     EXPECT_THROW(postGameMenu(g), RecordingLauncher::LaunchRequestForTest);
+    // "Save Underway" reached the terminal before the file was written and the program left.
+    EXPECT_EQ(shown, std::vector<std::string>{"Save Underway"});
     EXPECT_EQ(t.hp.screen.rowTrimmed(24), "Save Underway");
     EXPECT_EQ(t.hp.screen.at(24, 1).fg, 15);
     EXPECT_EQ(dir.read("STATS.DAT"), statsFileText(g));

@@ -80,23 +80,62 @@ TEST_F(StatsFile, WritesIntoTheLeagueDirectory) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(StatsFile, RefusesTextsTheReaderCannotReadBack) {
+TEST_F(StatsFile, TextsAreWrittenAsItemsTheSeasonProgramReadsBack) {
+    struct Case {
+        int side, player; // player 0: the season file name
+        std::string text;
+        std::string line; // as written in STATS.DAT
+    };
+    const Case cases[] = {
+        {2, 1, "Teague, Marcus", "\"Teague, Marcus\""},
+        {1, 2, " Jules", "\" Jules\""},
+        {1, 2, "Jules ", "\"Jules \""},
+        {1, 1, "Arlo \"Ace\" P", "Arlo \"Ace\" P"},
+        {2, 1, "", ""},
+        {2, 0, "LYNX,SEA", "\"LYNX,SEA\""},
+    };
+    for (const Case& c : cases) {
+        TestGame fresh;
+        Game& game = fresh.g;
+        static_cast<GameState&>(game) = g;
+        TempDir dir("quoted");
+        game.io.dir = dir.path;
+        if (c.player == 0)
+            game.leagueTeams[c.side][3] = c.text;
+        else
+            game.side(c.side).playerText[c.player][1] = c.text;
+        std::string error;
+        ASSERT_TRUE(writeStatsFile(game, error)) << c.text << ": " << error;
+        const std::string file = dir.read("STATS.DAT");
+        EXPECT_NE(file.find("\n" + c.line + "\r\n"), std::string::npos) << c.text;
+        DataReader in = DataReader::fromText(file, "STATS.DAT");
+        GameStatsFile back = readGameStats(in);
+        const TeamGameBlock& block = c.side == 1 ? back.visitor : back.home;
+        EXPECT_EQ(c.player == 0 ? block.teamStatsFileName : block.playerName[c.player], c.text);
+        EXPECT_TRUE(in.atEnd());
+    }
+}
+
+TEST_F(StatsFile, RefusesOnlyTextsNoItemCanCarry) {
     struct Case {
         int side, player; // player 0: the season file name
         std::string text;
         std::string message;
     };
     const Case cases[] = {
-        {1, 2, " Jules", "Not saved: player name \" Jules\" in GULLS.TM begins with a blank"},
-        {2, 1, "Teague, Marcus",
-         "Not saved: player name \"Teague, Marcus\" in LYNX.TM holds a comma or a double quote"},
-        {1, 1, "Arlo \"Ace\" P",
-         "Not saved: player name \"Arlo \"Ace\" P\" in GULLS.TM holds a comma or a double quote"},
-        {2, 1, "", "Not saved: player name \"\" in LYNX.TM is empty"},
-        {2, 0, "LYNX,SEA",
-         "Not saved: season file name \"LYNX,SEA\" of LYNX.TM holds a comma or a double quote"},
-        {1, 0, " GULLS.SEA",
-         "Not saved: season file name \" GULLS.SEA\" of GULLS.TM begins with a blank"},
+        {1, 2, "\"Jules\"",
+         "Not saved: player name \"\"Jules\"\" in GULLS.TM begins with a double quote"},
+        {2, 1, "Teague, \"M\"",
+         "Not saved: player name \"Teague, \"M\"\" in LYNX.TM holds a double quote as well as a "
+         "comma or an outer blank"},
+        {1, 1, "Arlo\r\nP",
+         "Not saved: player name \"Arlo\\r\\nP\" in GULLS.TM holds a line break"},
+        {1, 1, std::string(60, 'N') + "\x1b\n",
+         "Not saved: player name \"" + std::string(24, 'N') +
+             "...\" in GULLS.TM holds a line break"},
+        {2, 0, "\"LYNX.SEA",
+         "Not saved: season file name \"\"LYNX.SEA\" of LYNX.TM begins with a "
+         "double quote"},
     };
     for (const Case& c : cases) {
         TestGame fresh;

@@ -1,0 +1,120 @@
+// The programs' own command lines: duvstats export and duv --replay --headless, run as a user
+// runs them, in a league directory.
+#include "tests/support/fixture_league.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+
+using duv::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs a program of the build in `dir` with `args`; stdin is empty.
+ProgramRun run(const TempDir& dir, const std::string& program, const std::string& args) {
+    const fs::path exe = fs::path(DUV_BIN_DIR) / program;
+    const std::string command = "cd \"" + dir.path.string() + "\" && \"" + exe.string() + "\" " +
+                                args + " </dev/null >run.out 2>run.err";
+    ProgramRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = dir.read("run.out");
+    r.err = dir.read("run.err");
+    return r;
+}
+
+bool built(const std::string& program) {
+    return fs::exists(fs::path(DUV_BIN_DIR) / program);
+}
+
+void copyShippedData(const TempDir& dir) {
+    for (const auto& e : fs::directory_iterator(DUV_DATA_DIR))
+        if (e.is_regular_file()) fs::copy_file(e.path(), dir.path / e.path().filename());
+}
+
+const fs::path quickGame = fs::path(DUV_TESTS_DIR) / "catalogue" / "games" / "quick-game";
+
+} // namespace
+
+TEST(DuvstatsExport, WritesTheChosenLeagueInTheChosenFormat) {
+    if (!built("duvstats")) GTEST_SKIP() << "duvstats is not built";
+    TempDir dir("export-cli");
+    copyShippedData(dir);
+    ProgramRun r = run(dir, "duvstats", "export --league 2 --format json --out exported/new");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Wrote 19 files to exported/new\n");
+    EXPECT_TRUE(fs::exists(dir.path / "exported/new/COASTAL/standings.json"));
+    EXPECT_FALSE(fs::exists(dir.path / "exported/new/MAPLE"));
+
+    r = run(dir, "duvstats", "export");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string header = readFile(dir.path / "MAPLE" / "team-BRAMBLEF.csv").substr(0, 40);
+    EXPECT_EQ(header, "team,player,passAttempts,passCompletions");
+}
+
+TEST(DuvstatsExport, RefusesBadOptionsAndNamesAMissingSeasonFile) {
+    if (!built("duvstats")) GTEST_SKIP() << "duvstats is not built";
+    TempDir dir("export-cli");
+    copyShippedData(dir);
+    EXPECT_EQ(run(dir, "duvstats", "export --format xml").status, 2);
+    EXPECT_EQ(run(dir, "duvstats", "export --league 0").status, 2);
+    ProgramRun r = run(dir, "duvstats", "export --league 3");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "No league 3: DUV.DAT lists 2 leagues\n");
+    fs::remove(dir.path / "TALLSPRC.SEA");
+    r = run(dir, "duvstats", "export --out out");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File not found TALLSPRC.SEA\n");
+    EXPECT_FALSE(fs::exists(dir.path / "out"));
+}
+
+TEST(DuvReplay, HeadlessReplayPrintsTheLastScreenAndWritesTheSameStatsDat) {
+    if (!built("duv")) GTEST_SKIP() << "duv is not built";
+    TempDir dir("replay-cli");
+    copyShippedData(dir);
+    fs::copy_file(quickGame / "game.rec", dir.path / "game.rec");
+    ProgramRun r = run(dir, "duv", "--replay game.rec --headless");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, readFile(quickGame / "screen.txt"));
+    EXPECT_TRUE(dir.read("STATS.DAT") == readFile(quickGame / "STATS.DAT"));
+}
+
+TEST(DuvReplay, ATamperedOrForeignRecordingIsRefused) {
+    if (!built("duv")) GTEST_SKIP() << "duv is not built";
+    TempDir dir("replay-cli");
+    copyShippedData(dir);
+    const std::string text = readFile(quickGame / "game.rec");
+    dir.write("tampered.rec",
+              std::regex_replace(text, std::regex("check 10 [0-9a-f]{8}"), "check 10 0badf00d"));
+    ProgramRun r = run(dir, "duv", "--replay tampered.rec --headless");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "replay out of step at down 10\n");
+    EXPECT_FALSE(fs::exists(dir.path / "STATS.DAT"));
+
+    dir.write("old.rec",
+              std::regex_replace(text, std::regex("version duv [0-9.]+"), "version duv 0.9"));
+    r = run(dir, "duv", "--replay old.rec --headless");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "old.rec was recorded by duv 0.9, this is duv " DUV_VERSION
+                     ": it cannot be replayed\n");
+
+    EXPECT_EQ(run(dir, "duv", "--headless").status, 2);
+    EXPECT_EQ(run(dir, "duv", "--replay old.rec --seed 4").status, 2);
+}
