@@ -47,7 +47,7 @@ constexpr std::array<double, 10> rowDeviates = {-1.35, -0.95, -0.65, -0.40, -0.1
                                                 0.10,  0.38,  0.72,  1.20,  2.10};
 
 // Runs: mean and spread grow with the column.
-constexpr double runMeanFirst = -2.0; // mean gain of column 1
+constexpr double runMeanFirst = -1.9; // mean gain of column 1
 constexpr double runMeanStep = 0.30;  // added per column
 constexpr double runSpreadFirst = 3.0;
 constexpr double runSpreadStep = 0.12;
@@ -114,7 +114,7 @@ constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
 // (column 4) = column 3 + margin (smaller for better passers).
 constexpr double qbCompletionBase = 0.65;
 constexpr double qbCompletionStep = 0.025;
-constexpr double qbInterceptionMarginMax = 0.055;
+constexpr double qbInterceptionMarginMax = 0.05;
 constexpr double qbInterceptionMarginMin = 0.025;
 // Running-back base value (columns 6 and 7) = base + step * grade (before noise).
 constexpr double rbRunBase = 13.0;
