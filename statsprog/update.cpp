@@ -1,6 +1,6 @@
 // Folding the last saved game (STATS.DAT) into both teams' season files. Both teams are
-// read and updated in memory before either file is written, so a failure anywhere leaves
-// both files as they were.
+// read and updated in memory before either file is written, and the two files are written as
+// one, so a failure or a kill anywhere leaves both files as they were or both updated.
 #include "common/files.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -15,7 +15,6 @@ const char* const gameFileName = "STATS.DAT";
 struct TeamUpdate {
     std::string name;                 // the file name as STATS.DAT gives it
     std::filesystem::path path;       // the file in the league directory
-    std::string original;             // the file's bytes before the update
     SeasonStatsFile season;           // the updated record
     std::vector<std::string> skipped; // season players not found in the game
 };
@@ -48,11 +47,9 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
     u.path = resolveDataFile(io.dir, u.name, gameFileName);
     if (previous && sameFile(previous->path, u.path)) {
         u.path = previous->path;
-        u.original = previous->original;
         u.season = previous->season;
     } else {
-        u.original = readWholeFile(u.path, u.name);
-        DataReader in = DataReader::fromText(u.original, u.name);
+        DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
         u.season = readSeasonStats(in);
     }
     foldGameResult(u.season, game);
@@ -70,10 +67,6 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
     }
     s.printLine(text.writing);
     return u;
-}
-
-bool writeSeason(const TeamUpdate& u, std::string& error) {
-    return writeFileAtomically(u.path, seasonStatsText(u.season), error);
 }
 
 } // namespace
@@ -94,20 +87,17 @@ void updateStatistics(Platform& io, StatsProgram&) {
         return;
     }
 
+    // Both files are replaced as one: a kill or power loss at any moment leaves the old pair or
+    // (once the next start has finished the journal) the new pair.
+    std::vector<FileReplacement> writes;
+    if (visitor.path != home.path)
+        writes.push_back({visitor.path, seasonStatsText(visitor.season)});
+    writes.push_back({home.path, seasonStatsText(home.season)});
     std::string error;
-    bool oneFile = visitor.path == home.path;
-    if (!oneFile && !writeSeason(visitor, error)) {
-        reportFailure(io, error + " - no season file was changed");
-        return;
-    }
-    if (!writeSeason(home, error)) {
-        std::string restoreError;
-        if (oneFile || writeFileAtomically(visitor.path, visitor.original, restoreError))
-            reportFailure(io, error + " - no season file was changed");
-        else
-            reportFailure(io, error + "; " + restoreError + " - " + visitor.name +
-                                  " holds this game, " + home.name + " does not");
-        return;
+    switch (writeFilesTogether(io.dir, writes, error)) {
+    case GroupWrite::written: break;
+    case GroupWrite::unchanged: reportFailure(io, error + " - no season file was changed"); return;
+    case GroupWrite::pending: reportFailure(io, error); return;
     }
 
     std::vector<std::string> skipped;

@@ -93,7 +93,7 @@ TEST(Files, AtomicWriteReplacesWholeOrNothing) {
 
     // The temporary file cannot be created: the old contents stay and the error names it.
     fs::path tmp = target;
-    tmp += ".tmp" + std::to_string(::getpid());
+    tmp += ".duvtmp" + std::to_string(::getpid());
     fs::create_directory(tmp);
     error.clear();
     EXPECT_FALSE(writeFileAtomically(target, "third\r\n", error));

@@ -228,7 +228,7 @@ namespace {
 
 // A directory where the writer puts its temporary file makes the write fail.
 void blockWrite(const TempDir& dir, const std::string& name) {
-    std::filesystem::create_directory(dir.path / (name + ".tmp" + std::to_string(::getpid())));
+    std::filesystem::create_directory(dir.path / (name + ".duvtmp" + std::to_string(::getpid())));
 }
 
 TEST_F(UpdateTest, AFailedWriteLeavesBothTeamsAsTheyWere) {
