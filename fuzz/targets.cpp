@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <unistd.h>
 
 namespace duv::fuzz {
@@ -25,7 +26,10 @@ namespace {
 // A scratch league directory for this process, emptied before each input.
 const fs::path& scratch() {
     struct Dir {
-        fs::path path = fs::temp_directory_path() / ("duv-fuzz-" + std::to_string(::getpid()));
+        // In memory where there is a tmpfs: the update's fsync calls then cost nothing.
+        fs::path path =
+            (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+            ("duv-fuzz-" + std::to_string(::getpid()));
         Dir() { fs::create_directories(path); }
         ~Dir() {
             std::error_code ec;
@@ -197,7 +201,12 @@ void seasonFile(std::string_view input) {
 // STATS.DAT names and every one of them reads back.
 void statsUpdate(std::string_view input) {
     const fs::path& dir = scratch();
-    testing::writeFixtureLeague(Writer{dir});
+    // The update reads only STATS.DAT and the season files.
+    for (const auto& [file, display, prefix] : {std::tuple{"AV.SEA", "Aville", "Ava"},
+                                                {"BT.SEA", "Bton", "Bob"},
+                                                {"CF.SEA", "Cford", "Cal"},
+                                                {"DL.SEA", "Dlake", "Dan"}})
+        writeFile(dir / file, testing::fixtureSeasonFile(display, prefix));
     writeFile(dir / "STATS.DAT", input);
     Files before = snapshot(dir);
     runStats(dir, "x1xx8");
