@@ -4,11 +4,13 @@
 // file or journal is left.
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "game/flow/flow.hpp"
 #include "statsprog/statsprog.hpp"
 #include "tests/statsprog/stats_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <map>
@@ -153,6 +155,44 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheOldOrTheNewPair) {
     }
     // Which outcomes the moments hit depends on the machine; the figure is for the log.
     std::cout << "[          ] " << killed << " of " << moments << " updates killed\n";
+}
+
+TEST_F(CrashSafety, AJournalThatCannotBeFinishedIsReportedAtStart) {
+    // The game's start finishes a journal too.
+    reset();
+    pid_t pid = startChild(dir.path, [] { killAtStep(3); });
+    ASSERT_TRUE(waitChild(pid));
+    {
+        HeadlessPlatform hp;
+        hp.dir = dir.path;
+        hp.keyboard.type("x"); // the title; then the set-up screen runs out of keys
+        Game g(hp.platform());
+        EXPECT_THROW(runProgram(g), EndOfInput);
+    }
+    EXPECT_TRUE(snapshot(dir.path) == after) << "the game's start finished the update";
+
+    // A journal that is not whole: the statistics program says so and changes nothing.
+    dir.write("DUV.JNL", "DUV JOURNAL 1\n");
+    // Keys: the title, the report's key pause (the screen is kept then), exit.
+    struct Keys final : Keyboard {
+        const Screen* screen = nullptr;
+        std::string shownAtPause;
+        int taken = 0;
+        int getKey() override {
+            if (++taken == 2) shownAtPause = screen->rowTrimmed(22);
+            return "xx8"[std::min(taken - 1, 2)];
+        }
+    } keys;
+    HeadlessPlatform hp;
+    hp.dir = dir.path;
+    keys.screen = &hp.screen;
+    Platform io{hp.screen, keys, hp.seeded, hp.speaker, hp.printer, hp.launcher, dir.path};
+    EXPECT_THROW(runStatsProgram(io), ProgramExit);
+    EXPECT_EQ(keys.shownAtPause, "DUV.JNL is damaged - remove it by hand");
+    Files now = snapshot(dir.path);
+    EXPECT_EQ(now.count("DUV.JNL"), 1u);
+    now.erase("DUV.JNL");
+    EXPECT_TRUE(now == after);
 }
 
 } // namespace
