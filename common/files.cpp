@@ -278,6 +278,7 @@ GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplace
     };
 
     int step = 0;
+    if (stepHook) stepHook(0);
     std::string journal = "DUV JOURNAL 1\n" + std::to_string(pid) + "\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!writeTemporary(items[i].shown, items[i].target, items[i].tmp, files[i].content,

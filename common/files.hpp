@@ -63,8 +63,9 @@ inline constexpr const char* writeJournalName = "DUV.JNL";
 // True for the name of one of our temporary files ("<name>.duvtmp<pid>").
 bool isTemporaryFileName(std::string_view name);
 
-// For the crash-safety test: called with 1, 2, ... after each durable step of a group write
-// (each new file written, the journal, each rename, the journal's removal). Null by default.
+// For the crash-safety test: called with 0 when a group write starts, then with 1, 2, ...
+// after each durable step (each new file written, the journal, each rename, the journal's
+// removal). Null by default.
 using WriteStepHook = void (*)(int step);
 void setWriteStepHookForTests(WriteStepHook hook);
 

@@ -134,27 +134,49 @@ TEST_F(CrashSafety, AKillAtAnyStepOfTheWritesLeavesTheOldOrTheNewPair) {
     EXPECT_EQ(newPairs, 4) << "killed once the journal is in place, the update is finished";
 }
 
+// The child tells the parent through a pipe when the writes start.
+int writesStartFd = -1;
+void announceWrites() {
+    setWriteStepHookForTests([](int s) {
+        if (s == 0) (void)!::write(writesStartFd, "w", 1);
+    });
+}
+
 TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheOldOrTheNewPair) {
-    // How long an update takes here, so the kills spread over the whole of it.
+    // A pipe per child: it reports the start of the writes, or closes when the child ends
+    // without reaching them.
+    auto startAndWaitForWrites = [&] {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        writesStartFd = fds[1];
+        pid_t pid = startChild(dir.path, [] { announceWrites(); });
+        ::close(fds[1]);
+        char c;
+        EXPECT_EQ(::read(fds[0], &c, 1), 1) << "the update never started writing";
+        ::close(fds[0]);
+        return pid;
+    };
+    // How long the writes take here, so the kills spread over all of them.
     reset();
+    pid_t pid = startAndWaitForWrites();
     auto start = std::chrono::steady_clock::now();
-    pid_t pid = startChild(dir.path, [] {});
     ASSERT_FALSE(waitChild(pid));
-    auto whole = std::chrono::steady_clock::now() - start;
+    auto writes = std::chrono::steady_clock::now() - start;
     checkAfterRestart("not killed");
     const int moments = 40;
-    int killed = 0;
+    int killed = 0, newPairs = 0;
     for (int i = 0; i < moments; ++i) {
         reset();
-        pid = startChild(dir.path, [] {});
-        std::this_thread::sleep_for(whole * i / moments);
+        pid = startAndWaitForWrites();
+        std::this_thread::sleep_for(writes * i / moments);
         ::kill(pid, SIGKILL);
         killed += waitChild(pid);
-        checkAfterRestart("killed at moment " + std::to_string(i) + " of " +
-                          std::to_string(moments));
+        newPairs += checkAfterRestart("killed at moment " + std::to_string(i) + " of " +
+                                      std::to_string(moments));
     }
-    // Which outcomes the moments hit depends on the machine; the figure is for the log.
-    std::cout << "[          ] " << killed << " of " << moments << " updates killed\n";
+    // Which outcomes the moments hit depends on the machine; the figures are for the log.
+    std::cout << "[          ] " << killed << " of " << moments << " updates killed while writing, "
+              << newPairs << " ended with the new pair\n";
 }
 
 TEST_F(CrashSafety, AJournalThatCannotBeFinishedIsReportedAtStart) {
