@@ -52,8 +52,10 @@ using Files = std::map<std::string, std::string>;
 // Writes the fixture league's files into a directory.
 struct Writer {
     const fs::path& dir;
+    bool gameFiles = true; // the team files and GAME.DAT
     void write(const std::string& name, const std::string& text) const {
-        writeFile(dir / name, text);
+        bool gameFile = name == "GAME.DAT" || name.ends_with(".TM");
+        if (gameFiles || !gameFile) writeFile(dir / name, text);
     }
 };
 
@@ -188,7 +190,7 @@ void seasonFile(std::string_view input) {
         expectNamed(e, "S.SEA");
     }
     // The displays of the statistics program read it as team A's file and write nothing.
-    testing::writeFixtureLeague(Writer{dir});
+    testing::writeFixtureLeague(Writer{dir, false});
     writeFile(dir / "AV.SEA", input);
     Files before = snapshot(dir);
     runStats(dir, "x21a" + std::string(12, 'x') + "31" + std::string(12, 'x') + "41" +
