@@ -121,14 +121,14 @@ bool writeTemporary(const std::string& shown, const fs::path& target, const fs::
         error = "Cannot write " + shown;
         return false;
     }
-    bool ok = true;
     if (exists) {
+        // Where the file system cannot keep owner or mode, the contents still matter more.
         if (::geteuid() == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Keeping the owner is a courtesy; the contents matter.
         }
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        }
     }
-    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         ::unlink(tmp.c_str());
