@@ -159,7 +159,9 @@ TEST_F(Truncation, TheStatisticsProgramsFilesLoadOrNameTheFile) {
 
 TEST_F(Truncation, TheUpdateWritesBothSeasonFilesOrNothing) {
     // The update with a cut STATS.DAT or a cut season file: a message naming the file and no
-    // file changed, or both season files updated and readable.
+    // file changed, or both season files updated and readable. It reads no game file.
+    for (const char* name : {"GAME.DAT", "AV.TM", "BT.TM", "CF.TM", "DL.TM"})
+        fs::remove(dir.path / name);
     auto update = [&](const std::string& file) {
         return [&, file](const std::string&) {
             const Files before = snapshot(dir.path);
