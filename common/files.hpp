@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace duv {
 
@@ -18,9 +19,54 @@ bool isPlainFileName(std::string_view name);
 std::filesystem::path resolveDataFile(const std::filesystem::path& dir, std::string_view name,
                                       std::string_view source = {});
 
-// Write `content` to `path` through a temporary file in the same directory and a rename.
-// Returns false and sets `error` on failure; the old file is then untouched.
+// The file a write to `path` replaces: `path` itself, or, when `path` is a symbolic link, the
+// file the link leads to (through any number of links; a dangling link gives the missing
+// target, which the write creates).
+std::filesystem::path writeTarget(const std::filesystem::path& path);
+
+// Write `content` to `path` through a temporary file beside the file written (a symbolic
+// link is followed, so the link stays and its target gets the new contents) and a rename.
+// The file keeps its permissions; a read-only file is refused and left alone. Returns false
+// and sets `error` (naming the file) on failure; the old file is then untouched.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string& error);
+
+// One file of a group write.
+struct FileReplacement {
+    std::filesystem::path path;
+    std::string content;
+};
+
+// Replace several files as one: every new file is written beside its target first, then a
+// small journal naming them is made durable in `dir` (the league directory), then the files
+// are renamed into place and the journal removed. An interruption before the journal leaves
+// every old file; after it, recoverInterruptedWrites finishes the renames. Returns
+// the outcome; `error` names the file when it is not `written`. The same file must not be named
+// twice.
+enum class GroupWrite {
+    written,   // every file holds its new contents
+    unchanged, // nothing was changed (a file could not be written, or is read-only)
+    pending,   // committed but a rename failed: the next start finishes it
+};
+GroupWrite writeFilesTogether(const std::filesystem::path& dir,
+                              const std::vector<FileReplacement>& files, std::string& error);
+
+// Run at the start of both programs: finishes a group write that a kill or power loss
+// interrupted (its journal in `dir`), and removes the temporary files that interrupted writes
+// of this program left in `dir` (or beside the targets of its symbolic links). Returns an
+// empty text when all is well, else what could not be finished.
+std::string recoverInterruptedWrites(const std::filesystem::path& dir);
+
+// The journal's name in the league directory.
+inline constexpr const char* writeJournalName = "DUV.JNL";
+
+// True for the name of one of our temporary files ("<name>.duvtmp<pid>").
+bool isTemporaryFileName(std::string_view name);
+
+// For the crash-safety test: called with 0 when a group write starts, then with 1, 2, ...
+// after each durable step (each new file written, the journal, each rename, the journal's
+// removal). Null by default.
+using WriteStepHook = void (*)(int step);
+void setWriteStepHookForTests(WriteStepHook hook);
 
 } // namespace duv

@@ -12,7 +12,13 @@ namespace duv {
 void runStatsProgram(Platform& io) {
     StatsProgram sp;
     sp.gameUpdatedFlag = 0;
+    // Finish a season update that a kill or power loss interrupted, before any file is read.
+    std::string problem = recoverInterruptedWrites(io.dir);
     showTitleScreen(io);
+    if (!problem.empty()) {
+        io.screen.clear();
+        reportFailure(io, problem);
+    }
     runMainMenu(io, sp);
 }
 

@@ -1,7 +1,7 @@
 // Folding the last saved game (STATS.DAT) into both teams' season files. Both teams are
-// read and updated in memory, and both files' new texts made, before either file is
-// written, so a failure anywhere leaves both files as they were. An update that wrote
-// nothing can be tried again in the same run.
+// read and updated in memory, and both files' new texts made, before either file is written,
+// and the two files are written as one, so a failure or a kill anywhere leaves both files as
+// they were or both updated. An update that wrote nothing can be tried again in the same run.
 #include "common/files.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -16,7 +16,6 @@ const char* const gameFileName = "STATS.DAT";
 struct TeamUpdate {
     std::string name;                 // the file name as STATS.DAT gives it
     std::filesystem::path path;       // the file in the league directory
-    std::string original;             // the file's bytes before the update
     SeasonStatsFile season;           // the updated record
     std::string text;                 // the updated file's bytes
     std::vector<std::string> skipped; // season players not found in the game
@@ -50,11 +49,9 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
     u.path = resolveDataFile(io.dir, u.name, gameFileName);
     if (previous && sameFile(previous->path, u.path)) {
         u.path = previous->path;
-        u.original = previous->original;
         u.season = previous->season;
     } else {
-        u.original = readWholeFile(u.path, u.name);
-        DataReader in = DataReader::fromText(u.original, u.name);
+        DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
         u.season = readSeasonStats(in);
     }
     foldGameResult(u.season, game, u.name);
@@ -71,11 +68,6 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
         foldPlayerStats(u.season, p, game, r, u.name);
     }
     return u;
-}
-
-bool writeSeason(Screen& s, const TeamUpdate& u, const UpdateMessages& text, std::string& error) {
-    s.printLine(text.writing);
-    return writeFileAtomically(u.path, u.text, error);
 }
 
 } // namespace
@@ -99,26 +91,21 @@ void updateStatistics(Platform& io, StatsProgram& sp) {
         return;
     }
 
+    // Both files are replaced as one: a kill or power loss at any moment leaves the old pair or
+    // (once the next start has finished the journal) the new pair.
+    std::vector<FileReplacement> writes;
+    if (visitor.path != home.path) writes.push_back({visitor.path, visitor.text});
+    writes.push_back({home.path, home.text}); // with one file, it holds the visitors' update too
+    s.printLine(visitorMessages.writing);
+    s.printLine(homeMessages.writing);
     std::string error;
-    bool oneFile = visitor.path == home.path;
-    if (oneFile) {
-        // The home file's text holds the visitors' update too.
-        s.printLine(visitorMessages.writing);
-    } else if (!writeSeason(s, visitor, visitorMessages, error)) {
-        sp.gameUpdatedFlag = 0;
+    switch (writeFilesTogether(io.dir, writes, error)) {
+    case GroupWrite::written: break;
+    case GroupWrite::unchanged:
+        sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
         reportFailure(io, error + " - no season file was changed");
         return;
-    }
-    if (!writeSeason(s, home, homeMessages, error)) {
-        std::string restoreError;
-        if (oneFile || writeFileAtomically(visitor.path, visitor.original, restoreError)) {
-            sp.gameUpdatedFlag = 0;
-            reportFailure(io, error + " - no season file was changed");
-        } else {
-            reportFailure(io, error + "; " + restoreError + " - " + visitor.name +
-                                  " holds this game, " + home.name + " does not");
-        }
-        return;
+    case GroupWrite::pending: reportFailure(io, error); return;
     }
 
     std::vector<std::string> skipped;

@@ -1,5 +1,6 @@
 // Program start, the set-up of each game and the endless down loop.
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "game/calling/calling.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
@@ -98,6 +99,10 @@ void setUpAndKickOff(Game& g) {
 } // namespace
 
 void runProgram(Game& g) {
+    // A season update that a kill interrupted is finished first, and stale temporary files of
+    // ours go. What cannot be finished the statistics program reports; the game needs no
+    // season file.
+    recoverInterruptedWrites(g.io.dir);
     showTitle(g);
     g.visitorNoHuddle = 0;
     g.homeNoHuddle = 0;

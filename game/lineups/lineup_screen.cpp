@@ -117,7 +117,7 @@ struct ScreenWriter {
 
     // The slot number in yellow and a blank; the rest of the line follows in `rest`.
     void slotNumber(int slot, int row, int col, int rest) {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "%2d", slot);
         sc().locate(row, col);
         sc().color(colour::yellow);

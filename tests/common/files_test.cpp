@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace duv;
 namespace fs = std::filesystem;
@@ -93,7 +96,7 @@ TEST(Files, AtomicWriteReplacesWholeOrNothing) {
 
     // The temporary file cannot be created: the old contents stay and the error names it.
     fs::path tmp = target;
-    tmp += ".tmp" + std::to_string(::getpid());
+    tmp += ".duvtmp" + std::to_string(::getpid());
     fs::create_directory(tmp);
     error.clear();
     EXPECT_FALSE(writeFileAtomically(target, "third\r\n", error));
@@ -105,4 +108,180 @@ TEST(Files, AtomicWriteReplacesWholeOrNothing) {
     error.clear();
     EXPECT_FALSE(writeFileAtomically(d.path / "missing" / "X.SEA", "x", error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace {
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(Files, AReadOnlyFileIsNotWritten) {
+    TempDir d("duv_files_readonly");
+    fs::path target = d.path / "TEAM.SEA";
+    std::ofstream(target, std::ios::binary) << "old\r\n";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(target, "new\r\n", error));
+    EXPECT_EQ(error, "TEAM.SEA is read-only, not written");
+    EXPECT_EQ(slurp(target), "old\r\n");
+    EXPECT_EQ(modeOf(target), 0444u);
+    EXPECT_EQ(namesIn(d.path), std::vector<std::string>{"TEAM.SEA"});
+
+    // In a group write, one read-only file keeps every file as it was.
+    fs::path other = d.path / "OTHER.SEA";
+    std::ofstream(other, std::ios::binary) << "other\r\n";
+    error.clear();
+    EXPECT_EQ(writeFilesTogether(d.path, {{other, "x"}, {target, "y"}}, error),
+              GroupWrite::unchanged);
+    EXPECT_EQ(error, "TEAM.SEA is read-only, not written");
+    EXPECT_EQ(slurp(other), "other\r\n");
+    EXPECT_EQ(namesIn(d.path), (std::vector<std::string>{"OTHER.SEA", "TEAM.SEA"}));
+}
+
+TEST(Files, WritesKeepTheFilesPermissions) {
+    TempDir d("duv_files_mode");
+    fs::path a = d.path / "A.SEA", b = d.path / "B.SEA";
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    ::chmod(a.c_str(), 0640);
+    ::chmod(b.c_str(), 0604);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(a, "a2", error)) << error;
+    EXPECT_EQ(modeOf(a), 0640u);
+    ASSERT_EQ(writeFilesTogether(d.path, {{a, "a3"}, {b, "b3"}}, error), GroupWrite::written)
+        << error;
+    EXPECT_EQ(modeOf(a), 0640u);
+    EXPECT_EQ(modeOf(b), 0604u);
+    EXPECT_EQ(slurp(a), "a3");
+    EXPECT_EQ(slurp(b), "b3");
+    EXPECT_EQ(namesIn(d.path), (std::vector<std::string>{"A.SEA", "B.SEA"})) << "no journal left";
+}
+
+TEST(Files, ALinkedFileIsUpdatedAtItsTarget) {
+    TempDir d("duv_files_link");
+    fs::create_directories(d.path / "league");
+    fs::create_directories(d.path / "shared" / "deeper");
+    fs::path real = d.path / "shared" / "deeper" / "REAL.SEA";
+    std::ofstream(real) << "old";
+    ::chmod(real.c_str(), 0600);
+    // A relative link, and a link to that link.
+    fs::create_symlink("../shared/deeper/REAL.SEA", d.path / "league" / "LINK.SEA");
+    fs::create_symlink("LINK.SEA", d.path / "league" / "CHAIN.SEA");
+    EXPECT_EQ(writeTarget(d.path / "league" / "CHAIN.SEA"), real.lexically_normal());
+
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(d.path / "league" / "CHAIN.SEA", "one", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(d.path / "league" / "CHAIN.SEA"));
+    EXPECT_TRUE(fs::is_symlink(d.path / "league" / "LINK.SEA"));
+    EXPECT_EQ(slurp(real), "one");
+    EXPECT_EQ(modeOf(real), 0600u);
+
+    fs::path plain = d.path / "league" / "PLAIN.SEA";
+    std::ofstream(plain) << "p";
+    ASSERT_EQ(writeFilesTogether(d.path / "league",
+                                 {{d.path / "league" / "LINK.SEA", "two"}, {plain, "p2"}}, error),
+              GroupWrite::written)
+        << error;
+    EXPECT_TRUE(fs::is_symlink(d.path / "league" / "LINK.SEA"));
+    EXPECT_EQ(slurp(real), "two");
+    EXPECT_EQ(slurp(plain), "p2");
+    EXPECT_EQ(namesIn(d.path / "shared" / "deeper"), std::vector<std::string>{"REAL.SEA"});
+
+    // A read-only target behind a link is refused like a read-only file.
+    ::chmod(real.c_str(), 0444);
+    EXPECT_FALSE(writeFileAtomically(d.path / "league" / "LINK.SEA", "three", error));
+    EXPECT_EQ(error, "LINK.SEA is read-only, not written");
+    EXPECT_EQ(slurp(real), "two");
+
+    // A dangling link gets its target created; a link loop is refused.
+    fs::create_symlink("NEW.SEA", d.path / "league" / "DANGLING.SEA");
+    ASSERT_TRUE(writeFileAtomically(d.path / "league" / "DANGLING.SEA", "new", error)) << error;
+    EXPECT_EQ(slurp(d.path / "league" / "NEW.SEA"), "new");
+    fs::create_symlink("LOOP2", d.path / "league" / "LOOP1");
+    fs::create_symlink("LOOP1", d.path / "league" / "LOOP2");
+    EXPECT_FALSE(writeFileAtomically(d.path / "league" / "LOOP1", "x", error));
+    EXPECT_TRUE(fs::is_symlink(d.path / "league" / "LOOP1"));
+}
+
+// A group write stopped after `steps` durable steps, as a kill would leave it: the temporary
+// files and the journal of a process that is gone.
+struct InterruptedWrite {
+    static inline int stopAfter = 0;
+    struct Stop {};
+    static void hook(int step) {
+        if (step == stopAfter) throw Stop{};
+    }
+};
+
+TEST(Files, AnInterruptedGroupWriteIsFinishedOrUndoneAtTheNextStart) {
+    // Steps: the two new files, the journal, the two renames, the journal's removal.
+    struct Case {
+        int steps;
+        bool newPair;
+    } cases[] = {{1, false}, {2, false}, {3, true}, {4, true}, {5, true}, {6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stopped after step " + std::to_string(c.steps));
+        TempDir d("duv_files_journal");
+        fs::path a = d.path / "A.SEA", b = d.path / "B.SEA";
+        std::ofstream(a) << "old a";
+        std::ofstream(b) << "old b";
+        std::ofstream(d.path / "KEEP.TMP") << "not ours";
+        InterruptedWrite::stopAfter = c.steps;
+        setWriteStepHookForTests(&InterruptedWrite::hook);
+        std::string error;
+        try {
+            writeFilesTogether(d.path, {{a, "new a"}, {b, "new b"}}, error);
+            ADD_FAILURE() << "not stopped";
+        } catch (const InterruptedWrite::Stop&) {
+        }
+        setWriteStepHookForTests(nullptr);
+        // The process that wrote is gone: its id is one of ours (as after exec).
+        EXPECT_EQ(recoverInterruptedWrites(d.path), "");
+        EXPECT_EQ(slurp(a), c.newPair ? "new a" : "old a");
+        EXPECT_EQ(slurp(b), c.newPair ? "new b" : "old b");
+        EXPECT_EQ(namesIn(d.path), (std::vector<std::string>{"A.SEA", "B.SEA", "KEEP.TMP"}));
+    }
+}
+
+TEST(Files, StartUpRemovesOnlyOurStaleTemporaryFiles) {
+    TempDir d("duv_files_stale");
+    fs::create_directories(d.path / "elsewhere");
+    std::ofstream(d.path / "elsewhere" / "T.SEA") << "t";
+    fs::create_symlink(d.path / "elsewhere" / "T.SEA", d.path / "L.SEA");
+    // Process 1 (init) is alive; a pid beyond the kernel's limit never is.
+    const std::string live = ".duvtmp1", dead = ".duvtmp999999999";
+    for (const std::string& name : std::vector<std::string>{
+             "A.SEA" + dead, "STATS.DAT" + dead, "DUV.JNL" + dead, "A.SEA" + live, "A.SEA.duvtmp",
+             "A.SEA.duvtmpx1", "A.SEA.tmp123", "X.duvtmp" + std::to_string(::getpid())})
+        std::ofstream(d.path / name) << "x";
+    std::ofstream(d.path / "elsewhere" / ("T.SEA" + dead)) << "x";
+    std::ofstream(d.path / "elsewhere" / ("U.SEA" + dead)) << "not beside a file we write";
+    EXPECT_EQ(recoverInterruptedWrites(d.path), "");
+    EXPECT_EQ(namesIn(d.path),
+              (std::vector<std::string>{"A.SEA.duvtmp", "A.SEA" + live, "A.SEA.duvtmpx1",
+                                        "A.SEA.tmp123", "L.SEA", "elsewhere"}));
+    EXPECT_EQ(namesIn(d.path / "elsewhere"), (std::vector<std::string>{"T.SEA", "U.SEA" + dead}));
+}
+
+TEST(Files, ADamagedJournalIsReportedAndLeftAlone) {
+    TempDir d("duv_files_damaged");
+    std::ofstream(d.path / "DUV.JNL") << "DUV JOURNAL 1\n999999999\nA.SEA\n"; // no END
+    std::ofstream(d.path / "A.SEA.duvtmp999999999") << "new";
+    std::ofstream(d.path / "A.SEA") << "old";
+    EXPECT_EQ(recoverInterruptedWrites(d.path), "DUV.JNL is damaged - remove it by hand");
+    EXPECT_EQ(slurp(d.path / "A.SEA"), "old");
+    EXPECT_EQ(namesIn(d.path),
+              (std::vector<std::string>{"A.SEA", "A.SEA.duvtmp999999999", "DUV.JNL"}));
 }

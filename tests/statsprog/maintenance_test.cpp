@@ -135,7 +135,7 @@ TEST_F(MaintenanceTest, PlayerScreenShowsColumnsOneToFiftySevenOnce) {
 namespace {
 
 TEST_F(MaintenanceTest, AFailedWriteIsReportedAndTheFileKept) {
-    std::filesystem::create_directory(dir.path / ("S1.SEA.tmp" + std::to_string(::getpid())));
+    std::filesystem::create_directory(dir.path / ("S1.SEA.duvtmp" + std::to_string(::getpid())));
     run(zeroStatsFile, "1ayk");
     EXPECT_EQ(row(22), "Cannot write S1.SEA");
     EXPECT_EQ(row(24), "Any Key");

@@ -232,7 +232,7 @@ namespace {
 
 // A directory where the writer puts its temporary file makes the write fail.
 void blockWrite(const TempDir& dir, const std::string& name) {
-    std::filesystem::create_directory(dir.path / (name + ".tmp" + std::to_string(::getpid())));
+    std::filesystem::create_directory(dir.path / (name + ".duvtmp" + std::to_string(::getpid())));
 }
 
 TEST_F(UpdateTest, AFailedWriteLeavesBothTeamsAsTheyWere) {
@@ -369,3 +369,30 @@ TEST(SeasonFileWriter, NumbersArePlainDigitsUpTo16777216AndRefusedBeyond) {
 }
 
 } // namespace
+
+TEST_F(UpdateTest, AReadOnlyOrLinkedSeasonFileKeepsTheUsersIntent) {
+    // A read-only home file: nothing is written, the message names it.
+    writeSeason(1, smallSeason("V", 2));
+    writeSeason(2, smallSeason("H", 5));
+    dir.write("STATS.DAT", goodStatsDat());
+    std::filesystem::permissions(dir.path / "S2.SEA", std::filesystem::perms::owner_read);
+    update("x");
+    EXPECT_EQ(row(22), "S2.SEA is read-only, not written - no season file was changed");
+    EXPECT_EQ(dir.read("S1.SEA"), smallSeason("V", 2).text());
+    EXPECT_EQ(dir.read("S2.SEA"), smallSeason("H", 5).text());
+
+    // Writable again, and the visitors' file a link into another directory: the link stays
+    // and the file it leads to holds the game.
+    std::filesystem::permissions(dir.path / "S2.SEA", std::filesystem::perms::owner_all);
+    TempDir elsewhere("update-link");
+    elsewhere.write("REAL.SEA", smallSeason("V", 2).text());
+    std::filesystem::remove(dir.path / "S1.SEA");
+    std::filesystem::create_symlink(elsewhere.path / "REAL.SEA", dir.path / "S1.SEA");
+    hp.screen.clear();
+    sp.gameUpdatedFlag = 0;
+    update();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "S1.SEA"));
+    EXPECT_NE(elsewhere.read("REAL.SEA"), smallSeason("V", 2).text());
+    EXPECT_NE(dir.read("S2.SEA"), smallSeason("H", 5).text());
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "DUV.JNL"));
+}

@@ -92,8 +92,8 @@ inline std::string fixtureSeasonFile(const std::string& display, const std::stri
 }
 
 // League 1 "FIXTURE LEAGUE" with teams A (Aville, AV*.DAT) and B (Bton), league 2 with one
-// team.
-inline void writeFixtureLeague(const TempDir& dir) {
+// team. `dir` is a TempDir or anything else with write(name, text).
+template <class Dir> void writeFixtureLeague(const Dir& dir) {
     dir.write("DUV.DAT", crlf({"2", "ONE.LGE", "TWO.LGE"}));
     dir.write("ONE.LGE", crlf({"FIXTURE LEAGUE", "3",      "2",      "EAST",         "2",
                                "WEST",           "1",      "36",     "13",           "Aville",

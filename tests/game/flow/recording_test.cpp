@@ -37,6 +37,9 @@ class SimpleCoach final : public Keyboard {
         if (line.starts_with("1 RUN  2 SHORT PASS")) return cycle("1234");
         if (line.starts_with("DEFENSE:")) return cycle("123");
         if (line.starts_with("RECEIVER")) return cycle("234");
+        if (line.starts_with("1 DECLINE")) return cycle("12");
+        // A line-up screen: leave it as it is.
+        if (screen_.rowTrimmed(23).starts_with("(Q)UIT")) return 'Q';
         return cycle("12345678 ");
     }
     std::string script_;
@@ -71,7 +74,7 @@ struct RecordedGame {
     }
     void recordQuickGame(std::uint64_t seed) {
         HeadlessPlatform hp;
-        hp.keyboard.type("xVAHBP3");
+        hp.keyboard.type("xVAHBPQQ3"); // both line-up screens as loaded
         record(seed, hp.keyboard, hp);
     }
     // Replays into a fresh screen; returns the screen's text.
@@ -107,7 +110,7 @@ TEST(Recording, HoldsVersionSeedKeysWithTheirDownsChecksAndTheEnd) {
     EXPECT_EQ(lines[2], "seed 7");
     EXPECT_EQ(lines[3], "key 0 120"); // the title screen's key
     Recording rec = parseRecording(r.text(), "game.rec");
-    ASSERT_EQ(rec.keys.size(), 7u);
+    ASSERT_EQ(rec.keys.size(), 9u);
     EXPECT_GT(rec.keys.back().down, 100); // the save key, read after the last down
     EXPECT_EQ(rec.keys.back().key, '3');
     EXPECT_EQ(rec.checks.size(), static_cast<std::size_t>(rec.keys.back().down / 5));
