@@ -64,8 +64,8 @@ struct PassKind {
     int minimum;
 };
 constexpr std::array<PassKind, 7> passKinds = {{
-    {"screen and option (plays 9, 10, 22)", 12, 3.5, 0.8, 4.0, -3},
-    {"dump (plays 11, 12)", 11, 5.0, 0.8, 3.0, 1},
+    {"screen and option (plays 9, 10, 22)", 12, 4.0, 0.8, 4.0, -3},
+    {"dump (plays 11, 12)", 11, 5.5, 0.8, 3.0, 1},
     {"middle hook (play 13)", 9, 8.5, 1.0, 3.5, 3},
     {"out (plays 14, 15)", 10, 9.0, 1.0, 3.5, 4},
     {"post (plays 16, 17)", 13, 15.0, 1.2, 6.0, 7},
@@ -110,6 +110,9 @@ constexpr std::array<int, 5> kickerGradeWeights = {0, 5, 45, 40, 10};
 constexpr int teamStrengthMax = 2;
 constexpr int teamStrengthPeriod = 4;
 constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
+// Defensive reserves are rated 2..3, no better than most of the defence's starters; above 1
+// so that the computer coach can bring them in.
+constexpr std::array<int, 5> defenceReserveGradeWeights = {0, 85, 15, 0, 0};
 // Quarterback completion (column 3) = base + step * (grade - 1); interception value
 // (column 4) = column 3 + margin (smaller for better passers).
 constexpr double qbCompletionBase = 0.65;
@@ -571,6 +574,9 @@ inline bool isLinebacker(const std::string& p) {
 inline bool isDefBack(const std::string& p) {
     return p == "DH" || p == "CB" || p == "S";
 }
+inline bool isDefence(const std::string& p) {
+    return isDefLine(p) || isLinebacker(p) || isDefBack(p);
+}
 inline bool isKicker(const std::string& p) {
     return p == "K" || p == "P";
 }
@@ -795,8 +801,12 @@ inline Team buildTeam(const LeagueSpec& league, const TeamSpec& teamPlan, Rng& r
         const auto& starterWeights = i < 12   ? offenceGradeWeights
                                      : i < 24 ? defenceGradeWeights
                                               : kickerGradeWeights;
-        pl.grade = starter ? 1 + rng.weighted(starterWeights)
-                           : std::max(1, 1 + rng.weighted(reserveGradeWeights) - extraQb);
+        pl.grade =
+            starter ? 1 + rng.weighted(starterWeights)
+                    : std::max(1, 1 +
+                                      rng.weighted(isDefence(pl.pos1) ? defenceReserveGradeWeights
+                                                                      : reserveGradeWeights) -
+                                      extraQb);
         if (starter && i < 24 && i % teamStrengthPeriod < std::abs(strength))
             pl.grade = clampInt(pl.grade + (strength > 0 ? 1 : -1), 1, 5);
         do {
