@@ -2,8 +2,10 @@
 
 #include "common/rounding.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 namespace duv {
 
@@ -64,11 +66,35 @@ void Screen::putChar(std::uint8_t ch) {
 }
 
 void Screen::print(std::string_view text) {
-    for (char ch : text) {
-        if (ch == '\n')
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        if (*p == '\n') {
             newline();
-        else
-            putChar(static_cast<std::uint8_t>(ch));
+            ++p;
+            continue;
+        }
+        if (col_ > screenCols) newline();
+        // The run of characters that fits on the current row, up to a line end.
+        std::size_t room = static_cast<std::size_t>(screenCols + 1 - col_);
+        std::size_t n = std::min(room, static_cast<std::size_t>(end - p));
+        if (const void* nl = std::memchr(p, '\n', n))
+            n = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
+        Cell* cell = &cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))];
+        for (std::size_t i = 0; i < n; ++i)
+            cell[i] = Cell{static_cast<std::uint8_t>(p[i]), fg_, bg_};
+        col_ += static_cast<int>(n);
+        p += n;
+    }
+    touched();
+}
+
+void Screen::printRepeated(char ch, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (col_ > screenCols) newline();
+        cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))] =
+            Cell{static_cast<std::uint8_t>(ch), fg_, bg_};
+        ++col_;
     }
     touched();
 }
@@ -80,7 +106,8 @@ void Screen::printLine(std::string_view text) {
 }
 
 void Screen::printNumber(double value) {
-    print(numberText(value));
+    char buf[numberTextMax];
+    print(std::string_view(buf, static_cast<std::size_t>(formatNumber(value, buf))));
 }
 
 void Screen::nextZone() {
@@ -118,22 +145,30 @@ std::string Screen::textAt(int row, int col, int len) const {
     return rowText(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len));
 }
 
-std::string numberText(double value) {
+int formatNumber(double value, char* buf) {
     // Whole numbers print without a decimal point; others with up to 7 significant digits
-    // as single precision does.
-    std::string digits;
+    // as single precision does (".5" for 0.5, as BASIC prints it).
+    char* out = buf;
+    *out++ = value < 0 ? '-' : ' ';
     double mag = std::fabs(value);
+    char* limit = buf + numberTextMax - 1;
     if (mag == std::floor(mag) && mag < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", mag);
-        digits = buf;
+        out = std::to_chars(out, limit, static_cast<std::uint64_t>(mag)).ptr;
     } else {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.7g", mag);
-        digits = buf;
-        if (digits.rfind("0.", 0) == 0) digits.erase(0, 1); // .5 as BASIC prints it
+        char* start = out;
+        out = std::to_chars(out, limit, mag, std::chars_format::general, 7).ptr;
+        if (out - start >= 2 && start[0] == '0' && start[1] == '.') {
+            std::memmove(start, start + 1, static_cast<std::size_t>(out - start - 1));
+            --out;
+        }
     }
-    return std::string(value < 0 ? "-" : " ") + digits + " ";
+    *out++ = ' ';
+    return static_cast<int>(out - buf);
+}
+
+std::string numberText(double value) {
+    char buf[numberTextMax];
+    return std::string(buf, static_cast<std::size_t>(formatNumber(value, buf)));
 }
 
 } // namespace duv

@@ -46,6 +46,8 @@ class Screen {
     // Write text and end the line.
     void printLine(std::string_view text = {});
     void newline();
+    // `count` copies of one character (a blank strip, a line).
+    void printRepeated(char ch, int count);
     // A number as a blank or minus sign, its digits and one trailing blank (" 7 ").
     void printNumber(double value);
     // Advance to the next 14-column print zone (columns 1, 15, 29, 43, 57, 71).
@@ -82,5 +84,8 @@ class Screen {
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".
 std::string numberText(double value);
+// The same into `buf` (at least numberTextMax bytes) without allocating; returns the length.
+constexpr int numberTextMax = 40;
+int formatNumber(double value, char* buf);
 
 } // namespace duv

@@ -57,8 +57,9 @@ std::filesystem::path seasonFilePath(const Platform& io, const StatsProgram& sp,
 
 // --- The menu's functions ---------------------------------------------------------------
 
-// (1) Read STATS.DAT and fold the game into both teams' season files.
-void updateStatistics(Platform& io, StatsProgram& sp);
+// (1) Read STATS.DAT and fold the game into both teams' season files. True when both files
+// now hold the game; a failure has been reported on the screen.
+bool updateStatistics(Platform& io, StatsProgram& sp);
 // (2) A team's season statistics on four screens.
 void displayTeamStatistics(Platform& io, StatsProgram& sp);
 void showTeamStatisticsScreens(Platform& io, const SeasonStatsFile& season);

@@ -78,7 +78,7 @@ bool writeSeason(const TeamUpdate& u, std::string& error) {
 
 } // namespace
 
-void updateStatistics(Platform& io, StatsProgram&) {
+bool updateStatistics(Platform& io, StatsProgram&) {
     Screen& s = io.screen;
     s.clear();
     s.printLine("Reading Game From Disk");
@@ -91,14 +91,14 @@ void updateStatistics(Platform& io, StatsProgram&) {
         home = updateTeam(io, game.home, homeMessages, &visitor);
     } catch (const DataError& e) {
         reportFailure(io, std::string(e.what()) + " - no season file was changed");
-        return;
+        return false;
     }
 
     std::string error;
     bool oneFile = visitor.path == home.path;
     if (!oneFile && !writeSeason(visitor, error)) {
         reportFailure(io, error + " - no season file was changed");
-        return;
+        return false;
     }
     if (!writeSeason(home, error)) {
         std::string restoreError;
@@ -107,7 +107,7 @@ void updateStatistics(Platform& io, StatsProgram&) {
         else
             reportFailure(io, error + "; " + restoreError + " - " + visitor.name +
                                   " holds this game, " + home.name + " does not");
-        return;
+        return false;
     }
 
     std::vector<std::string> skipped;
@@ -120,6 +120,7 @@ void updateStatistics(Platform& io, StatsProgram&) {
         for (const std::string& line : skipped) s.printLine("  " + line);
         keyPause(io);
     }
+    return true;
 }
 
 } // namespace duv
