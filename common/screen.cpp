@@ -3,9 +3,11 @@
 #include "common/rounding.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace duv {
 
@@ -13,34 +15,11 @@ Screen::Screen() {
     clear();
 }
 
-void Screen::touched() {
-    ++version_;
-    if (onChange) onChange();
-}
-
 void Screen::clear() {
     for (auto& c : cells_) c = Cell{' ', fg_, bg_};
     row_ = 1;
     col_ = 1;
     touched();
-}
-
-void Screen::locate(int row, int col) {
-    if (row < 1) row = 1;
-    if (row > screenRows) row = screenRows;
-    if (col < 1) col = 1;
-    if (col > screenCols) col = screenCols;
-    row_ = row;
-    col_ = col;
-}
-
-void Screen::color(int fg) {
-    fg_ = static_cast<std::uint8_t>(fg & 15);
-}
-
-void Screen::color(int fg, int bg) {
-    fg_ = static_cast<std::uint8_t>(fg & 15);
-    bg_ = static_cast<std::uint8_t>(bg & 7);
 }
 
 void Screen::scrollUp() {
@@ -65,9 +44,38 @@ void Screen::putChar(std::uint8_t ch) {
     ++col_;
 }
 
+namespace {
+
+// Cells are written as whole 32-bit words: the colours of a run are fixed, only the character
+// changes. (Cell is four bytes, the character first.)
+static_assert(sizeof(Cell) == 4 && std::is_trivially_copyable_v<Cell>);
+
+std::uint32_t cellWord(std::uint8_t ch, std::uint8_t fg, std::uint8_t bg) {
+    return std::bit_cast<std::uint32_t>(Cell{ch, fg, bg, 0});
+}
+
+// The word of a cell holding `ch` in the colours of `colours` (a cellWord with character 0).
+std::uint32_t withChar(std::uint32_t colours, std::uint8_t ch) {
+    if constexpr (std::endian::native == std::endian::little)
+        return colours | ch;
+    else
+        return colours | (std::uint32_t{ch} << 24);
+}
+
+void storeCell(Cell* to, std::uint32_t word) {
+    std::memcpy(static_cast<void*>(to), &word, sizeof word);
+}
+
+void fillCells(Cell* to, std::size_t n, std::uint32_t word) {
+    for (std::size_t i = 0; i < n; ++i) storeCell(to + i, word);
+}
+
+} // namespace
+
 void Screen::print(std::string_view text) {
     const char* p = text.data();
-    const char* end = p + text.size();
+    const char* const end = p + text.size();
+    const std::uint32_t colours = cellWord(0, fg_, bg_);
     while (p != end) {
         if (*p == '\n') {
             newline();
@@ -75,26 +83,32 @@ void Screen::print(std::string_view text) {
             continue;
         }
         if (col_ > screenCols) newline();
-        // The run of characters that fits on the current row, up to a line end.
-        std::size_t room = static_cast<std::size_t>(screenCols + 1 - col_);
-        std::size_t n = std::min(room, static_cast<std::size_t>(end - p));
-        if (const void* nl = std::memchr(p, '\n', n))
-            n = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
-        Cell* cell = &cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))];
-        for (std::size_t i = 0; i < n; ++i)
-            cell[i] = Cell{static_cast<std::uint8_t>(p[i]), fg_, bg_};
-        col_ += static_cast<int>(n);
-        p += n;
+        // The characters that fit on the current row, up to a line end.
+        Cell* const row = &cells_[static_cast<std::size_t>((row_ - 1) * screenCols)];
+        Cell* to = row + (col_ - 1);
+        Cell* const rowEnd = row + screenCols;
+        for (; p != end && to != rowEnd && *p != '\n'; ++p, ++to)
+            storeCell(to, withChar(colours, static_cast<std::uint8_t>(*p)));
+        col_ = static_cast<int>(to - row) + 1;
     }
     touched();
 }
 
 void Screen::printRepeated(char ch, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (col_ > screenCols) newline();
-        cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))] =
-            Cell{static_cast<std::uint8_t>(ch), fg_, bg_};
+    const std::uint32_t word = cellWord(static_cast<std::uint8_t>(ch), fg_, bg_);
+    if (count == 1 && col_ <= screenCols) { // one line character: the most common case
+        storeCell(&cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))], word);
         ++col_;
+        touched();
+        return;
+    }
+    while (count > 0) {
+        if (col_ > screenCols) newline();
+        const int n = std::min(count, screenCols + 1 - col_);
+        fillCells(&cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))],
+                  static_cast<std::size_t>(n), word);
+        col_ += n;
+        count -= n;
     }
     touched();
 }
@@ -124,8 +138,10 @@ void Screen::nextZone() {
 }
 
 void Screen::blank(int row, int col, int count) {
-    for (int i = 0; i < count && col + i <= screenCols; ++i)
-        cells_[(row - 1) * screenCols + (col + i - 1)] = Cell{' ', fg_, bg_};
+    const int n = std::min(count, screenCols + 1 - col);
+    if (n > 0)
+        fillCells(&cells_[static_cast<std::size_t>((row - 1) * screenCols + (col - 1))],
+                  static_cast<std::size_t>(n), cellWord(' ', fg_, bg_));
     touched();
 }
 

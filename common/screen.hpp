@@ -15,8 +15,9 @@ constexpr int screenCols = 80;
 
 struct Cell {
     std::uint8_t ch = ' ';
-    std::uint8_t fg = 7; // 0..15
-    std::uint8_t bg = 0; // 0..7
+    std::uint8_t fg = 7;    // 0..15
+    std::uint8_t bg = 0;    // 0..7
+    std::uint8_t spare = 0; // always 0: four bytes a cell copy as one word
     bool operator==(const Cell&) const = default;
 };
 
@@ -32,9 +33,15 @@ class Screen {
     Screen();
 
     void clear(); // blank with the current colours, cursor to 1,1
-    void locate(int row, int col);
-    void color(int fg);
-    void color(int fg, int bg);
+    void locate(int row, int col) {
+        row_ = row < 1 ? 1 : row > screenRows ? screenRows : row;
+        col_ = col < 1 ? 1 : col > screenCols ? screenCols : col;
+    }
+    void color(int fg) { fg_ = static_cast<std::uint8_t>(fg & 15); }
+    void color(int fg, int bg) {
+        fg_ = static_cast<std::uint8_t>(fg & 15);
+        bg_ = static_cast<std::uint8_t>(bg & 7);
+    }
     int row() const { return row_; }
     int col() const { return col_ > screenCols ? screenCols : col_; }
     int fg() const { return fg_; }
@@ -72,7 +79,10 @@ class Screen {
   private:
     void putChar(std::uint8_t ch);
     void scrollUp();
-    void touched();
+    void touched() {
+        ++version_;
+        if (onChange) onChange();
+    }
 
     std::array<Cell, screenRows * screenCols> cells_;
     int row_ = 1;

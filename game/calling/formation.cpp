@@ -5,7 +5,9 @@
 #include "game/calling/calling.hpp"
 #include "game/screen/game_screen.hpp"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace duv {
 
@@ -61,9 +63,13 @@ const Spot* defenceSpots(bool homeDefends, float code) {
 
 void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered) {
     sc.locate(spot.row, spot.col);
-    std::string text = numbered ? std::to_string(spot.slot) + " " : std::string();
-    text += team.playerName(team.playerInSlot(spot.slot));
-    sc.print(text);
+    if (numbered) {
+        char number[16];
+        char* end = std::to_chars(number, number + sizeof number, spot.slot).ptr;
+        *end++ = ' ';
+        sc.print(std::string_view(number, static_cast<std::size_t>(end - number)));
+    }
+    sc.print(team.playerName(team.playerInSlot(spot.slot)));
 }
 
 } // namespace

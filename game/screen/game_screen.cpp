@@ -8,18 +8,15 @@ namespace duv {
 
 std::string clockText(float minutes, float seconds) {
     // "%2d:%2d", or "%2d:0%d" for seconds under 10.
-    auto put = [](std::string& out, int v, bool padToTwo) {
-        char digits[16];
-        char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        if (padToTwo && end - digits < 2) out += ' ';
-        out.append(digits, end);
-    };
-    std::string text;
+    char text[40];
+    char* end = text;
     const int m = roundInt(minutes), s = roundInt(seconds);
-    put(text, m, true);
-    text += s > 9 ? ":" : ":0";
-    put(text, s, s > 9);
-    return text;
+    if (m >= 0 && m <= 9) *end++ = ' ';
+    end = std::to_chars(end, text + sizeof text, m).ptr;
+    *end++ = ':';
+    if (s <= 9) *end++ = '0';
+    end = std::to_chars(end, text + sizeof text, s).ptr;
+    return std::string(text, end);
 }
 
 void drawScoreboard(Game& g) {
