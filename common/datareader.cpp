@@ -3,6 +3,7 @@
 #include "common/rounding.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -101,6 +102,13 @@ float DataReader::readNumber() {
     if (!ok || !digits)
         throw DataError("Bad number in " + name_ + " at item " + std::to_string(items_) + ": \"" +
                         item + "\"");
+    // from_chars rounds exactly as strtof does (to nearest) and is much cheaper; it takes no
+    // '+' sign, and anything it leaves over goes to strtof.
+    const char* first = item.data() + (item[0] == '+' ? 1 : 0);
+    const char* last = item.data() + item.size();
+    float value = 0;
+    if (auto [end, ec] = std::from_chars(first, last, value); ec == std::errc{} && end == last)
+        return value;
     return std::strtof(item.c_str(), nullptr);
 }
 

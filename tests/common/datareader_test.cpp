@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,4 +136,33 @@ TEST(DataReader, StatisticsLinesKeepCommasAndQuotes) {
     EXPECT_EQ(in.readLine(), "R. SMITH, JR.");
     EXPECT_EQ(in.readNumber(), 12.0f);
     EXPECT_EQ(in.readLine(), "\"Q\" NAME");
+}
+
+// Numbers read exactly as strtof reads them, whatever the spelling.
+TEST(DataReader, NumbersReadAsStrtofReadsThem) {
+    std::vector<std::string> items = {"0",
+                                      "-0",
+                                      "+7",
+                                      "007",
+                                      "5.",
+                                      ".5",
+                                      "-.25",
+                                      "3.14159265358979",
+                                      "0.1",
+                                      "16777217",
+                                      "123456789012",
+                                      "-32768",
+                                      "32767.5",
+                                      "1.00000005960464477539",
+                                      "340282356779733661637539395458142568448",
+                                      "9999999999999999999999999999999999999999999"};
+    for (int i = -2000; i <= 2000; i += 7) items.push_back(std::to_string(i / 8.0));
+    std::string text;
+    for (const std::string& item : items) text += item + "\r\n";
+    DataReader in = DataReader::fromText(text, "T.DAT");
+    for (const std::string& item : items) {
+        const float want = std::strtof(item.c_str(), nullptr);
+        const float got = in.readNumber();
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << item << ": " << got;
+    }
 }
