@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "game/flow/flow.hpp"
+#include "game/stats/invariants.hpp"
 
 #include <string_view>
 
@@ -80,7 +81,7 @@ std::string messageLines(const Screen& screen) {
 } // namespace
 
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
-                              const QuickGameChoice& choice, std::uint64_t seed) {
+                              const QuickGameChoice& choice, std::uint64_t seed, bool check) {
     Screen screen;
     ScriptedKeyboard keyboard(quickGameKeys(choice));
     SeededRandom random(seed);
@@ -108,6 +109,7 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     result.choice = choice;
     keep(g, 1, result.visitors);
     keep(g, 2, result.home);
+    if (check) result.violations = boxScoreViolations(g);
     return result;
 }
 

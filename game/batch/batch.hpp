@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace duv {
 
@@ -37,14 +38,16 @@ struct QuickGameResult {
     std::uint64_t seed = 0;
     QuickGameChoice choice;
     QuickGameSide visitors, home;
+    std::vector<std::string> violations; // box-score rules broken (when checked)
 };
 
 // Plays one quick game in the league directory `dir` with the draws of `seed`. The data
 // files come through `cache` (read once per run). With choice.save the post-game menu writes
 // STATS.DAT. Throws FatalError with the game's own message when a data file is missing or
-// bad or the save fails.
+// bad or the save fails. With `check` the finished game's box score is checked.
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
-                              const QuickGameChoice& choice, std::uint64_t seed);
+                              const QuickGameChoice& choice, std::uint64_t seed,
+                              bool check = false);
 
 // The seed of game `index` (0 for the first) of a run seeded with `seed`: the first game uses
 // the seed itself, so it replays `duv --seed S`; the others a mix of the seed and the index.

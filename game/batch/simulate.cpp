@@ -209,7 +209,6 @@ std::string gameJson(std::uint64_t number, const QuickGameResult& r) {
 struct GameOutcome {
     QuickGameResult result;
     std::exception_ptr error;
-    std::vector<std::string> violations;
 };
 
 } // namespace
@@ -253,7 +252,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             try {
                 QuickGameChoice choice = pairings[i % pairings.size()];
                 choice.save = o.save && i + 1 == total;
-                outcome.result = playQuickGame(dir, cache, choice, gameSeed(seed, i));
+                outcome.result = playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check);
             } catch (...) {
                 outcome.error = std::current_exception();
             }
@@ -288,7 +287,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
                     << r.home.score << '\n';
             if (o.summary) summary.add(r);
-            for (const std::string& v : outcome.violations) {
+            for (const std::string& v : r.violations) {
                 ++violationCount;
                 err << "game " << first + k + 1 << " (seed " << r.seed << "): " << v << '\n';
             }

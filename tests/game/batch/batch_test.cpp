@@ -136,6 +136,7 @@ TEST(BatchSimulate, OutputIsTheSameForAnyNumberOfThreads) {
     o.games = 40;
     o.json = true;
     o.summary = true;
+    o.check = true; // and every box score holds
     std::string one, two, err;
     ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
     o.jobs = 2;
