@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <map>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 using namespace duv;
 using duv::testing::TempDir;
@@ -304,4 +310,38 @@ TEST(BatchSeason, StopsAtTheFirstGameThatCannotBeFolded) {
               std::string::npos)
         << err.str();
     EXPECT_NE(dir.read("AV.SEA"), before); // the first game is in
+}
+
+TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
+    TempDir dir("season-stop");
+    duv::testing::writeFixtureLeague(dir);
+    const std::string untouched = dir.read("AV.SEA");
+    SeasonOptions o;
+    o.seedText = "3";
+    o.rounds = 100;
+    std::ostringstream out, err;
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        // Once the first game is in, Ctrl-C.
+        while (!done && dir.read("AV.SEA") == untouched)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!done) ::kill(::getpid(), SIGINT);
+    });
+    const int status = runSeason(o, dir.path, out, err);
+    done = true;
+    interrupter.join();
+    ASSERT_EQ(status, 130) << out.str() << err.str();
+    int folded = -1;
+    ASSERT_EQ(std::sscanf(out.str().c_str(), "Folded %d of 600 games", &folded), 1) << out.str();
+    EXPECT_GT(folded, 0);
+    EXPECT_LT(folded, 600);
+    EXPECT_NE(out.str().find("(interrupted)"), std::string::npos);
+    // Every folded game is in both teams' files, no other.
+    float games = 0;
+    for (const char* file : {"AV.SEA", "BT.SEA", "CF.SEA"}) {
+        DataReader in = DataReader::fromText(dir.read(file), file);
+        SeasonStatsFile season = readSeasonStats(in);
+        games += season.seasonWins + season.seasonLosses + season.seasonTies;
+    }
+    EXPECT_EQ(games, 2.0f * static_cast<float>(folded));
 }
