@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <string>
 
 namespace duv {
 
@@ -64,6 +65,12 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
 
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
                     std::ostream& out, std::ostream& err) {
+    // `duv --seed S simulate` means the same as `duv simulate --seed S`.
+    if (cl.seed) {
+        const std::string seed = std::to_string(*cl.seed);
+        if (options.simulate.seedText.empty()) options.simulate.seedText = seed;
+        if (options.season.seedText.empty()) options.season.seedText = seed;
+    }
     if (cl.subcommand == "simulate") return runSimulate(options.simulate, dir, out, err);
     if (cl.subcommand == "season") return runSeason(options.season, dir, out, err);
     err << "duv: no such command '" << cl.subcommand << "'\n";

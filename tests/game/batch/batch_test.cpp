@@ -345,3 +345,20 @@ TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
     }
     EXPECT_EQ(games, 2.0f * static_cast<float>(folded));
 }
+
+TEST(BatchCommandLine, TheProgramsSeedServesTheSubcommand) {
+    TempDir dir("seed");
+    duv::testing::writeFixtureLeague(dir);
+    auto run = [&dir](std::vector<std::string> args) {
+        CommandLineParser parser("duv", "");
+        BatchOptions options;
+        addBatchCommands(parser, options);
+        CommandLine cl = parser.parse(args);
+        std::ostringstream out, err;
+        EXPECT_EQ(runBatchCommand(cl, options, dir.path, out, err), 0) << err.str();
+        return out.str();
+    };
+    const std::string after = run({"simulate", "--seed", "42", "--games", "3"});
+    EXPECT_EQ(run({"--seed", "42", "simulate", "--games", "3"}), after);
+    EXPECT_NE(run({"simulate", "--seed", "43", "--games", "3"}), after);
+}
