@@ -30,24 +30,24 @@ struct BoxScoreGame {
         }
         auto& v = g.visitor.gameStats;
         auto& h = g.home.gameStats;
-        v[1][stat::rushCarries] = 12;
-        v[1][stat::rushYards] = 60;
-        v[1][stat::rushLong] = 25;
-        v[1][stat::rushTouchdowns] = 1;
-        v[2][stat::passAttempts] = 10;
-        v[2][stat::passCompletions] = 6;
-        v[2][stat::passYards] = 80;
-        v[3][stat::receptions] = 6;
-        v[3][stat::receivingYards] = 80;
-        v[3][stat::convertAttempts] = 1;
-        v[3][stat::convertsGood] = 1;
-        v[3][stat::fumbles] = 1;
-        h[1][stat::tackles] = 16; // with the one below: 12 carries + 6 catches - 1 touchdown
-        h[2][stat::tackles] = 1;
-        h[2][stat::fumbleRecoveries] = 1;
-        h[3][stat::fgAttempts30to39] = 1;
-        h[3][stat::fgGood30to39] = 1;
-        h[3][stat::puntSingles] = 1;
+        v[1][duv::stat::rushCarries] = 12;
+        v[1][duv::stat::rushYards] = 60;
+        v[1][duv::stat::rushLong] = 25;
+        v[1][duv::stat::rushTouchdowns] = 1;
+        v[2][duv::stat::passAttempts] = 10;
+        v[2][duv::stat::passCompletions] = 6;
+        v[2][duv::stat::passYards] = 80;
+        v[3][duv::stat::receptions] = 6;
+        v[3][duv::stat::receivingYards] = 80;
+        v[3][duv::stat::convertAttempts] = 1;
+        v[3][duv::stat::convertsGood] = 1;
+        v[3][duv::stat::fumbles] = 1;
+        h[1][duv::stat::tackles] = 16; // with the one below: 12 carries + 6 catches - 1 touchdown
+        h[2][duv::stat::tackles] = 1;
+        h[2][duv::stat::fumbleRecoveries] = 1;
+        h[3][duv::stat::fgAttempts30to39] = 1;
+        h[3][duv::stat::fgGood30to39] = 1;
+        h[3][duv::stat::puntSingles] = 1;
         g.visitorScore = 7;
         g.homeScore = 4;
     }
@@ -72,20 +72,21 @@ TEST(BoxScore, EachBrokenFigureIsNamed) {
         {"a point nobody scored", [](Game& g) { g.visitorScore = 8; }, "visitors AVILLE: score 8"},
         {"fewer points than credited", [](Game& g) { g.homeScore = 3; }, "home BTON: score 3"},
         {"a completion nobody caught",
-         [](Game& g) { g.visitor.gameStats[2][stat::passCompletions] = 7; },
+         [](Game& g) { g.visitor.gameStats[2][duv::stat::passCompletions] = 7; },
          "receptions 6, completions 7"},
         {"receiving yards not thrown",
-         [](Game& g) { g.visitor.gameStats[3][stat::receivingYards] = 81; },
+         [](Game& g) { g.visitor.gameStats[3][duv::stat::receivingYards] = 81; },
          "receiving yards 81, passing yards 80"},
         {"a touchdown pass nobody caught",
-         [](Game& g) { g.visitor.gameStats[2][stat::passTouchdowns] = 1; },
+         [](Game& g) { g.visitor.gameStats[2][duv::stat::passTouchdowns] = 1; },
          "receiving touchdowns 0, passing touchdowns 1"},
-        {"a missing tackle", [](Game& g) { g.home.gameStats[2][stat::tackles] = 0; },
+        {"a missing tackle", [](Game& g) { g.home.gameStats[2][duv::stat::tackles] = 0; },
          "carries and catches short of a touchdown 17, tackles by the other side 16"},
-        {"a negative long gain", [](Game& g) { g.home.gameStats[1][stat::puntReturnLong] = -3; },
+        {"a negative long gain",
+         [](Game& g) { g.home.gameStats[1][duv::stat::puntReturnLong] = -3; },
          "Bob1 puntReturnLong -3"},
         {"a fumble nobody recovered",
-         [](Game& g) { g.home.gameStats[2][stat::fumbleRecoveries] = 0; },
+         [](Game& g) { g.home.gameStats[2][duv::stat::fumbleRecoveries] = 0; },
          "fumbles 1, recoveries 0"},
         {"a name STATS.DAT cannot carry", [](Game& g) { g.visitor.playerText[2][1] = " Ava2"; },
          "visitors block of STATS.DAT"},
