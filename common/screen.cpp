@@ -166,9 +166,11 @@ int formatNumber(double value, char* buf) {
     // as single precision does (".5" for 0.5, as BASIC prints it).
     char* out = buf;
     *out++ = value < 0 ? '-' : ' ';
-    double mag = std::fabs(value);
-    char* limit = buf + numberTextMax - 1;
-    if (mag == std::floor(mag) && mag < 1e15) {
+    const double mag = std::fabs(value);
+    char* const limit = buf + numberTextMax - 1;
+    if (mag < 4294967295.0 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
+        out = std::to_chars(out, limit, static_cast<std::uint32_t>(mag)).ptr; // the usual case
+    } else if (mag == std::floor(mag) && mag < 1e15) {
         out = std::to_chars(out, limit, static_cast<std::uint64_t>(mag)).ptr;
     } else {
         char* start = out;
