@@ -169,7 +169,7 @@ void seasonFile(std::string_view input) {
     try {
         DataReader in = DataReader::fromText(std::string(input), "S.SEA");
         SeasonStatsFile s = readSeasonStats(in);
-        std::string text = seasonStatsText(s);
+        std::string text = seasonStatsText(s, "S.SEA");
         DataReader again = DataReader::fromText(text, "S.SEA");
         SeasonStatsFile t;
         try {
@@ -178,7 +178,7 @@ void seasonFile(std::string_view input) {
             throw FuzzFailure(std::string("the written season file does not read back: ") +
                               e.what());
         }
-        if (seasonStatsText(t) != text)
+        if (seasonStatsText(t, "S.SEA") != text)
             throw FuzzFailure("the season file changes on a round trip");
     } catch (const DataError& e) {
         expectNamed(e, "S.SEA");
