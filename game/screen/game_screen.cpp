@@ -7,16 +7,17 @@
 namespace duv {
 
 std::string clockText(float minutes, float seconds) {
-    // "%2d:%2d", or "%2d:0%d" for seconds under 10.
-    char text[40];
-    char* end = text;
+    // "%2d:%2d", or "%2d:0%d" for seconds under 10. Short enough to stay in the string's own
+    // buffer.
     const int m = roundInt(minutes), s = roundInt(seconds);
-    if (m >= 0 && m <= 9) *end++ = ' ';
-    end = std::to_chars(end, text + sizeof text, m).ptr;
-    *end++ = ':';
-    if (s <= 9) *end++ = '0';
-    end = std::to_chars(end, text + sizeof text, s).ptr;
-    return std::string(text, end);
+    char digits[16];
+    std::string text;
+    if (m >= 0 && m <= 9) text += ' ';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, m).ptr);
+    text += ':';
+    if (s <= 9) text += '0';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, s).ptr);
+    return text;
 }
 
 void drawScoreboard(Game& g) {
