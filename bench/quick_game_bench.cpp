@@ -1,28 +1,67 @@
-// How fast a whole computer-against-computer game runs on the default league, headless.
-#include "common/errors.hpp"
-#include "game/flow/flow.hpp"
+// How fast quick games and seasons run headless on the default league (Release builds):
+//  - quickGame_dataLoaded: one quick game, title to post-game menu, with the data files already
+//    read (as `duv simulate` plays every game after its first);
+//  - quickGame_fromTitle: the same with every data file read and parsed again;
+//  - season_withFolds: the default league's schedule with each game saved and folded into the
+//    season files, as `duv season` does (on a fresh copy of the league each time).
+#include "game/batch/batch.hpp"
+#include "game/batch/commands.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
 namespace {
 
-void quickGame(benchmark::State& state) {
+void quickGameDataLoaded(benchmark::State& state) {
+    duv::DataCache cache;
     std::uint64_t seed = 1;
+    duv::playQuickGame(DUV_DATA_DIR, cache, {1, 1, 2, false}, seed); // reads the files
     for (auto _ : state) {
-        duv::HeadlessPlatform hp;
-        hp.useSeeded = true;
-        hp.seeded = duv::SeededRandom(seed++);
-        hp.dir = DUV_DATA_DIR;
-        hp.keyboard.type("xVAHBPQQ5"); // title, set-up, both line-up screens, exit
-        duv::Game g(hp.platform());
-        try {
-            duv::runProgram(g);
-        } catch (const duv::ProgramExit&) {
-        }
-        benchmark::DoNotOptimize(g.visitorScore + g.homeScore);
+        duv::QuickGameResult r = duv::playQuickGame(
+            DUV_DATA_DIR, cache, {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+        ++seed;
+        benchmark::DoNotOptimize(r.visitors.score + r.home.score);
     }
 }
-BENCHMARK(quickGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(quickGameDataLoaded)->Name("quickGame_dataLoaded")->Unit(benchmark::kMicrosecond);
+
+void quickGameFromTitle(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        duv::DataCache cache; // nothing read yet
+        duv::QuickGameResult r = duv::playQuickGame(
+            DUV_DATA_DIR, cache, {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+        ++seed;
+        benchmark::DoNotOptimize(r.visitors.score + r.home.score);
+    }
+}
+BENCHMARK(quickGameFromTitle)->Name("quickGame_fromTitle")->Unit(benchmark::kMicrosecond);
+
+void seasonWithFolds(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("duv-bench-season-" + std::to_string(getpid()));
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+        duv::SeasonOptions o;
+        o.seedText = std::to_string(seed++);
+        o.progress = false;
+        std::ostringstream out, err;
+        state.ResumeTiming();
+        int status = duv::runSeason(o, dir, out, err);
+        if (status != 0) state.SkipWithError(err.str().c_str());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(seasonWithFolds)->Name("season_withFolds")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "common/rounding.hpp"
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -109,6 +111,14 @@ bool parseNumber(const std::string& item, float& value, bool& tooLarge) {
             return false;
     }
     if (!digits) return false;
+    // from_chars rounds exactly as strtof does (to nearest) and is much cheaper; it takes no
+    // '+' sign, and what it cannot take (a value out of range) goes to strtof.
+    const char* first = item.data() + (item[0] == '+' ? 1 : 0);
+    const char* last = item.data() + item.size();
+    if (auto [end, ec] = std::from_chars(first, last, value); ec == std::errc{} && end == last) {
+        tooLarge = false;
+        return true;
+    }
     value = std::strtof(item.c_str(), nullptr);
     tooLarge = !std::isfinite(value);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The services a program runs on: screen, keyboard, random draws, speaker, printer, launcher
 // and the league directory. Tests build these headless; main builds them on the terminal.
+#include "common/data_cache.hpp"
 #include "common/keyboard.hpp"
 #include "common/random.hpp"
 #include "common/screen.hpp"
@@ -117,7 +118,8 @@ struct Platform {
     Speaker& speaker;
     Printer& printer;
     Launcher& launcher;
-    std::filesystem::path dir; // the league directory: every data file lives here
+    std::filesystem::path dir;  // the league directory: every data file lives here
+    DataCache* cache = nullptr; // when set, unchanging data files are read once (batch play)
     // Told at the start of every down while a run is recorded or replayed (common/recording).
     DownMonitor* monitor = nullptr;
 };

@@ -229,6 +229,7 @@ void recordRun(const std::filesystem::path& file, const std::string& version, st
                 recorder.printer(),
                 recorder.launcher(),
                 dir,
+                nullptr,
                 &recorder};
     try {
         body(io);
@@ -316,6 +317,7 @@ void replayRecording(const Recording& rec, Screen& screen, Speaker& speaker, Key
                 replayer.printer(),
                 replayer.launcher(),
                 dir,
+                nullptr,
                 &replayer};
     try {
         body(io);

@@ -2,8 +2,12 @@
 
 #include "common/rounding.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace duv {
 
@@ -11,34 +15,11 @@ Screen::Screen() {
     clear();
 }
 
-void Screen::touched() {
-    ++version_;
-    if (onChange) onChange();
-}
-
 void Screen::clear() {
     for (auto& c : cells_) c = Cell{' ', fg_, bg_};
     row_ = 1;
     col_ = 1;
     touched();
-}
-
-void Screen::locate(int row, int col) {
-    if (row < 1) row = 1;
-    if (row > screenRows) row = screenRows;
-    if (col < 1) col = 1;
-    if (col > screenCols) col = screenCols;
-    row_ = row;
-    col_ = col;
-}
-
-void Screen::color(int fg) {
-    fg_ = static_cast<std::uint8_t>(fg & 15);
-}
-
-void Screen::color(int fg, int bg) {
-    fg_ = static_cast<std::uint8_t>(fg & 15);
-    bg_ = static_cast<std::uint8_t>(bg & 7);
 }
 
 void Screen::scrollUp() {
@@ -64,12 +45,71 @@ void Screen::putChar(std::uint8_t ch) {
     ++col_;
 }
 
+namespace {
+
+// Cells are written as whole 32-bit words: the colours of a run are fixed, only the character
+// changes. (Cell is four bytes, the character first.)
+static_assert(sizeof(Cell) == 4 && std::is_trivially_copyable_v<Cell>);
+
+std::uint32_t cellWord(std::uint8_t ch, std::uint8_t fg, std::uint8_t bg) {
+    return std::bit_cast<std::uint32_t>(Cell{ch, fg, bg, 0});
+}
+
+// The word of a cell holding `ch` in the colours of `colours` (a cellWord with character 0).
+std::uint32_t withChar(std::uint32_t colours, std::uint8_t ch) {
+    if constexpr (std::endian::native == std::endian::little)
+        return colours | ch;
+    else
+        return colours | (std::uint32_t{ch} << 24);
+}
+
+void storeCell(Cell* to, std::uint32_t word) {
+    std::memcpy(static_cast<void*>(to), &word, sizeof word);
+}
+
+void fillCells(Cell* to, std::size_t n, std::uint32_t word) {
+    for (std::size_t i = 0; i < n; ++i) storeCell(to + i, word);
+}
+
+} // namespace
+
 void Screen::print(std::string_view text) {
-    for (char ch : text) {
-        if (ch == '\n')
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const std::uint32_t colours = cellWord(0, fg_, bg_);
+    while (p != end) {
+        if (*p == '\n') {
             newline();
-        else
-            putChar(static_cast<std::uint8_t>(ch));
+            ++p;
+            continue;
+        }
+        if (col_ > screenCols) newline();
+        // The characters that fit on the current row, up to a line end.
+        Cell* const row = &cells_[static_cast<std::size_t>((row_ - 1) * screenCols)];
+        Cell* to = row + (col_ - 1);
+        Cell* const rowEnd = row + screenCols;
+        for (; p != end && to != rowEnd && *p != '\n'; ++p, ++to)
+            storeCell(to, withChar(colours, static_cast<std::uint8_t>(*p)));
+        col_ = static_cast<int>(to - row) + 1;
+    }
+    touched();
+}
+
+void Screen::printRepeated(char ch, int count) {
+    const std::uint32_t word = cellWord(static_cast<std::uint8_t>(ch), fg_, bg_);
+    if (count == 1 && col_ <= screenCols) { // one line character: the most common case
+        storeCell(&cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))], word);
+        ++col_;
+        touched();
+        return;
+    }
+    while (count > 0) {
+        if (col_ > screenCols) newline();
+        const int n = std::min(count, screenCols + 1 - col_);
+        fillCells(&cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))],
+                  static_cast<std::size_t>(n), word);
+        col_ += n;
+        count -= n;
     }
     touched();
 }
@@ -81,7 +121,8 @@ void Screen::printLine(std::string_view text) {
 }
 
 void Screen::printNumber(double value) {
-    print(numberText(value));
+    char buf[numberTextMax];
+    print(std::string_view(buf, static_cast<std::size_t>(formatNumber(value, buf))));
 }
 
 void Screen::nextZone() {
@@ -98,8 +139,10 @@ void Screen::nextZone() {
 }
 
 void Screen::blank(int row, int col, int count) {
-    for (int i = 0; i < count && col + i <= screenCols; ++i)
-        cells_[(row - 1) * screenCols + (col + i - 1)] = Cell{' ', fg_, bg_};
+    const int n = std::min(count, screenCols + 1 - col);
+    if (n > 0)
+        fillCells(&cells_[static_cast<std::size_t>((row - 1) * screenCols + (col - 1))],
+                  static_cast<std::size_t>(n), cellWord(' ', fg_, bg_));
     touched();
 }
 
@@ -119,22 +162,32 @@ std::string Screen::textAt(int row, int col, int len) const {
     return rowText(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len));
 }
 
-std::string numberText(double value) {
+int formatNumber(double value, char* buf) {
     // Whole numbers print without a decimal point; others with up to 7 significant digits
-    // as single precision does.
-    std::string digits;
-    double mag = std::fabs(value);
-    if (mag == std::floor(mag) && mag < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", mag);
-        digits = buf;
+    // as single precision does (".5" for 0.5, as BASIC prints it).
+    char* out = buf;
+    *out++ = value < 0 ? '-' : ' ';
+    const double mag = std::fabs(value);
+    char* const limit = buf + numberTextMax - 1;
+    if (mag < 4294967295.0 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
+        out = std::to_chars(out, limit, static_cast<std::uint32_t>(mag)).ptr; // the usual case
+    } else if (mag == std::floor(mag) && mag < 1e15) {
+        out = std::to_chars(out, limit, static_cast<std::uint64_t>(mag)).ptr;
     } else {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.7g", mag);
-        digits = buf;
-        if (digits.rfind("0.", 0) == 0) digits.erase(0, 1); // .5 as BASIC prints it
+        char* start = out;
+        out = std::to_chars(out, limit, mag, std::chars_format::general, 7).ptr;
+        if (out - start >= 2 && start[0] == '0' && start[1] == '.') {
+            std::memmove(start, start + 1, static_cast<std::size_t>(out - start - 1));
+            --out;
+        }
     }
-    return std::string(value < 0 ? "-" : " ") + digits + " ";
+    *out++ = ' ';
+    return static_cast<int>(out - buf);
+}
+
+std::string numberText(double value) {
+    char buf[numberTextMax];
+    return std::string(buf, static_cast<std::size_t>(formatNumber(value, buf)));
 }
 
 } // namespace duv

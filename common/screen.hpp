@@ -15,8 +15,9 @@ constexpr int screenCols = 80;
 
 struct Cell {
     std::uint8_t ch = ' ';
-    std::uint8_t fg = 7; // 0..15
-    std::uint8_t bg = 0; // 0..7
+    std::uint8_t fg = 7;    // 0..15
+    std::uint8_t bg = 0;    // 0..7
+    std::uint8_t spare = 0; // always 0: four bytes a cell copy as one word
     bool operator==(const Cell&) const = default;
 };
 
@@ -32,9 +33,15 @@ class Screen {
     Screen();
 
     void clear(); // blank with the current colours, cursor to 1,1
-    void locate(int row, int col);
-    void color(int fg);
-    void color(int fg, int bg);
+    void locate(int row, int col) {
+        row_ = row < 1 ? 1 : row > screenRows ? screenRows : row;
+        col_ = col < 1 ? 1 : col > screenCols ? screenCols : col;
+    }
+    void color(int fg) { fg_ = static_cast<std::uint8_t>(fg & 15); }
+    void color(int fg, int bg) {
+        fg_ = static_cast<std::uint8_t>(fg & 15);
+        bg_ = static_cast<std::uint8_t>(bg & 7);
+    }
     int row() const { return row_; }
     int col() const { return col_ > screenCols ? screenCols : col_; }
     int fg() const { return fg_; }
@@ -46,6 +53,8 @@ class Screen {
     // Write text and end the line.
     void printLine(std::string_view text = {});
     void newline();
+    // `count` copies of one character (a blank strip, a line).
+    void printRepeated(char ch, int count);
     // A number as a blank or minus sign, its digits and one trailing blank (" 7 ").
     void printNumber(double value);
     // Advance to the next 14-column print zone (columns 1, 15, 29, 43, 57, 71).
@@ -79,7 +88,10 @@ class Screen {
   private:
     void putChar(std::uint8_t ch);
     void scrollUp();
-    void touched();
+    void touched() {
+        ++version_;
+        if (onChange) onChange();
+    }
 
     std::array<Cell, screenRows * screenCols> cells_;
     int row_ = 1;
@@ -92,5 +104,8 @@ class Screen {
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".
 std::string numberText(double value);
+// The same into `buf` (at least numberTextMax bytes) without allocating; returns the length.
+constexpr int numberTextMax = 40;
+int formatNumber(double value, char* buf);
 
 } // namespace duv

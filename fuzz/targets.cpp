@@ -169,7 +169,7 @@ void seasonFile(std::string_view input) {
     try {
         DataReader in = DataReader::fromText(std::string(input), "S.SEA");
         SeasonStatsFile s = readSeasonStats(in);
-        std::string text = seasonStatsText(s);
+        std::string text = seasonStatsText(s, "S.SEA");
         DataReader again = DataReader::fromText(text, "S.SEA");
         SeasonStatsFile t;
         try {
@@ -178,7 +178,7 @@ void seasonFile(std::string_view input) {
             throw FuzzFailure(std::string("the written season file does not read back: ") +
                               e.what());
         }
-        if (seasonStatsText(t) != text)
+        if (seasonStatsText(t, "S.SEA") != text)
             throw FuzzFailure("the season file changes on a round trip");
     } catch (const DataError& e) {
         expectNamed(e, "S.SEA");
@@ -242,6 +242,10 @@ class BoundedRandom final : public Random {
     long draws_ = 0;
 };
 
+// A line-up the import quota refuses: a coach would have to change it before the game can
+// start, which is the program doing its job, not a fault.
+struct LineupRefused {};
+
 // The keys of a quick game: the title, Aville at Bton with the computer on both sides, Q at
 // any screen the game stops at (line-up screens), then at the post-game menu save (3), which
 // starts the statistics program.
@@ -249,7 +253,11 @@ class QuickGameKeys final : public Keyboard {
   public:
     explicit QuickGameKeys(const Screen& screen) : screen_(screen) {}
     int getKey() override {
-        if (++taken_ > 2000) throw FuzzFailure("the game kept asking for keys");
+        if (screen_.rowTrimmed(24).starts_with("ILLEGAL LINE UP")) throw LineupRefused{};
+        if (++taken_ > 2000)
+            throw FuzzFailure("the game kept asking for keys at \"" + screen_.rowTrimmed(23) +
+                              "\" / \"" + screen_.rowTrimmed(24) + "\" / \"" +
+                              screen_.rowTrimmed(25) + "\"");
         if (!script_.empty()) {
             int k = static_cast<unsigned char>(script_.front());
             script_.erase(0, 1);
@@ -292,6 +300,7 @@ void quickGame(std::string_view input) {
         }
     } catch (const DataError& e) {
         expectNamed(e, "AV.TM");
+    } catch (const LineupRefused&) {
     } catch (const ProgramExit&) {
         throw FuzzFailure("the game ended without being saved");
     }

@@ -58,10 +58,11 @@ std::filesystem::path seasonFilePath(const Platform& io, const StatsProgram& sp,
 
 // --- The menu's functions ---------------------------------------------------------------
 
-// (1) Read STATS.DAT and fold the game into both teams' season files. When the update fails
-// before a season file is written, gameUpdatedFlag is cleared again so that it can be
-// retried in the same run.
-void updateStatistics(Platform& io, StatsProgram& sp);
+// (1) Read STATS.DAT and fold the game into both teams' season files. True when both files
+// now hold the game; a failure has been reported on the screen. When the update fails before
+// a season file is written, gameUpdatedFlag is cleared again so that it can be retried in the
+// same run.
+bool updateStatistics(Platform& io, StatsProgram& sp);
 // (2) A team's season statistics on four screens.
 void displayTeamStatistics(Platform& io, StatsProgram& sp);
 void showTeamStatisticsScreens(Platform& io, const SeasonStatsFile& season);

@@ -72,7 +72,7 @@ TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessa
 
 } // namespace
 
-void updateStatistics(Platform& io, StatsProgram& sp) {
+bool updateStatistics(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();
     s.printLine("Reading Game From Disk");
@@ -88,7 +88,7 @@ void updateStatistics(Platform& io, StatsProgram& sp) {
     } catch (const DataError& e) {
         sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
         reportFailure(io, std::string(e.what()) + " - no season file was changed");
-        return;
+        return false;
     }
 
     // Both files are replaced as one: a kill or power loss at any moment leaves the old pair or
@@ -104,8 +104,8 @@ void updateStatistics(Platform& io, StatsProgram& sp) {
     case GroupWrite::unchanged:
         sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
         reportFailure(io, error + " - no season file was changed");
-        return;
-    case GroupWrite::pending: reportFailure(io, error); return;
+        return false;
+    case GroupWrite::pending: reportFailure(io, error); return false;
     }
 
     std::vector<std::string> skipped;
@@ -118,6 +118,7 @@ void updateStatistics(Platform& io, StatsProgram& sp) {
         for (const std::string& line : skipped) s.printLine("  " + line);
         keyPause(io);
     }
+    return true;
 }
 
 } // namespace duv

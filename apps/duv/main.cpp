@@ -2,6 +2,7 @@
 #include "common/app.hpp"
 #include "common/recording.hpp"
 #include "common/terminal/terminal.hpp"
+#include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
 
 #include <CLI/CLI.hpp>
@@ -34,8 +35,11 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless,
                  "with --replay: play back without the terminal and print the last screen")
         ->needs(replay);
+    duv::BatchOptions batch;
+    duv::addBatchCommands(parser, batch);
     const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     if (auto status = duv::answerCommandLine(cl, "duv", std::cout, std::cerr)) return *status;
+    if (!cl.subcommand.empty()) return duv::runBatchCommand(cl, batch, ".", std::cout, std::cerr);
 
     const std::string version = duv::versionText("duv");
     if (!replayFile.empty() && headless)

@@ -431,6 +431,7 @@ int runTerminalProgram(const CommandLine& cl, const char* argv0,
                       recorder ? recorder->printer() : static_cast<Printer&>(printer),
                       recorder ? recorder->launcher() : static_cast<Launcher&>(launcher),
                       ".",
+                      nullptr,
                       recorder.get()};
 
     RunResult result = runGuarded(

@@ -32,12 +32,28 @@ PlayTables readPlayTables(const std::filesystem::path& file) {
 }
 
 void readGameData(Game& g) {
-    g.tables = readPlayTables(resolveDataFile(g.io.dir, "GAME.DAT"));
+    const std::filesystem::path& dir = g.io.dir;
+    g.tables = loadThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
+        return readPlayTables(resolveDataFile(dir, "GAME.DAT"));
+    });
+}
+
+std::vector<std::string> leagueDirectory(const std::filesystem::path& dir, DataCache* cache) {
+    return loadThrough<std::vector<std::string>>(cache, "leagues:" + dir.string(),
+                                                 [&dir] { return readLeagueDirectory(dir); });
+}
+
+LeagueFile leagueFile(const std::filesystem::path& dir, const std::string& fileName,
+                      DataCache* cache) {
+    return loadThrough<LeagueFile>(cache, "league:" + (dir / fileName).string(), [&dir, &fileName] {
+        return readLeagueFile(dir, fileName, maxLeagueTeams);
+    });
 }
 
 void loadLeague(Game& g) {
     Screen& sc = g.io.screen;
-    std::vector<std::string> names = readLeagueDirectory(g.io.dir);
+    const std::filesystem::path& dir = g.io.dir;
+    std::vector<std::string> names = leagueDirectory(dir, g.io.cache);
     g.leagueFileNames = names;
     g.leagueCount = static_cast<float>(names.size());
 
@@ -52,8 +68,8 @@ void loadLeague(Game& g) {
     }
 
     int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
-    LeagueFile lf =
-        readLeagueFile(g.io.dir, names[static_cast<std::size_t>(number - 1)], maxLeagueTeams);
+    const std::string& fileName = names[static_cast<std::size_t>(number - 1)];
+    LeagueFile lf = leagueFile(dir, fileName, g.io.cache);
     g.leagueName = lf.name;
     g.teamCount = static_cast<float>(lf.teamCount);
     g.lineupCount = lf.lineupCount;
@@ -82,11 +98,11 @@ void loadLeague(Game& g) {
     }
 }
 
-void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
+TeamSide parseTeamFile(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     DataReader in(file, name);
     int n = in.readInt(1, maxPlayers, "number of players");
-    TeamSide loaded = side;
+    TeamSide loaded;
     loaded.playerCount = static_cast<float>(n);
     for (int p = 1; p <= n; ++p)
         for (int k = 0; k <= 4; ++k) loaded.playerText[p][k] = in.readText();
@@ -96,14 +112,39 @@ void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
     loaded.formation = in.readNumber();
     loaded.penaltyFactor = in.readNumber();
     loaded.runBias = in.readNumber();
-    for (int s = 1; s <= n; ++s) loaded.lineup[s] = static_cast<i16>(s);
-    side = std::move(loaded);
+    return loaded;
+}
+
+void applyTeamFile(const TeamSide& file, TeamSide& side) {
+    const int n = static_cast<int>(file.playerCount);
+    side.playerCount = file.playerCount;
+    for (int p = 1; p <= n; ++p) {
+        side.playerText[p] = file.playerText[p];
+        for (int c = 1; c <= ratingColumns; ++c) side.ratings[p][c] = file.ratings[p][c];
+    }
+    side.specialists = file.specialists;
+    side.formation = file.formation;
+    side.penaltyFactor = file.penaltyFactor;
+    side.runBias = file.runBias;
+    for (int s = 1; s <= n; ++s) side.lineup[s] = static_cast<i16>(s);
+}
+
+void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
+    applyTeamFile(parseTeamFile(file), side);
 }
 
 void loadTeam(Game& g, int s) {
     int t = std::clamp(roundInt(g.teamIndex(s)), 1, maxLeagueTeams);
     const auto& entry = g.leagueTeams[t];
-    readTeamFile(resolveDataFile(g.io.dir, entry[2], "the league file"), g.side(s));
+    const std::filesystem::path& dir = g.io.dir;
+    const std::string& teamFile = entry[2];
+    applyTeamFile(*loadThrough<std::shared_ptr<const TeamSide>>(
+                      g.io.cache, "team:" + (dir / teamFile).string(),
+                      [&dir, &teamFile] {
+                          return std::make_shared<const TeamSide>(
+                              parseTeamFile(resolveDataFile(dir, teamFile, "the league file")));
+                      }),
+                  g.side(s));
     g.side(s).name = entry[0];
 }
 

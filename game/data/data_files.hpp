@@ -12,6 +12,11 @@ PlayTables readPlayTables(const std::filesystem::path& file);
 
 // Read DUV.DAT and league leagueNumber, show the league list and the teams by division.
 void loadLeague(Game& g);
+// DUV.DAT's league file names and one league file, through the cache when there is one (the
+// same reads loadLeague makes).
+std::vector<std::string> leagueDirectory(const std::filesystem::path& dir, DataCache* cache);
+LeagueFile leagueFile(const std::filesystem::path& dir, const std::string& fileName,
+                      DataCache* cache);
 
 // Load the team file of teamIndex(side) into that side (1 visitors, 2 home).
 void loadTeam(Game& g, int side);
@@ -23,5 +28,10 @@ inline void loadHomeTeam(Game& g) {
 }
 // Read a team file into a TeamSide (name left untouched; line-up set to the identity).
 void readTeamFile(const std::filesystem::path& file, TeamSide& side);
+// The same in two steps: what the file holds (on an empty side), and putting it on a side:
+// the player count, players 1..n (texts and ratings 1..40), the specialists, formation and
+// tendencies, and the identity line-up of slots 1..n; everything else of the side stays.
+TeamSide parseTeamFile(const std::filesystem::path& file);
+void applyTeamFile(const TeamSide& file, TeamSide& side);
 
 } // namespace duv

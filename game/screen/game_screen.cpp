@@ -2,18 +2,22 @@
 
 #include "common/rounding.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 namespace duv {
 
 std::string clockText(float minutes, float seconds) {
-    char buf[16];
-    int m = roundInt(minutes), s = roundInt(seconds);
-    if (s > 9)
-        std::snprintf(buf, sizeof buf, "%2d:%2d", m, s);
-    else
-        std::snprintf(buf, sizeof buf, "%2d:0%d", m, s);
-    return buf;
+    // "%2d:%2d", or "%2d:0%d" for seconds under 10. Short enough to stay in the string's own
+    // buffer.
+    const int m = roundInt(minutes), s = roundInt(seconds);
+    char digits[16];
+    std::string text;
+    if (m >= 0 && m <= 9) text += ' ';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, m).ptr);
+    text += ':';
+    if (s <= 9) text += '0';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, s).ptr);
+    return text;
 }
 
 void drawScoreboard(Game& g) {
@@ -76,13 +80,13 @@ void drawField(Game& g) {
     sc.color(colour::green, colour::green);
     for (int r = 5; r <= 10; ++r) {
         sc.locate(r, 8);
-        sc.print(std::string(65, ' '));
+        sc.printRepeated(' ', 65);
     }
     sc.color(colour::white, colour::green);
     for (int r = 5; r <= 10; ++r)
         for (int c = 13; c <= 68; c += 5) {
             sc.locate(r, c);
-            sc.print(std::string(1, cp437::vline));
+            sc.printRepeated(cp437::vline, 1);
         }
     const int left[] = {10, 20, 30, 40, 50};
     for (int i = 0; i < 5; ++i) {
@@ -100,17 +104,17 @@ void drawBallMarker(Game& g) {
     Screen& sc = g.io.screen;
     sc.color(colour::green, colour::green);
     sc.locate(7, 8);
-    sc.print(std::string(65, ' '));
+    sc.printRepeated(' ', 65);
     sc.color(colour::white, colour::green);
     for (int c = 13; c <= 68; c += 5) {
         sc.locate(7, c);
-        sc.print(std::string(1, cp437::vline));
+        sc.printRepeated(cp437::vline, 1);
     }
     float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
     if (col < 8) col = 8;
     if (col > 72) col = 72;
     sc.locate(7, roundInt(col));
-    sc.print(std::string(1, g.possession == 1 ? cp437::rightArrow : cp437::leftArrow));
+    sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
     sc.color(colour::yellow, colour::black);
     sc.locate(24, 1);
 }
@@ -118,9 +122,9 @@ void drawBallMarker(Game& g) {
 void clearMessageLines(Game& g) {
     Screen& sc = g.io.screen;
     sc.locate(24, 1);
-    sc.print(std::string(80, ' '));
+    sc.printRepeated(' ', 80);
     sc.locate(25, 1);
-    sc.print(std::string(80, ' '));
+    sc.printRepeated(' ', 80);
     sc.locate(24, 1);
 }
 

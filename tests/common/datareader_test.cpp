@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -310,4 +312,32 @@ TEST(DataReader, JunkReachesStandardErrorCutAndEscaped) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(err.str(), "Bad number in JUNK.TEM at item 2: \"\\x1B[2J\\x1B[H" +
                              std::string(17, '#') + "...\"\n");
+}
+
+// Numbers read exactly as strtof reads them, whatever the spelling.
+TEST(DataReader, NumbersReadAsStrtofReadsThem) {
+    std::vector<std::string> items = {"0",
+                                      "-0",
+                                      "+7",
+                                      "007",
+                                      "5.",
+                                      ".5",
+                                      "-.25",
+                                      "3.14159265358979",
+                                      "0.1",
+                                      "16777217",
+                                      "123456789012",
+                                      "-32768",
+                                      "32767.5",
+                                      "1.00000005960464477539",
+                                      "340282346638528859811704183484516925440"};
+    for (int i = -2000; i <= 2000; i += 7) items.push_back(std::to_string(i / 8.0));
+    std::string text;
+    for (const std::string& item : items) text += item + "\r\n";
+    DataReader in = DataReader::fromText(text, "T.DAT");
+    for (const std::string& item : items) {
+        const float want = std::strtof(item.c_str(), nullptr);
+        const float got = in.readNumber();
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << item << ": " << got;
+    }
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using namespace duv;
 
 TEST(Screen, WritesWrapAtColumn80AndScrollOnlyAfterRow25) {
@@ -61,4 +66,26 @@ TEST(Screen, ColoursAreKeptPerCell) {
     EXPECT_EQ(s.at(5, 8).fg, 14);
     EXPECT_EQ(s.at(5, 8).bg, 2);
     EXPECT_EQ(s.at(5, 9).fg, 7);
+}
+
+// The number text must stay exactly what printf's "%.0f" / "%.7g" gave.
+TEST(NumberText, MatchesThePrintfFormatting) {
+    auto reference = [](double value) {
+        char buf[64];
+        double mag = std::fabs(value);
+        if (mag == std::floor(mag) && mag < 1e15)
+            std::snprintf(buf, sizeof buf, "%.0f", mag);
+        else
+            std::snprintf(buf, sizeof buf, "%.7g", mag);
+        std::string digits = buf;
+        if (digits.rfind("0.", 0) == 0) digits.erase(0, 1);
+        return std::string(value < 0 ? "-" : " ") + digits + " ";
+    };
+    std::vector<double> values = {0,     -0.0,    1,        -1,     9,          10,
+                                  99,    100,     32767,    -32768, 65536,      1e6,
+                                  1e14,  1e15,    1e16,     1e20,   0.5,        -0.5,
+                                  0.25,  1.5,     2.25,     1234.5, 0.0001234,  123456789.5,
+                                  4.45f, 1.0 / 3, -2.0 / 3, 1e-7,   3.14159265, 999999.95};
+    for (int i = -300; i <= 300; ++i) values.push_back(i * 7.0 / 4.0);
+    for (double v : values) EXPECT_EQ(numberText(v), reference(v)) << v;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace duv;
 using duv::testing::TestGame;
 
@@ -70,6 +72,14 @@ TEST(Scoreboard, RowsAndClock) {
     EXPECT_EQ(s.rowTrimmed(4), std::string(29, ' ') + "QUARTER:   3    7:05");
     EXPECT_EQ(clockText(12, 40), "12:40");
     EXPECT_EQ(clockText(0, 0), " 0:00");
+    // Exactly the "%2d:%2d" / "%2d:0%d" text, odd values included.
+    for (int m = -12; m <= 120; ++m)
+        for (int sec = -11; sec <= 70; ++sec) {
+            char want[32];
+            std::snprintf(want, sizeof want, sec > 9 ? "%2d:%2d" : "%2d:0%d", m, sec);
+            ASSERT_EQ(clockText(static_cast<float>(m), static_cast<float>(sec)), want)
+                << m << ":" << sec;
+        }
 }
 
 TEST(Scoreboard, OverwritesInPlaceWithoutClearing) {

@@ -1,0 +1,118 @@
+#include "game/batch/batch.hpp"
+
+#include "common/errors.hpp"
+#include "game/flow/flow.hpp"
+#include "game/stats/invariants.hpp"
+
+#include <string_view>
+
+namespace duv {
+
+std::string quickGameKeys(const QuickGameChoice& choice) {
+    std::string keys;
+    keys += ' '; // the title screen: "Press Any Key To Start Game"
+    // The set-up screen opens on league 1 with the quick game chosen; another league is
+    // chosen by its digit.
+    if (choice.league != 1) keys += static_cast<char>('0' + choice.league);
+    keys += 'V';
+    keys += static_cast<char>('A' + choice.visitors - 1);
+    keys += 'H';
+    keys += static_cast<char>('A' + choice.home - 1);
+    keys += 'P';
+    // Both line-up screens, visitors first, left as loaded.
+    keys += "QQ";
+    // The game runs on its own; at the post-game menu 3 saves STATS.DAT, 5 leaves.
+    keys += choice.save ? '3' : '5';
+    return keys;
+}
+
+std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index) {
+    if (index == 0) return seed;
+    // splitmix64 of the seed and the index: neighbouring indexes give unrelated seeds.
+    std::uint64_t z = seed + index * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+namespace {
+
+// Saving at the post-game menu starts the statistics program; a batch game ends there.
+struct StatsSaved {};
+
+class BatchLauncher final : public Launcher {
+  public:
+    bool launch(const std::string&, std::string&) override { throw StatsSaved{}; }
+};
+
+// Nothing is printed in a quick game; a listing would go nowhere.
+class NoPrinter final : public Printer {
+  public:
+    void printLine(std::string_view) override {}
+};
+
+class SilentSpeaker final : public Speaker {
+  public:
+    void beep() override {}
+    void tone(int, int) override {}
+};
+
+void keep(const Game& g, int s, QuickGameSide& out) {
+    const TeamSide& team = g.side(s);
+    out.name = team.name;
+    out.score = static_cast<int>(s == 2 ? g.homeScore : g.visitorScore);
+    out.playerCount = static_cast<int>(team.playerCount);
+    for (int p = 1; p <= out.playerCount && p <= maxPlayers; ++p) {
+        out.players[static_cast<std::size_t>(p)] = team.playerText[static_cast<std::size_t>(p)][1];
+        out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
+    }
+}
+
+std::string messageLines(const Screen& screen) {
+    std::string text;
+    for (int r = 22; r <= 25; ++r) {
+        std::string row = screen.rowTrimmed(r);
+        std::size_t start = row.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        if (!text.empty()) text += ' ';
+        text += row.substr(start);
+    }
+    return text;
+}
+
+} // namespace
+
+QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
+                              const QuickGameChoice& choice, std::uint64_t seed, bool check) {
+    Screen screen;
+    ScriptedKeyboard keyboard(quickGameKeys(choice));
+    SeededRandom random(seed);
+    SilentSpeaker speaker;
+    NoPrinter printer;
+    BatchLauncher launcher;
+    Game g(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache});
+    bool finished = false;
+    try {
+        runProgram(g);
+    } catch (const ProgramExit&) {
+        finished = !choice.save;
+    } catch (const StatsSaved&) {
+        finished = choice.save;
+    } catch (const EndOfInput&) {
+        // The keys ran out before the game got to its end: a failed save waits at the
+        // post-game menu with its message.
+        std::string shown = messageLines(screen);
+        throw FatalError(shown.empty() ? "The quick game stopped before its end" : shown);
+    }
+    if (!finished || keyboard.remaining() != 0)
+        throw FatalError("The quick game did not end at the post-game menu");
+    QuickGameResult result;
+    result.seed = seed;
+    result.choice = choice;
+    keep(g, 1, result.visitors);
+    keep(g, 2, result.home);
+    if (check) result.violations = boxScoreViolations(g);
+    return result;
+}
+
+} // namespace duv

@@ -1,0 +1,56 @@
+#pragma once
+// Batch play: quick games without the terminal. Every game is the game program itself, run
+// headless from the title screen with the keys a user types for a quick game, so a batch game
+// plays exactly what the interactive quick game plays, screens and draws included.
+#include "common/data_cache.hpp"
+#include "game/state/game_state.hpp"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+// What a user picks on the set-up screen for one quick game, and the post-game choice.
+struct QuickGameChoice {
+    int league = 1;   // 1..9, chosen with its digit
+    int visitors = 1; // team numbers, chosen with their letters (A is 1)
+    int home = 2;
+    bool save = false; // 3 SAVE STATS at the post-game menu, else 5 EXIT
+};
+
+// The keys of one quick game, from the title screen to the post-game menu. This is the one
+// place that knows what the screens ask for on the way.
+std::string quickGameKeys(const QuickGameChoice& choice);
+
+// What is kept of a finished game.
+struct QuickGameSide {
+    std::string name; // the league's team name
+    int score = 0;
+    int playerCount = 0;
+    std::array<std::string, maxPlayers + 1> players{};       // 1..playerCount
+    std::array<std::array<i16, 61>, maxPlayers + 1> stats{}; // [player][column 1..60]
+};
+
+struct QuickGameResult {
+    std::uint64_t seed = 0;
+    QuickGameChoice choice;
+    QuickGameSide visitors, home;
+    std::vector<std::string> violations; // box-score rules broken (when checked)
+};
+
+// Plays one quick game in the league directory `dir` with the draws of `seed`. The data
+// files come through `cache` (read once per run). With choice.save the post-game menu writes
+// STATS.DAT. Throws FatalError with the game's own message when a data file is missing or
+// bad or the save fails. With `check` the finished game's box score is checked.
+QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
+                              const QuickGameChoice& choice, std::uint64_t seed,
+                              bool check = false);
+
+// The seed of game `index` (0 for the first) of a run seeded with `seed`: the first game uses
+// the seed itself, so it replays `duv --seed S`; the others a mix of the seed and the index.
+std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index);
+
+} // namespace duv

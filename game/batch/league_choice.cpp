@@ -1,0 +1,70 @@
+#include "game/batch/league_choice.hpp"
+
+#include "game/data/data_files.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace duv {
+
+namespace {
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+} // namespace
+
+LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, int number) {
+    std::vector<std::string> names = leagueDirectory(dir, &cache);
+    const int count = static_cast<int>(names.size());
+    // The set-up screen chooses a league with one digit.
+    const int reachable = std::min(count, 9);
+    if (number < 1 || number > reachable)
+        throw BadChoice("--league " + std::to_string(number) + ": DUV.DAT lists " +
+                        std::to_string(count) + " league" + (count == 1 ? "" : "s") +
+                        "; choose 1.." + std::to_string(reachable));
+    LeagueChoice choice;
+    choice.number = number;
+    choice.fileName = names[static_cast<std::size_t>(number - 1)];
+    choice.file = leagueFile(dir, choice.fileName, &cache);
+    if (choice.file.teamCount < 1) throw BadChoice(choice.fileName + " lists no teams");
+    return choice;
+}
+
+int LeagueChoice::team(const std::string& text, const char* option) const {
+    const int count = file.teamCount;
+    if (text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        int t = std::toupper(static_cast<unsigned char>(text[0])) - 'A' + 1;
+        if (t >= 1 && t <= count) return t;
+    }
+    const std::string wanted = upper(text);
+    for (int t = 1; t <= count; ++t) {
+        const LeagueTeam& team = file.teams[static_cast<std::size_t>(t - 1)];
+        if (upper(team.name) == wanted || upper(team.title) == wanted) return t;
+    }
+    std::string known;
+    for (int t = 1; t <= count; ++t) {
+        known += known.empty() ? "" : ", ";
+        known += static_cast<char>('A' + t - 1);
+        known += " " + file.teams[static_cast<std::size_t>(t - 1)].name;
+    }
+    throw BadChoice(std::string(option) + " \"" + text + "\": no such team in league " +
+                    std::to_string(number) + " (" + fileName + "); its teams are " + known);
+}
+
+std::vector<QuickGameChoice> LeagueChoice::pairings(const std::string& visitors,
+                                                    const std::string& home) const {
+    const int v = visitors.empty() ? 0 : team(visitors, "--visitors");
+    const int h = home.empty() ? 0 : team(home, "--home");
+    std::vector<QuickGameChoice> games;
+    for (int a = 1; a <= file.teamCount; ++a)
+        for (int b = 1; b <= file.teamCount; ++b) {
+            if ((v != 0 && a != v) || (h != 0 && b != h)) continue;
+            // Without both teams given, a team does not play itself.
+            if ((v == 0 || h == 0) && a == b && file.teamCount > 1) continue;
+            games.push_back(QuickGameChoice{number, a, b, false});
+        }
+    return games;
+}
+
+} // namespace duv

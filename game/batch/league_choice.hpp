@@ -1,0 +1,38 @@
+#pragma once
+// The league and teams a batch command plays, chosen as on the set-up screen: the league by
+// its number, a team by its letter or its name.
+#include "common/data_cache.hpp"
+#include "common/league.hpp"
+#include "game/batch/batch.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+// A league or team that cannot be chosen; the message says why and what can be.
+struct BadChoice : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct LeagueChoice {
+    int number = 1;
+    std::string fileName;
+    LeagueFile file;
+
+    // Team `text` (a letter "a", "B", or a team name, either case) as its number. Throws
+    // BadChoice.
+    int team(const std::string& text, const char* option) const;
+    // The games to play in turn: the given visitors against the given home team, one side
+    // fixed against every other team, or every ordered pairing of two different teams.
+    std::vector<QuickGameChoice> pairings(const std::string& visitors,
+                                          const std::string& home) const;
+};
+
+// League `number` of DUV.DAT in `dir`. Throws BadChoice for a league the set-up screen
+// cannot choose, DataError (the game's message) for a missing or bad file.
+LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, int number);
+
+} // namespace duv

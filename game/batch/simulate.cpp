@@ -1,0 +1,306 @@
+// `duv simulate`: quick games one after another (or on several threads), printed one line or
+// one JSON object each, with an optional table of averages.
+#include "common/app.hpp"
+#include "common/errors.hpp"
+#include "common/random.hpp"
+#include "common/statcolumns.hpp"
+#include "game/batch/batch.hpp"
+#include "game/batch/commands.hpp"
+#include "game/batch/league_choice.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <exception>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+namespace duv {
+
+namespace {
+
+// Per-team totals over the games of a run, for the averages of --summary.
+struct TeamTotals {
+    double teamGames = 0, points = 0, touchdowns = 0, fieldGoals = 0, fieldGoalTries = 0,
+           singles = 0, passAttempts = 0, completions = 0, passYards = 0, interceptions = 0,
+           sacks = 0, rushes = 0, rushYards = 0, punts = 0, puntYards = 0, kickoffReturns = 0,
+           kickoffReturnYards = 0, puntReturns = 0, puntReturnYards = 0, fumbles = 0;
+
+    void add(const QuickGameSide& side) {
+        auto sum = [&side](int column) {
+            double total = 0;
+            for (int p = 1; p <= side.playerCount; ++p)
+                total += side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)];
+            return total;
+        };
+        teamGames += 1;
+        points += side.score;
+        touchdowns += sum(stat::rushTouchdowns) + sum(stat::receivingTouchdowns) +
+                      sum(stat::fumbleReturnTouchdowns) + sum(stat::interceptionTouchdowns) +
+                      sum(stat::kickoffReturnTouchdowns) + sum(stat::puntReturnTouchdowns);
+        fieldGoals += sum(stat::fgGoodUnder20) + sum(stat::fgGood20to29) + sum(stat::fgGood30to39) +
+                      sum(stat::fgGood40to49) + sum(stat::fgGood50Plus);
+        fieldGoalTries += sum(stat::fgAttemptsUnder20) + sum(stat::fgAttempts20to29) +
+                          sum(stat::fgAttempts30to39) + sum(stat::fgAttempts40to49) +
+                          sum(stat::fgAttempts50Plus);
+        singles += sum(stat::kickoffSingles) + sum(stat::puntSingles) + sum(stat::fgSingles);
+        passAttempts += sum(stat::passAttempts);
+        completions += sum(stat::passCompletions);
+        passYards += sum(stat::passYards);
+        interceptions += sum(stat::passIntercepted);
+        sacks += sum(stat::sacks);
+        rushes += sum(stat::rushCarries);
+        rushYards += sum(stat::rushYards);
+        punts += sum(stat::punts);
+        puntYards += sum(stat::puntYards);
+        kickoffReturns += sum(stat::kickoffReturns);
+        kickoffReturnYards += sum(stat::kickoffReturnYards);
+        puntReturns += sum(stat::puntReturns);
+        puntReturnYards += sum(stat::puntReturnYards);
+        fumbles += sum(stat::fumbles);
+    }
+
+    void add(const TeamTotals& o) {
+        teamGames += o.teamGames;
+        points += o.points;
+        touchdowns += o.touchdowns;
+        fieldGoals += o.fieldGoals;
+        fieldGoalTries += o.fieldGoalTries;
+        singles += o.singles;
+        passAttempts += o.passAttempts;
+        completions += o.completions;
+        passYards += o.passYards;
+        interceptions += o.interceptions;
+        sacks += o.sacks;
+        rushes += o.rushes;
+        rushYards += o.rushYards;
+        punts += o.punts;
+        puntYards += o.puntYards;
+        kickoffReturns += o.kickoffReturns;
+        kickoffReturnYards += o.kickoffReturnYards;
+        puntReturns += o.puntReturns;
+        puntReturnYards += o.puntReturnYards;
+        fumbles += o.fumbles;
+    }
+};
+
+struct Summary {
+    TeamTotals visitors, home;
+    double games = 0, ties = 0;
+
+    void add(const QuickGameResult& r) {
+        visitors.add(r.visitors);
+        home.add(r.home);
+        games += 1;
+        if (r.visitors.score == r.home.score) ties += 1;
+    }
+};
+
+std::string fixed(double value, int decimals) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, res.ptr);
+}
+
+void printSummary(std::ostream& out, const Summary& s) {
+    TeamTotals sum = s.visitors;
+    sum.add(s.home);
+    const TeamTotals& all = sum;
+    struct Line {
+        const char* label;
+        double (*value)(const TeamTotals&);
+        int decimals;
+    };
+    // Per team and game, except the ratios (percent and yards per play) over the whole run.
+    static const Line lines[] = {
+        {"Points", [](const TeamTotals& t) { return t.points / t.teamGames; }, 1},
+        {"Touchdowns", [](const TeamTotals& t) { return t.touchdowns / t.teamGames; }, 2},
+        {"Field goals made", [](const TeamTotals& t) { return t.fieldGoals / t.teamGames; }, 2},
+        {"Field goals tried", [](const TeamTotals& t) { return t.fieldGoalTries / t.teamGames; },
+         2},
+        {"Singles", [](const TeamTotals& t) { return t.singles / t.teamGames; }, 2},
+        {"Pass attempts", [](const TeamTotals& t) { return t.passAttempts / t.teamGames; }, 1},
+        {"Completions", [](const TeamTotals& t) { return t.completions / t.teamGames; }, 1},
+        {"Completion %",
+         [](const TeamTotals& t) {
+             return t.passAttempts > 0 ? 100 * t.completions / t.passAttempts : 0.0;
+         },
+         1},
+        {"Passing yards", [](const TeamTotals& t) { return t.passYards / t.teamGames; }, 1},
+        {"Interceptions", [](const TeamTotals& t) { return t.interceptions / t.teamGames; }, 2},
+        {"Sacks", [](const TeamTotals& t) { return t.sacks / t.teamGames; }, 2},
+        {"Rushing attempts", [](const TeamTotals& t) { return t.rushes / t.teamGames; }, 1},
+        {"Rushing yards", [](const TeamTotals& t) { return t.rushYards / t.teamGames; }, 1},
+        {"Yards per carry",
+         [](const TeamTotals& t) { return t.rushes > 0 ? t.rushYards / t.rushes : 0.0; }, 2},
+        {"Punts", [](const TeamTotals& t) { return t.punts / t.teamGames; }, 2},
+        {"Punt gross average",
+         [](const TeamTotals& t) { return t.punts > 0 ? t.puntYards / t.punts : 0.0; }, 1},
+        {"Kick-off return average",
+         [](const TeamTotals& t) {
+             return t.kickoffReturns > 0 ? t.kickoffReturnYards / t.kickoffReturns : 0.0;
+         },
+         1},
+        {"Punt return average",
+         [](const TeamTotals& t) {
+             return t.puntReturns > 0 ? t.puntReturnYards / t.puntReturns : 0.0;
+         },
+         1},
+        {"Fumbles", [](const TeamTotals& t) { return t.fumbles / t.teamGames; }, 2},
+    };
+    auto cell = [&out](const std::string& text, std::size_t width) {
+        out << std::string(width > text.size() ? width - text.size() : 0, ' ') << text;
+    };
+    auto label = [&out](const std::string& text) {
+        out << text << std::string(text.size() < 24 ? 24 - text.size() : 0, ' ');
+    };
+    label("Per team and game");
+    cell("Visitors", 10);
+    cell("Home", 10);
+    cell("All", 10);
+    out << '\n';
+    if (s.games == 0) return;
+    for (const Line& line : lines) {
+        label(line.label);
+        for (const TeamTotals* t : {&s.visitors, &s.home, &all})
+            cell(fixed(line.value(*t), line.decimals), 10);
+        out << '\n';
+    }
+    label("Ties %");
+    std::string ties = fixed(100 * s.ties / s.games, 1);
+    cell(ties, 10);
+    cell(ties, 10);
+    cell(ties, 10);
+    out << '\n';
+    label("Games");
+    std::string games = fixed(s.games, 0);
+    cell(games, 10);
+    cell(games, 10);
+    cell(games, 10);
+    out << '\n';
+}
+
+nlohmann::ordered_json sideJson(const QuickGameSide& side) {
+    nlohmann::ordered_json players = nlohmann::ordered_json::array();
+    for (int p = 1; p <= side.playerCount; ++p) {
+        nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+        for (int c = 1; c <= statColumnCount; ++c)
+            stats[std::string(statColumn(c).name)] =
+                side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+        players.push_back(
+            {{"name", side.players[static_cast<std::size_t>(p)]}, {"stats", std::move(stats)}});
+    }
+    return {{"team", side.name}, {"score", side.score}, {"players", std::move(players)}};
+}
+
+std::string gameJson(std::uint64_t number, const QuickGameResult& r) {
+    nlohmann::ordered_json j = {{"game", number},
+                                {"seed", r.seed},
+                                {"league", r.choice.league},
+                                {"visitors", sideJson(r.visitors)},
+                                {"home", sideJson(r.home)}};
+    return j.dump();
+}
+
+// One game of a run: the result, or what went wrong, and the invariant violations found.
+struct GameOutcome {
+    QuickGameResult result;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std::ostream& out,
+                std::ostream& err) {
+    std::uint64_t seed = 0;
+    if (!o.seedText.empty()) {
+        if (!parseWholeNumber(o.seedText, seed)) {
+            err << "duv simulate: --seed needs a whole number, not '" << o.seedText << "'\n";
+            return 2;
+        }
+    } else {
+        seed = timeOfDaySeed();
+    }
+    DataCache cache;
+    std::vector<QuickGameChoice> pairings;
+    try {
+        LeagueChoice league = chooseLeague(dir, cache, o.league);
+        pairings = league.pairings(o.visitors, o.home);
+    } catch (const BadChoice& e) {
+        err << "duv simulate: " << e.what() << '\n';
+        return 2;
+    } catch (const FatalError& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+
+    const std::uint64_t total = static_cast<std::uint64_t>(o.games);
+    const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
+    const std::uint64_t chunk = std::max<std::uint64_t>(256, 16ull * jobs);
+    Summary summary;
+    std::uint64_t violationCount = 0;
+    std::vector<GameOutcome> outcomes;
+    for (std::uint64_t first = 0; first < total; first += chunk) {
+        const std::uint64_t count = std::min(chunk, total - first);
+        outcomes.assign(count, GameOutcome{});
+        auto play = [&](std::uint64_t k) {
+            const std::uint64_t i = first + k;
+            GameOutcome& outcome = outcomes[k];
+            try {
+                QuickGameChoice choice = pairings[i % pairings.size()];
+                choice.save = o.save && i + 1 == total;
+                outcome.result = playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check);
+            } catch (...) {
+                outcome.error = std::current_exception();
+            }
+        };
+        if (jobs == 1 || count == 1) {
+            for (std::uint64_t k = 0; k < count; ++k) play(k);
+        } else {
+            std::atomic<std::uint64_t> next{0};
+            std::vector<std::thread> workers;
+            for (unsigned t = 0; t < std::min<std::uint64_t>(jobs, count); ++t)
+                workers.emplace_back([&] {
+                    for (std::uint64_t k; (k = next.fetch_add(1)) < count;) play(k);
+                });
+            for (std::thread& w : workers) w.join();
+        }
+        // Results in game order, whatever thread played them.
+        for (std::uint64_t k = 0; k < count; ++k) {
+            const GameOutcome& outcome = outcomes[k];
+            if (outcome.error) {
+                out.flush();
+                try {
+                    std::rethrow_exception(outcome.error);
+                } catch (const std::exception& e) {
+                    err << e.what() << '\n';
+                }
+                return 1;
+            }
+            const QuickGameResult& r = outcome.result;
+            if (o.json)
+                out << gameJson(first + k + 1, r) << '\n';
+            else
+                out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
+                    << r.home.score << '\n';
+            if (o.summary) summary.add(r);
+            for (const std::string& v : r.violations) {
+                ++violationCount;
+                err << "game " << first + k + 1 << " (seed " << r.seed << "): " << v << '\n';
+            }
+        }
+    }
+    if (o.summary) printSummary(out, summary);
+    out.flush();
+    if (violationCount > 0) {
+        err << "duv simulate: " << violationCount << " box-score violation"
+            << (violationCount == 1 ? "" : "s") << " in " << total << " games\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace duv

@@ -1,0 +1,121 @@
+#include "game/stats/invariants.hpp"
+
+#include "common/statcolumns.hpp"
+#include "game/stats/stats_output.hpp"
+#include "statsprog/season_file.hpp"
+
+#include <string_view>
+
+namespace duv {
+
+namespace {
+
+int total(const TeamSide& team, int column) {
+    int sum = 0;
+    for (int p = 1; p <= static_cast<int>(team.playerCount) && p <= maxPlayers; ++p)
+        sum += team.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)];
+    return sum;
+}
+
+int total(const TeamSide& team, std::initializer_list<int> columns) {
+    int sum = 0;
+    for (int c : columns) sum += total(team, c);
+    return sum;
+}
+
+std::string figures(std::string_view a, int x, std::string_view b, int y) {
+    return std::string(a) + " " + std::to_string(x) + ", " + std::string(b) + " " +
+           std::to_string(y);
+}
+
+void checkSide(const Game& g, int s, std::vector<std::string>& out) {
+    const TeamSide& team = g.side(s);
+    const TeamSide& other = g.side(s == 1 ? 2 : 1);
+    const std::string who = (s == 1 ? "visitors " : "home ") + team.name + ": ";
+    const int score = static_cast<int>(s == 2 ? g.homeScore : g.visitorScore);
+
+    // Every point but a safety touch (2) and a two-point convert (2) is credited to a player.
+    const int touchdowns = total(team, {stat::rushTouchdowns, stat::receivingTouchdowns,
+                                        stat::fumbleReturnTouchdowns, stat::interceptionTouchdowns,
+                                        stat::kickoffReturnTouchdowns, stat::puntReturnTouchdowns});
+    const int fieldGoals = total(team, {stat::fgGoodUnder20, stat::fgGood20to29, stat::fgGood30to39,
+                                        stat::fgGood40to49, stat::fgGood50Plus});
+    const int singles = total(team, {stat::kickoffSingles, stat::puntSingles, stat::fgSingles});
+    const int credited =
+        6 * touchdowns + 3 * fieldGoals + total(team, stat::convertsGood) + singles;
+    const int rest = score - credited;
+    if (rest < 0 || rest % 2 != 0)
+        out.push_back(who + figures("score", score, "points credited to players", credited) +
+                      " (the rest must be safety touches and two-point converts)");
+
+    if (total(team, stat::receptions) != total(team, stat::passCompletions))
+        out.push_back(who + figures("receptions", total(team, stat::receptions), "completions",
+                                    total(team, stat::passCompletions)));
+    if (total(team, stat::receivingYards) != total(team, stat::passYards))
+        out.push_back(who + figures("receiving yards", total(team, stat::receivingYards),
+                                    "passing yards", total(team, stat::passYards)));
+    if (total(team, stat::receivingTouchdowns) != total(team, stat::passTouchdowns))
+        out.push_back(who + figures("receiving touchdowns", total(team, stat::receivingTouchdowns),
+                                    "passing touchdowns", total(team, stat::passTouchdowns)));
+    // Every carry and catch that does not score ends in a tackle by the other side.
+    const int stopped = total(team, {stat::rushCarries, stat::receptions}) -
+                        total(team, {stat::rushTouchdowns, stat::receivingTouchdowns});
+    if (total(other, stat::tackles) != stopped)
+        out.push_back(who + figures("carries and catches short of a touchdown", stopped,
+                                    "tackles by the other side", total(other, stat::tackles)));
+    for (int c = 1; c <= statColumnCount; ++c) {
+        for (int p = 1; p <= static_cast<int>(team.playerCount) && p <= maxPlayers; ++p) {
+            const int v = team.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+            if (isMaxColumn(c) && v < 0)
+                out.push_back(who + team.playerText[static_cast<std::size_t>(p)][1] + " " +
+                              std::string(statColumn(c).name) + " " + std::to_string(v));
+        }
+    }
+}
+
+void checkStatsFile(const Game& g, std::vector<std::string>& out) {
+    GameStatsFile file;
+    try {
+        DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
+        file = readGameStats(in);
+    } catch (const DataError& e) {
+        out.push_back(std::string("STATS.DAT cannot be read back: ") + e.what());
+        return;
+    }
+    for (int s = 1; s <= 2; ++s) {
+        const TeamSide& team = g.side(s);
+        const TeamGameBlock& block = s == 1 ? file.visitor : file.home;
+        const int n = static_cast<int>(team.playerCount);
+        const float own = s == 2 ? g.homeScore : g.visitorScore;
+        const float other = s == 2 ? g.visitorScore : g.homeScore;
+        bool same =
+            block.playerCount == n && block.ownPoints == own && block.opponentPoints == other;
+        for (int p = 1; same && p <= n; ++p) {
+            same = block.playerName[static_cast<std::size_t>(p)] ==
+                   team.playerText[static_cast<std::size_t>(p)][1];
+            for (int c = 1; same && c <= statColumnCount; ++c)
+                same = block.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] ==
+                       team.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+        }
+        if (!same)
+            out.push_back(std::string(s == 1 ? "visitors" : "home") +
+                          " block of STATS.DAT read back differs from the game's table");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> boxScoreViolations(const Game& g) {
+    std::vector<std::string> out;
+    for (int s = 1; s <= 2; ++s) checkSide(g, s, out);
+    // A fumble is recovered by one side or the other.
+    const int fumbles = total(g.visitor, stat::fumbles) + total(g.home, stat::fumbles);
+    const int recoveries =
+        total(g.visitor, stat::fumbleRecoveries) + total(g.home, stat::fumbleRecoveries);
+    if (fumbles != recoveries)
+        out.push_back("both teams: " + figures("fumbles", fumbles, "recoveries", recoveries));
+    checkStatsFile(g, out);
+    return out;
+}
+
+} // namespace duv

@@ -1,0 +1,15 @@
+#pragma once
+// The box score of a finished game checked for figures that cannot be: what one team's
+// statistics say about the other's, the points they add up to, and the trip through
+// STATS.DAT. Used by `duv simulate --check` after every game.
+#include "game/state/game_state.hpp"
+
+#include <string>
+#include <vector>
+
+namespace duv {
+
+// One line per broken rule, naming the team and the figures; empty when the box score holds.
+std::vector<std::string> boxScoreViolations(const Game& g);
+
+} // namespace duv

@@ -1,0 +1,364 @@
+// Batch play: the fidelity contract with the interactive quick game, identical output for any
+// number of threads, a season folded game by game, and the messages for bad choices.
+#include "common/app.hpp"
+#include "common/errors.hpp"
+#include "common/screen.hpp"
+#include "game/batch/batch.hpp"
+#include "game/batch/commands.hpp"
+#include "game/flow/flow.hpp"
+#include "statsprog/season_file.hpp"
+#include "tests/support/fixture_league.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace duv;
+using duv::testing::TempDir;
+
+namespace {
+
+// A copy of the installed league in a temporary directory.
+void copyLeague(const TempDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), dir.path / entry.path().filename());
+}
+
+// A user at the keyboard who reads the screen: any key at the title, the league's digit,
+// V and H with the team letters and P on the set-up screen, 3 at the post-game menu, and Q on
+// any other screen that waits for a key (the line-up screens). It knows nothing of the order
+// in which the program asks.
+class ScreenReadingUser final : public Keyboard {
+  public:
+    ScreenReadingUser(const Screen& screen, int league, char visitors, char home)
+        : screen_(screen), league_(league), visitors_(visitors), home_(home) {}
+    int getKey() override {
+        if (++keys_ > 200) throw EndOfInput{}; // lost: the test fails on the missing file
+        if (screen_.rowText(20).find("Press Any Key To Start Game") != std::string::npos)
+            return ' ';
+        const std::string prompt = screen_.rowTrimmed(22);
+        if (prompt.starts_with("Visiting team (type letter) ?")) return visitors_;
+        if (prompt.starts_with("Home team (type letter) ?")) return home_;
+        if (screen_.rowText(21).find("P Play Game") != std::string::npos) {
+            if (league_ != 1 && !leagueChosen_) {
+                leagueChosen_ = true;
+                return '0' + league_;
+            }
+            auto shownName = [this](int col, int len) {
+                std::string s = screen_.textAt(11, col, len);
+                return s.find_first_not_of(' ') != std::string::npos;
+            };
+            if (!shownName(33, 13)) return 'V';
+            if (!shownName(57, 20)) return 'H';
+            return 'P';
+        }
+        if (screen_.rowText(24).starts_with("1 PRINT STATS")) return '3';
+        return 'Q';
+    }
+
+  private:
+    const Screen& screen_;
+    int league_;
+    char visitors_, home_;
+    bool leagueChosen_ = false;
+    int keys_ = 0;
+};
+
+// STATS.DAT as a user gets it from `duv --seed S`: a quick game saved with 3.
+std::string interactiveStatsFile(std::uint64_t seed, int league, char visitors, char home) {
+    TempDir dir("interactive");
+    copyLeague(dir);
+    HeadlessPlatform hp;
+    hp.useSeeded = true;
+    hp.seeded = SeededRandom(seed);
+    hp.dir = dir.path;
+    ScreenReadingUser user(hp.screen, league, visitors, home);
+    Platform io = hp.platform();
+    Game g(Platform{io.screen, user, io.random, io.speaker, io.printer, io.launcher, io.dir});
+    EXPECT_THROW(runProgram(g), RecordingLauncher::LaunchRequestForTest);
+    return dir.read("STATS.DAT");
+}
+
+int simulate(const std::filesystem::path& dir, SimulateOptions o, std::string& out,
+             std::string& err) {
+    std::ostringstream o1, o2;
+    int status = runSimulate(o, dir, o1, o2);
+    out = o1.str();
+    err = o2.str();
+    return status;
+}
+
+} // namespace
+
+TEST(BatchFidelity, SimulateSavesTheSameStatsFileAsTheInteractiveQuickGame) {
+    struct Case {
+        std::uint64_t seed;
+        int league;
+        std::string visitors, home;
+        char visitorKey, homeKey;
+    } cases[] = {
+        {1, 1, "A", "E", 'a', 'e'},
+        {77, 1, "c", "b", 'C', 'B'},
+        {20261214, 1, "FROSTVALE", "i", 'I', 'I'},
+        {5, 2, "B", "A", 'b', 'a'},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            interactiveStatsFile(c.seed, c.league, c.visitorKey, c.homeKey);
+        ASSERT_GT(expected.size(), 1000u) << c.seed;
+        TempDir dir("simulate");
+        copyLeague(dir);
+        SimulateOptions o;
+        o.seedText = std::to_string(c.seed);
+        o.league = c.league;
+        o.visitors = c.visitors;
+        o.home = c.home;
+        o.save = true;
+        std::string out, err;
+        ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
+        EXPECT_EQ(dir.read("STATS.DAT"), expected) << "seed " << c.seed;
+    }
+}
+
+TEST(BatchFidelity, TheFirstGameOfARunUsesTheSeedItself) {
+    EXPECT_EQ(gameSeed(42, 0), 42u);
+    EXPECT_NE(gameSeed(42, 1), gameSeed(42, 2));
+    EXPECT_NE(gameSeed(42, 1), gameSeed(43, 1));
+}
+
+TEST(BatchSimulate, OutputIsTheSameForAnyNumberOfThreads) {
+    TempDir dir("jobs");
+    copyLeague(dir);
+    SimulateOptions o;
+    o.seedText = "9";
+    o.games = 40;
+    o.json = true;
+    o.summary = true;
+    o.check = true; // and every box score holds
+    std::string one, two, err;
+    ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
+    o.jobs = 2;
+    ASSERT_EQ(simulate(dir.path, o, two, err), 0) << err;
+    EXPECT_EQ(one, two);
+    // 40 JSON lines (every pairing of the league in turn), then the table.
+    std::istringstream lines(one);
+    std::string line;
+    int json = 0;
+    while (std::getline(lines, line) && line.starts_with("{")) ++json;
+    EXPECT_EQ(json, 40);
+    EXPECT_NE(one.find("\"passAttempts\":"), std::string::npos);
+    EXPECT_NE(one.find("Completion %"), std::string::npos);
+}
+
+TEST(BatchSimulate, PrintsOneLinePerGameAndPlaysEveryPairingInTurn) {
+    TempDir dir("lines");
+    duv::testing::writeFixtureLeague(dir);
+    SimulateOptions o;
+    o.seedText = "4";
+    o.games = 7;
+    std::string out, err;
+    ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
+    std::istringstream lines(out);
+    std::vector<std::string> teams;
+    for (std::string line; std::getline(lines, line);) {
+        // "Aville 13, Bton 10"
+        std::size_t comma = line.find(", ");
+        ASSERT_NE(comma, std::string::npos) << line;
+        teams.push_back(line.substr(0, line.rfind(' ', comma)) + " at " +
+                        line.substr(comma + 2, line.rfind(' ') - comma - 2));
+    }
+    EXPECT_EQ(teams, (std::vector<std::string>{"Aville at Bton", "Aville at Cford",
+                                               "Bton at Aville", "Bton at Cford", "Cford at Aville",
+                                               "Cford at Bton", "Aville at Bton"}));
+}
+
+TEST(BatchSimulate, BadChoicesAndFilesAreReported) {
+    TempDir dir("bad");
+    duv::testing::writeFixtureLeague(dir);
+    struct Case {
+        const char* name;
+        std::string visitors, home;
+        int league;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"letter beyond the league", "D", "", 1, 2, "--visitors \"D\": no such team in league 1"},
+        {"unknown name", "", "Zville", 1, 2, "--home \"Zville\": no such team"},
+        {"league not listed", "", "", 3, 2, "--league 3: DUV.DAT lists 2 leagues"},
+        {"name either case", "aville anchors", "BTON", 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SimulateOptions o;
+        o.visitors = c.visitors;
+        o.home = c.home;
+        o.league = c.league;
+        o.seedText = "1";
+        std::string out, err;
+        EXPECT_EQ(simulate(dir.path, o, out, err), c.status) << c.name;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+        if (c.status != 0) {
+            EXPECT_TRUE(out.empty()) << c.name;
+        }
+    }
+    // The list of teams comes with the message.
+    SimulateOptions o;
+    o.visitors = "Q";
+    std::string out, err;
+    simulate(dir.path, o, out, err);
+    EXPECT_NE(err.find("A Aville, B Bton, C Cford"), std::string::npos) << err;
+
+    // A missing data file: the game's own message, status 1.
+    std::filesystem::remove(dir.path / "GAME.DAT");
+    o = SimulateOptions{};
+    EXPECT_EQ(simulate(dir.path, o, out, err), 1);
+    EXPECT_EQ(err, "File not found GAME.DAT\n");
+    TempDir empty("empty");
+    EXPECT_EQ(simulate(empty.path, o, out, err), 1);
+    EXPECT_EQ(err, "File not found DUV.DAT\n");
+}
+
+TEST(BatchCommandLine, BadOptionsGiveTheMessageTheUsageAndStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"simulate", "--bogus"}, "--bogus"},          {{"simulate", "--games", "0"}, "--games"},
+        {{"simulate", "--games", "many"}, "--games"},  {{"simulate", "--jobs", "0"}, "--jobs"},
+        {{"simulate", "--league", "10"}, "--league"},  {{"season", "--rounds", "x"}, "--rounds"},
+        {{"season", "--visitors", "A"}, "--visitors"}, {{"simulate", "--visitors"}, "--visitors"},
+    };
+    for (const Case& c : cases) {
+        CommandLineParser parser("duv", "");
+        BatchOptions options;
+        addBatchCommands(parser, options);
+        CommandLine cl = parser.parse(c.args);
+        std::ostringstream out, err;
+        EXPECT_EQ(answerCommandLine(cl, "duv", out, err), 2) << c.args[1];
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("Usage: duv " + c.args[0]), std::string::npos) << err.str();
+    }
+    // A bad seed is found when the command runs.
+    SimulateOptions o;
+    o.seedText = "-3";
+    std::ostringstream out, err;
+    EXPECT_EQ(runSimulate(o, ".", out, err), 2);
+    EXPECT_EQ(err.str(), "duv simulate: --seed needs a whole number, not '-3'\n");
+}
+
+TEST(BatchSeason, FoldsEveryGameOnceIntoBothTeamsSeasonFiles) {
+    TempDir dir("season");
+    duv::testing::writeFixtureLeague(dir);
+    SeasonOptions o;
+    o.seedText = "12";
+    o.rounds = 2;
+    std::ostringstream out, err;
+    ASSERT_EQ(runSeason(o, dir.path, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Folded 12 of 12 games into the season files of ONE.LGE."),
+              std::string::npos)
+        << out.str();
+
+    // The same games played again give each team's points for and against.
+    DataCache cache;
+    std::map<int, std::pair<int, int>> points; // team -> for, against
+    std::uint64_t k = 0;
+    for (int round = 1; round <= 2; ++round)
+        for (int home = 1; home <= 3; ++home)
+            for (int visitors = 1; visitors <= 3; ++visitors) {
+                if (visitors == home) continue;
+                TempDir replay("replay");
+                duv::testing::writeFixtureLeague(replay);
+                QuickGameResult r = playQuickGame(replay.path, cache, {1, visitors, home, false},
+                                                  gameSeed(12, k++));
+                points[visitors].first += r.visitors.score;
+                points[visitors].second += r.home.score;
+                points[home].first += r.home.score;
+                points[home].second += r.visitors.score;
+            }
+    const char* files[] = {"AV.SEA", "BT.SEA", "CF.SEA"};
+    for (int t = 1; t <= 3; ++t) {
+        DataReader in = DataReader::fromText(dir.read(files[t - 1]), files[t - 1]);
+        SeasonStatsFile season = readSeasonStats(in);
+        EXPECT_EQ(season.seasonWins + season.seasonLosses + season.seasonTies, 8) << files[t - 1];
+        EXPECT_EQ(season.seasonPointsFor, points[t].first) << files[t - 1];
+        EXPECT_EQ(season.seasonPointsAgainst, points[t].second) << files[t - 1];
+    }
+    // The standings as the season program shows them: both groups, every team.
+    for (const char* shown : {"EAST", "WEST", "Aville", "Bton", "Cford"})
+        EXPECT_NE(out.str().find(shown), std::string::npos) << shown << "\n" << out.str();
+}
+
+TEST(BatchSeason, StopsAtTheFirstGameThatCannotBeFolded) {
+    TempDir dir("season-bad");
+    duv::testing::writeFixtureLeague(dir);
+    std::filesystem::remove(dir.path / "CF.SEA");
+    const std::string before = dir.read("AV.SEA");
+    SeasonOptions o;
+    o.seedText = "2";
+    std::ostringstream out, err;
+    EXPECT_EQ(runSeason(o, dir.path, out, err), 1);
+    // Home A: B at A, then C at A, which names the missing file.
+    EXPECT_NE(out.str().find("Folded 1 of 6 games"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("game 2 (Cford at Aville) not folded: File not found CF.SEA"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(dir.read("AV.SEA"), before); // the first game is in
+}
+
+TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
+    TempDir dir("season-stop");
+    duv::testing::writeFixtureLeague(dir);
+    const std::string untouched = dir.read("AV.SEA");
+    SeasonOptions o;
+    o.seedText = "3";
+    o.rounds = 100;
+    std::ostringstream out, err;
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        // Once the first game is in, Ctrl-C.
+        while (!done && dir.read("AV.SEA") == untouched)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!done) ::kill(::getpid(), SIGINT);
+    });
+    const int status = runSeason(o, dir.path, out, err);
+    done = true;
+    interrupter.join();
+    ASSERT_EQ(status, 130) << out.str() << err.str();
+    int folded = -1;
+    ASSERT_EQ(std::sscanf(out.str().c_str(), "Folded %d of 600 games", &folded), 1) << out.str();
+    EXPECT_GT(folded, 0);
+    EXPECT_LT(folded, 600);
+    EXPECT_NE(out.str().find("(interrupted)"), std::string::npos);
+    // Every folded game is in both teams' files, no other.
+    float games = 0;
+    for (const char* file : {"AV.SEA", "BT.SEA", "CF.SEA"}) {
+        DataReader in = DataReader::fromText(dir.read(file), file);
+        SeasonStatsFile season = readSeasonStats(in);
+        games += season.seasonWins + season.seasonLosses + season.seasonTies;
+    }
+    EXPECT_EQ(games, 2.0f * static_cast<float>(folded));
+}
+
+TEST(BatchCommandLine, TheProgramsSeedServesTheSubcommand) {
+    TempDir dir("seed");
+    duv::testing::writeFixtureLeague(dir);
+    auto run = [&dir](std::vector<std::string> args) {
+        CommandLineParser parser("duv", "");
+        BatchOptions options;
+        addBatchCommands(parser, options);
+        CommandLine cl = parser.parse(args);
+        std::ostringstream out, err;
+        EXPECT_EQ(runBatchCommand(cl, options, dir.path, out, err), 0) << err.str();
+        return out.str();
+    };
+    const std::string after = run({"simulate", "--seed", "42", "--games", "3"});
+    EXPECT_EQ(run({"--seed", "42", "simulate", "--games", "3"}), after);
+    EXPECT_NE(run({"simulate", "--seed", "43", "--games", "3"}), after);
+}
