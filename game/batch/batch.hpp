@@ -30,6 +30,7 @@ struct QuickGameSide {
     std::string name; // the league's team name
     int score = 0;
     int playerCount = 0;
+    int penalties = 0; // flags thrown against the team, declined or not
     std::array<std::string, maxPlayers + 1> players{};       // 1..playerCount
     std::array<std::array<i16, 61>, maxPlayers + 1> stats{}; // [player][column 1..60]
 };

@@ -27,7 +27,7 @@ struct TeamTotals {
     double teamGames = 0, points = 0, touchdowns = 0, fieldGoals = 0, fieldGoalTries = 0,
            singles = 0, passAttempts = 0, completions = 0, passYards = 0, interceptions = 0,
            sacks = 0, rushes = 0, rushYards = 0, punts = 0, puntYards = 0, kickoffReturns = 0,
-           kickoffReturnYards = 0, puntReturns = 0, puntReturnYards = 0, fumbles = 0;
+           kickoffReturnYards = 0, puntReturns = 0, puntReturnYards = 0, fumbles = 0, penalties = 0;
 
     void add(const QuickGameSide& side) {
         auto sum = [&side](int column) {
@@ -61,6 +61,7 @@ struct TeamTotals {
         puntReturns += sum(stat::puntReturns);
         puntReturnYards += sum(stat::puntReturnYards);
         fumbles += sum(stat::fumbles);
+        penalties += side.penalties;
     }
 
     void add(const TeamTotals& o) {
@@ -84,6 +85,7 @@ struct TeamTotals {
         puntReturns += o.puntReturns;
         puntReturnYards += o.puntReturnYards;
         fumbles += o.fumbles;
+        penalties += o.penalties;
     }
 };
 
@@ -150,6 +152,7 @@ void printSummary(std::ostream& out, const Summary& s) {
          },
          1},
         {"Fumbles", [](const TeamTotals& t) { return t.fumbles / t.teamGames; }, 2},
+        {"Penalties", [](const TeamTotals& t) { return t.penalties / t.teamGames; }, 2},
     };
     auto cell = [&out](const std::string& text, std::size_t width) {
         out << std::string(width > text.size() ? width - text.size() : 0, ' ') << text;
@@ -193,7 +196,10 @@ nlohmann::ordered_json sideJson(const QuickGameSide& side) {
         players.push_back(
             {{"name", side.players[static_cast<std::size_t>(p)]}, {"stats", std::move(stats)}});
     }
-    return {{"team", side.name}, {"score", side.score}, {"players", std::move(players)}};
+    return {{"team", side.name},
+            {"score", side.score},
+            {"penalties", side.penalties},
+            {"players", std::move(players)}};
 }
 
 std::string gameJson(std::uint64_t number, const QuickGameResult& r) {

@@ -107,6 +107,7 @@ void scrimmagePenalty(Game& g) {
     Screen& sc = g.io.screen;
     announce(g);
     const int fouler = foulingSide(g);
+    g.side(fouler).penaltiesCalled += 1;
     sc.print("TO ");
     sc.print(teamTitle(g, fouler));
     const bool offenceFouled = fouler == g.offense();
@@ -172,6 +173,7 @@ void puntPenalty(Game& g) {
     announce(g);
     // The punt has been returned: the receiving side is in possession.
     const int fouler = foulingSide(g);
+    g.side(fouler).penaltiesCalled += 1;
     int k;
     if (fouler != g.offense()) {
         k = puntingSideFoul;

@@ -26,6 +26,7 @@ void resetGame(Game& g) {
     g.homeScore = 0;
     for (TeamSide* t : {&g.visitor, &g.home}) {
         for (auto& row : t->gameStats) row.fill(0);
+        t->penaltiesCalled = 0;
         int n = std::clamp(static_cast<int>(t->playerCount), 0, maxPlayers);
         for (int p = 1; p <= n; ++p) t->ratings[static_cast<std::size_t>(p)][0] = 0;
     }

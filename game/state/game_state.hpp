@@ -45,6 +45,7 @@ struct TeamSide {
     float lineSumA = 0;                       // offensive slots' position ratings
     float lineSumB = 0;                       // defensive slots' position ratings
     std::array<std::array<i16, 61>, maxPlayers + 1> gameStats{}; // [player][column 1..60]
+    int penaltiesCalled = 0; // flags thrown against this side in the game, declined or not
 
     const std::string& playerName(int p) const { return playerText[clampPlayer(p)][1]; }
     // The name as a game screen shows it (cut to shownNameLength).

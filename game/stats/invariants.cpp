@@ -63,6 +63,17 @@ void checkSide(const Game& g, int s, std::vector<std::string>& out) {
     if (total(other, stat::tackles) != stopped)
         out.push_back(who + figures("carries and catches short of a touchdown", stopped,
                                     "tackles by the other side", total(other, stat::tackles)));
+    // Every kick-off but an onside kick is either returned by the other side or goes through
+    // the end zone for a single; a return tackled in the returner's own end zone is a single
+    // as well: every kick-off not returned is a single, and no more singles than kick-offs.
+    const int kickoffs = total(team, stat::kickoffs);
+    const int returned = total(other, stat::kickoffReturns);
+    const int kickoffSingles = total(team, stat::kickoffSingles);
+    if (returned > kickoffs || kickoffs > returned + kickoffSingles || kickoffSingles > kickoffs)
+        out.push_back(who + "kick-offs " + std::to_string(kickoffs) +
+                      ", returned by the other side " + std::to_string(returned) +
+                      ", kick-off singles " + std::to_string(kickoffSingles) +
+                      " (returns <= kick-offs <= returns + singles, singles <= kick-offs)");
     for (int c = 1; c <= statColumnCount; ++c) {
         for (int p = 1; p <= static_cast<int>(team.playerCount) && p <= maxPlayers; ++p) {
             const int v = team.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -156,6 +157,58 @@ TEST(BatchSimulate, OutputIsTheSameForAnyNumberOfThreads) {
     EXPECT_EQ(json, 40);
     EXPECT_NE(one.find("\"passAttempts\":"), std::string::npos);
     EXPECT_NE(one.find("Completion %"), std::string::npos);
+}
+
+// The flags counted against each team are the penalties of the game: with the sound on, every
+// penalty message opens with the game's only tone, and the sound changes nothing else.
+TEST(BatchSimulate, PenaltiesCountTheFlagsThrownInTheGame) {
+    TempDir dir("penalties");
+    copyLeague(dir);
+    for (std::uint64_t seed : {1u, 77u}) {
+        DataCache cache;
+        const QuickGameChoice choice{1, 1, 2, false};
+        const QuickGameResult r = playQuickGame(dir.path, cache, choice, seed);
+
+        HeadlessPlatform hp;
+        hp.useSeeded = true;
+        hp.seeded = SeededRandom(seed);
+        hp.dir = dir.path;
+        std::string keys = quickGameKeys(choice);
+        keys.insert(1, "S"); // the sound on, on the set-up screen
+        hp.keyboard.type(keys);
+        Game g(hp.platform());
+        EXPECT_THROW(runProgram(g), ProgramExit) << seed;
+        EXPECT_EQ(g.visitorScore, r.visitors.score) << seed << ": the same game";
+        EXPECT_EQ(g.homeScore, r.home.score) << seed;
+        EXPECT_GT(hp.speaker.tones, 0) << seed;
+        EXPECT_EQ(r.visitors.penalties + r.home.penalties, hp.speaker.tones) << seed;
+        EXPECT_EQ(g.visitor.penaltiesCalled, r.visitors.penalties) << seed;
+        EXPECT_EQ(g.home.penaltiesCalled, r.home.penalties) << seed;
+
+        // The first game of a run is this game: its JSON carries the counts, and the table
+        // averages them.
+        SimulateOptions o;
+        o.seedText = std::to_string(seed);
+        o.visitors = "A";
+        o.home = "B";
+        o.json = true;
+        o.summary = true;
+        std::string out, err;
+        ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
+        EXPECT_NE(out.find("\"score\":" + std::to_string(r.visitors.score) +
+                           ",\"penalties\":" + std::to_string(r.visitors.penalties) + ","),
+                  std::string::npos)
+            << out.substr(0, 200);
+        EXPECT_NE(out.find("\"score\":" + std::to_string(r.home.score) +
+                           ",\"penalties\":" + std::to_string(r.home.penalties) + ","),
+                  std::string::npos);
+        std::ostringstream row;
+        row << std::fixed << std::setprecision(2) << "Penalties" << std::string(15, ' ')
+            << std::setw(10) << double(r.visitors.penalties) << std::setw(10)
+            << double(r.home.penalties) << std::setw(10)
+            << (r.visitors.penalties + r.home.penalties) / 2.0 << '\n';
+        EXPECT_NE(out.find(row.str()), std::string::npos) << out;
+    }
 }
 
 TEST(BatchSimulate, PrintsOneLinePerGameAndPlaysEveryPairingInTurn) {

@@ -82,6 +82,8 @@ TEST(ScrimmagePenalty, ChanceGrowsWithTheTwoTendencies) {
         EXPECT_EQ(s.drawsLeft(), 0u) << c.v << "+" << c.h << " at " << c.r;
         EXPECT_EQ(s.g.penaltyFlag, c.called ? 1 : 0) << c.v << "+" << c.h << " at " << c.r;
         EXPECT_EQ(s.g.ballOn, c.called ? 35 : 40);
+        EXPECT_EQ(s.g.visitor.penaltiesCalled, c.called ? 1 : 0) << "the visitors fouled";
+        EXPECT_EQ(s.g.home.penaltiesCalled, 0);
     }
 }
 
@@ -132,6 +134,9 @@ TEST(ScrimmagePenalty, KindsBySideAndPlay) {
         EXPECT_EQ(s.shot(0, 24), c.expected) << c.name;
         EXPECT_EQ(s.kb.shots[0].at(24, 1).fg, 14) << c.name;
         EXPECT_EQ(s.kb.shots[0].at(24, 1).bg, 0) << c.name;
+        // A declined flag still counts against the side that fouled.
+        EXPECT_EQ(s.g.visitor.penaltiesCalled, c.side == visitors ? 1 : 0) << c.name;
+        EXPECT_EQ(s.g.home.penaltiesCalled, c.side == home ? 1 : 0) << c.name;
     }
 }
 
@@ -358,6 +363,8 @@ TEST(PuntPenalty, ChanceFromTheRoundedSums) {
         puntPenalty(p.g);
         EXPECT_EQ(p.drawsLeft(), 0u) << c.v << "+" << c.h << " at " << c.r;
         EXPECT_EQ(p.g.penaltyFlag, c.called ? 1 : 0) << c.v << "+" << c.h << " at " << c.r;
+        EXPECT_EQ(p.g.visitor.penaltiesCalled, c.called ? 1 : 0);
+        EXPECT_EQ(p.g.home.penaltiesCalled, 0);
     }
 }
 
@@ -410,6 +417,9 @@ TEST(PuntPenalty, KindsAndEnforcement) {
         EXPECT_EQ(p.g.ballOn, c.ballOn) << c.name;
         EXPECT_EQ(p.g.down, 1) << c.name;
         EXPECT_EQ(p.g.yardsToGo, 10) << c.name;
+        const bool visitorsFouled = c.draws.front() == visitors;
+        EXPECT_EQ(p.g.visitor.penaltiesCalled, visitorsFouled ? 1 : 0) << c.name;
+        EXPECT_EQ(p.g.home.penaltiesCalled, visitorsFouled ? 0 : 1) << c.name;
     }
 }
 

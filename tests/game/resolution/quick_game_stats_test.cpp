@@ -27,8 +27,8 @@ struct Totals {
 };
 
 // The smallest score the side's credited plays account for: touchdowns of every kind,
-// converts, field goals and singles (two-point converts, safety touches and singles on
-// kick-off returns are not credited to anyone).
+// converts, field goals and singles (two-point converts and safety touches are not credited
+// to anyone).
 long creditedPoints(const Totals& t) {
     using namespace duv::stat;
     long touchdowns = t[rushTouchdowns] + t[passTouchdowns] + t[fumbleReturnTouchdowns] +
@@ -88,7 +88,11 @@ TEST(QuickGameStatistics, EveryCreditLandsOnTheRightSide) {
             EXPECT_EQ(own[tackles], other[rushCarries] - other[rushTouchdowns] + other[receptions] -
                                         other[receivingTouchdowns])
                 << who;
-            EXPECT_EQ(other[kickoffReturns] + own[kickoffSingles], own[kickoffs]) << who;
+            // A kick-off is returned or goes through the end zone for a single; a return
+            // tackled in the returner's end zone is a single as well.
+            EXPECT_LE(other[kickoffReturns], own[kickoffs]) << who;
+            EXPECT_LE(own[kickoffs], other[kickoffReturns] + own[kickoffSingles]) << who;
+            EXPECT_LE(own[kickoffSingles], own[kickoffs]) << who;
 
             // Every point scored by the side is accounted for by its own credits.
             const long points = static_cast<long>(g.score(s));

@@ -97,3 +97,41 @@ TEST(BoxScore, EachBrokenFigureIsNamed) {
         EXPECT_NE(found[0].find(c.message), std::string::npos) << c.what << ": " << found[0];
     }
 }
+
+// A kick-off is returned or goes through the end zone for a single; a return tackled in the
+// returner's own end zone is a single too, so returns and singles may add up to one more than
+// the kick-offs for each such return. An onside kick is neither a kick-off nor a return.
+TEST(BoxScore, KickOffsAreReturnedOrSingles) {
+    struct Case {
+        const char* what;
+        int kickoffs, returns, singles;
+        bool holds;
+    } cases[] = {
+        {"every kick-off returned", 3, 3, 0, true},
+        {"one through the end zone", 3, 2, 1, true},
+        {"one return tackled in the end zone", 3, 3, 1, true},
+        {"one through, one tackled in the end zone", 3, 2, 2, true},
+        {"all through the end zone", 2, 0, 2, true},
+        {"onside kicks only", 0, 0, 0, true},
+        {"a return of no kick-off", 3, 4, 0, false},
+        {"a kick-off neither returned nor a single", 3, 1, 1, false},
+        {"more singles than kick-offs", 1, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        BoxScoreGame t;
+        t.g.visitor.gameStats[1][duv::stat::kickoffs] = static_cast<i16>(c.kickoffs);
+        t.g.visitor.gameStats[1][duv::stat::kickoffSingles] = static_cast<i16>(c.singles);
+        t.g.home.gameStats[3][duv::stat::kickoffReturns] = static_cast<i16>(c.returns);
+        t.g.visitorScore += static_cast<float>(c.singles);
+        std::vector<std::string> found = boxScoreViolations(t.g);
+        if (c.holds) {
+            EXPECT_EQ(found, std::vector<std::string>{}) << c.what;
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.what << ": " << ::testing::PrintToString(found);
+            EXPECT_NE(found[0].find("visitors AVILLE: kick-offs " + std::to_string(c.kickoffs) +
+                                    ", returned by the other side " + std::to_string(c.returns)),
+                      std::string::npos)
+                << c.what << ": " << found[0];
+        }
+    }
+}
