@@ -33,6 +33,13 @@ class RecordingSpeaker final : public Speaker {
     int beeps = 0, tones = 0, lastHertz = 0, lastMs = 0;
 };
 
+// No sound at all (batch play).
+class SilentSpeaker final : public Speaker {
+  public:
+    void beep() override {}
+    void tone(int, int) override {}
+};
+
 // The printer: lines of text, each ended with CR LF by the printer.
 class Printer {
   public:
@@ -40,6 +47,12 @@ class Printer {
     virtual void printLine(std::string_view line) = 0;
     // Finish a listing (flush, close a pipe). Throws FatalError-free: returns false on failure.
     virtual bool finish() { return true; }
+};
+
+// Prints nothing: batch play has no printer, and a listing would go nowhere.
+class NoPrinter final : public Printer {
+  public:
+    void printLine(std::string_view) override {}
 };
 
 class MemoryPrinter final : public Printer {

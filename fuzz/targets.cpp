@@ -47,7 +47,8 @@ void writeFile(const fs::path& path, std::string_view text) {
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-using Files = std::map<std::string, std::string>;
+using duv::testing::Files;
+using duv::testing::snapshot;
 
 // Writes the fixture league's files into a directory.
 struct Writer {
@@ -58,15 +59,6 @@ struct Writer {
         if (gameFiles || !gameFile) writeFile(dir / name, text);
     }
 };
-
-Files snapshot(const fs::path& dir) {
-    Files f;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        f[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return f;
-}
 
 // A reader's message must name the file it read.
 void expectNamed(const DataError& e, std::string_view file) {

@@ -45,18 +45,6 @@ class BatchLauncher final : public Launcher {
     bool launch(const std::string&, std::string&) override { throw StatsSaved{}; }
 };
 
-// Nothing is printed in a quick game; a listing would go nowhere.
-class NoPrinter final : public Printer {
-  public:
-    void printLine(std::string_view) override {}
-};
-
-class SilentSpeaker final : public Speaker {
-  public:
-    void beep() override {}
-    void tone(int, int) override {}
-};
-
 void keep(const Game& g, int s, QuickGameSide& out) {
     const TeamSide& team = g.side(s);
     out.name = team.name;

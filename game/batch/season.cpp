@@ -96,17 +96,6 @@ class NoLauncher final : public Launcher {
     }
 };
 
-class NoPrinter final : public Printer {
-  public:
-    void printLine(std::string_view) override {}
-};
-
-class SilentSpeaker final : public Speaker {
-  public:
-    void beep() override {}
-    void tone(int, int) override {}
-};
-
 // A season program run on a headless screen.
 struct StatsRun {
     Screen screen;

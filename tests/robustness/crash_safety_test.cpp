@@ -24,16 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, std::string>; // every file of the directory by name
-
-Files snapshot(const fs::path& dir) {
-    Files f;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        f[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return f;
-}
+using duv::testing::Files;
+using duv::testing::snapshot;
 
 BlockSpec gameBlock(const std::string& file, const std::string& result, int own, int opp,
                     const std::string& prefix) {

@@ -18,16 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
-Files snapshot(const fs::path& dir) {
-    Files f;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        f[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return f;
-}
+using duv::testing::Files;
+using duv::testing::snapshot;
 
 // What a write changes: a file's inode (a rename), size or modification time.
 using Stamps = std::map<std::string, std::tuple<ino_t, off_t, long, long>>;

@@ -4,11 +4,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace duv::testing {
+
+// Every file of a directory by name, with its bytes: two snapshots compare equal when no file
+// was added, removed or changed.
+using Files = std::map<std::string, std::string>;
+inline Files snapshot(const std::filesystem::path& dir) {
+    Files f;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        f[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return f;
+}
 
 // A fresh empty directory under the system temp directory, removed by the destructor.
 struct TempDir {
