@@ -126,8 +126,13 @@ bool parseNumber(const std::string& item, float& value, bool& tooLarge) {
 } // namespace
 
 float DataReader::readNumber() {
+    std::string item;
+    return readNumber(item);
+}
+
+float DataReader::readNumber(std::string& item) {
     bool quoted;
-    std::string item = rawItem(quoted, true);
+    item = rawItem(quoted, true);
     float v = 0;
     bool tooLarge = false;
     if (quoted || !parseNumber(item, v, tooLarge))
@@ -138,13 +143,9 @@ float DataReader::readNumber() {
 }
 
 std::int16_t DataReader::readInt16(std::string_view field) {
-    const std::size_t start = pos_;
-    float v = readNumber();
+    std::string item;
+    float v = readNumber(item);
     if (auto r = roundedIfFits<std::int16_t>(v)) return *r;
-    std::string item = text_.substr(start, pos_ - start);
-    while (!item.empty() && (isBlank(item.front()) || isLineEnd(item.front()))) item.erase(0, 1);
-    while (!item.empty() && (isBlank(item.back()) || isLineEnd(item.back()) || item.back() == ','))
-        item.pop_back();
     outOfRange(item, std::string(field) + " must be -32768..32767");
 }
 

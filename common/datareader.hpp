@@ -53,6 +53,7 @@ class DataReader {
   private:
     DataReader() = default;
     std::string rawItem(bool& quoted, bool number);
+    float readNumber(std::string& item); // also gives the item as read
     [[noreturn]] void pastEnd() const;
 
     std::string text_;

@@ -25,6 +25,14 @@ bool isPlainFileName(std::string_view name) {
     return true;
 }
 
+void requirePlainFileName(std::string_view name, std::string_view source) {
+    if (isPlainFileName(name)) return;
+    std::string msg = "Refused file name " + quotedItem(name);
+    if (!source.empty()) msg += " in " + std::string(source);
+    msg += ": data files must be plain names in the league directory";
+    throw DataError(msg);
+}
+
 namespace {
 std::string upper(std::string_view s) {
     std::string r(s);
@@ -36,12 +44,7 @@ std::string upper(std::string_view s) {
 
 std::filesystem::path resolveDataFile(const std::filesystem::path& dir, std::string_view name,
                                       std::string_view source) {
-    if (!isPlainFileName(name)) {
-        std::string msg = "Refused file name " + quotedItem(name);
-        if (!source.empty()) msg += " in " + std::string(source);
-        msg += ": data files must be plain names in the league directory";
-        throw DataError(msg);
-    }
+    requirePlainFileName(name, source);
     std::filesystem::path exact = dir / std::string(name);
     std::error_code ec;
     if (std::filesystem::exists(exact, ec)) return exact;

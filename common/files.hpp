@@ -11,6 +11,9 @@ namespace duv {
 // True when `name` is a plain file name: not empty, no path separator, no "..", no
 // drive prefix, no control characters.
 bool isPlainFileName(std::string_view name);
+// Refuses (DataError naming `source`, the file the name came from, when given) a name that
+// is not a plain file name.
+void requirePlainFileName(std::string_view name, std::string_view source = {});
 
 // Resolve a data file name in `dir`. Throws DataError when the name is not plain (the
 // message names the file that held it: `source`). A name that does not exist exactly is

@@ -11,10 +11,7 @@ std::vector<std::string> readLeagueDirectory(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         std::string name = in.readText();
-        if (!isPlainFileName(name))
-            throw DataError("Refused file name " + quotedItem(name) +
-                            " in DUV.DAT: data files must be plain names in the league "
-                            "directory");
+        requirePlainFileName(name, "DUV.DAT");
         names.push_back(name);
     }
     return names;
@@ -59,9 +56,7 @@ LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& f
         }
         team.statsFileName = in.readText();
         for (const std::string* f : {&team.fileName, &team.statsFileName})
-            if ((game || f == &team.statsFileName) && !isPlainFileName(*f))
-                throw DataError("Refused file name " + quotedItem(*f) + " in " + fileName +
-                                ": data files must be plain names in the league directory");
+            if (game || f == &team.statsFileName) requirePlainFileName(*f, fileName);
         lf.teams.push_back(team);
     }
     return lf;

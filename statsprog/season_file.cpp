@@ -25,10 +25,6 @@ std::string readWholeFile(const std::filesystem::path& path, const std::string& 
     return ss.str();
 }
 
-std::int16_t readStatValue(DataReader& in) {
-    return in.readInt16("a statistic");
-}
-
 namespace {
 
 void readHeader(DataReader& in, SeasonStatsFile& s) {
@@ -44,7 +40,7 @@ void readHeader(DataReader& in, SeasonStatsFile& s) {
 void readPlayerRecord(DataReader& in, std::string& name, PlayerStatRow& row) {
     name = in.readLine();
     row[0] = 0;
-    for (int c = 1; c <= statColumnCount; ++c) row[c] = readStatValue(in);
+    for (int c = 1; c <= statColumnCount; ++c) row[c] = in.readInt16("a statistic");
 }
 
 void addLine(std::string& out, std::string_view text) {

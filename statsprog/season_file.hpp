@@ -53,9 +53,6 @@ struct GameStatsFile {
 // <name>") when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name);
 
-// A statistic value: a whole number in the 16-bit range, else DataError naming the file.
-std::int16_t readStatValue(DataReader& in);
-
 // Read a whole season file (display name, counts, the m player records).
 SeasonStatsFile readSeasonStats(DataReader& in);
 // Only lines 1 to 7 (the standings need no player records).

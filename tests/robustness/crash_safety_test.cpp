@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using duv::testing::Files;
-using duv::testing::snapshot;
-
 BlockSpec gameBlock(const std::string& file, const std::string& result, int own, int opp,
                     const std::string& prefix) {
     BlockSpec b{file, result, own, opp, {}};

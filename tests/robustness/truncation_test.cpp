@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using duv::testing::Files;
-using duv::testing::snapshot;
-
 // What a write changes: a file's inode (a rename), size or modification time.
 using Stamps = std::map<std::string, std::tuple<ino_t, off_t, long, long>>;
 
