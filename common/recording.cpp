@@ -62,6 +62,16 @@ std::vector<std::string> words(const std::string& line, std::size_t n) {
     return w;
 }
 
+// The services of a recorded or replayed run: keys, printer and launcher go through `via`
+// (a Recorder or a Replayer), which is also told of every down.
+template <class Via>
+Platform platformThrough(Via& via, Screen& screen, Random& random, Speaker& speaker,
+                         const std::filesystem::path& dir) {
+    Platform io{screen, via.keyboard(), random, speaker, via.printer(), via.launcher(), dir};
+    io.monitor = &via;
+    return io;
+}
+
 } // namespace
 
 std::string checkValue(const DownState& s, std::uint64_t draws) {
@@ -222,15 +232,7 @@ void recordRun(const std::filesystem::path& file, const std::string& version, st
     SeededRandom seeded(seed);
     CountingRandom random(seeded);
     Recorder recorder(file, version, seed, keyboard, printer, launcher, random);
-    Platform io{screen,
-                recorder.keyboard(),
-                random,
-                speaker,
-                recorder.printer(),
-                recorder.launcher(),
-                dir,
-                nullptr,
-                &recorder};
+    Platform io = platformThrough(recorder, screen, random, speaker, dir);
     try {
         body(io);
     } catch (const ProgramExit& e) {
@@ -310,15 +312,7 @@ void replayRecording(const Recording& rec, Screen& screen, Speaker& speaker, Key
     SeededRandom seeded(rec.seed);
     CountingRandom random(seeded);
     Replayer replayer(rec, random, cursor);
-    Platform io{screen,
-                replayer.keyboard(),
-                random,
-                speaker,
-                replayer.printer(),
-                replayer.launcher(),
-                dir,
-                nullptr,
-                &replayer};
+    Platform io = platformThrough(replayer, screen, random, speaker, dir);
     try {
         body(io);
     } catch (const ReplayFinished&) {

@@ -113,7 +113,7 @@ LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileN
         DataReader in(teamSeasonPath(dir, d.league, fileName, t), team.statsFileName);
         d.seasons.push_back(readSeasonStats(in));
     }
-    d.standings = computeStandings(dir, d.league, fileName);
+    d.standings = standingsOf(d.league, d.seasons);
     for (int c = 1; c <= leaderCategoryCount; ++c) {
         LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
         table.clear();

@@ -21,17 +21,14 @@ void sortStandings(std::vector<StandingsRow>& rows) {
             if (rows[i].points < rows[j].points) std::swap(rows[i], rows[j]);
 }
 
-std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,
-                                               const LeagueFile& league,
-                                               const std::string& leagueFileName) {
+std::array<StandingsGroup, 2> standingsOf(const LeagueFile& league,
+                                          const std::vector<SeasonStatsFile>& seasons) {
     std::array<StandingsGroup, 2> groups;
     for (std::size_t d = 0; d < 2; ++d)
         if (league.divisions.size() > d) groups[d].divisionName = league.divisions[d].name;
     int firstGroupSize = league.divisions.empty() ? 0 : league.divisions[0].teamCount;
     for (int t = 1; t <= league.teamCount; ++t) {
-        const std::string& name = league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
-        DataReader in(teamSeasonPath(dir, league, leagueFileName, t), name);
-        SeasonStatsFile season = readSeasonHeader(in);
+        const SeasonStatsFile& season = seasons[static_cast<std::size_t>(t - 1)];
         StandingsRow row;
         row.name = season.seasonTeamName;
         row.wins = season.seasonWins;
@@ -44,6 +41,18 @@ std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,
     }
     for (StandingsGroup& g : groups) sortStandings(g.rows);
     return groups;
+}
+
+std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,
+                                               const LeagueFile& league,
+                                               const std::string& leagueFileName) {
+    std::vector<SeasonStatsFile> seasons;
+    for (int t = 1; t <= league.teamCount; ++t) {
+        const std::string& name = league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
+        DataReader in(teamSeasonPath(dir, league, leagueFileName, t), name);
+        seasons.push_back(readSeasonHeader(in));
+    }
+    return standingsOf(league, seasons);
 }
 
 namespace {

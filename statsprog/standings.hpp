@@ -2,6 +2,7 @@
 // The standings: the league's teams in two groups, each ordered by standings points. Shown by
 // the season program's standings screen and written by the export.
 #include "common/league.hpp"
+#include "statsprog/season_file.hpp"
 
 #include <array>
 #include <filesystem>
@@ -31,6 +32,11 @@ void sortStandings(std::vector<StandingsRow>& rows);
 std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,
                                                const LeagueFile& league,
                                                const std::string& leagueFileName);
+
+// The same from the teams' season records already read (team t at seasons[t - 1]; only lines
+// 1 to 7 of each are used).
+std::array<StandingsGroup, 2> standingsOf(const LeagueFile& league,
+                                          const std::vector<SeasonStatsFile>& seasons);
 
 // Team t's (1..teamCount) season file in `dir`.
 std::filesystem::path teamSeasonPath(const std::filesystem::path& dir, const LeagueFile& league,

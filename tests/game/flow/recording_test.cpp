@@ -77,6 +77,12 @@ struct RecordedGame {
         hp.keyboard.type("xVAHBPQQ3"); // both line-up screens as loaded
         record(seed, hp.keyboard, hp);
     }
+    void recordHumanGame(std::uint64_t seed) {
+        HeadlessPlatform hp;
+        SimpleCoach coach(hp.screen);
+        coach.script_ = "xVAHBCCP"; // humans on both sides
+        record(seed, coach, hp);
+    }
     // Replays into a fresh screen; returns the screen's text.
     std::string replay(const std::string& recording) {
         Screen s;
@@ -132,10 +138,7 @@ TEST(Recording, ReplayedHeadlessItReproducesStatsDatAndTheScreen) {
 
 TEST(Recording, AHumanCoachsGameReplaysKeyForKey) {
     RecordedGame r;
-    HeadlessPlatform hp;
-    SimpleCoach coach(hp.screen);
-    coach.script_ = "xVAHBCCP"; // humans on both sides
-    r.record(11, coach, hp);
+    r.recordHumanGame(11);
     Recording rec = parseRecording(r.text(), "game.rec");
     EXPECT_GT(rec.keys.size(), 200u);
     EXPECT_EQ(r.replay(r.text()), r.screen);
@@ -144,10 +147,7 @@ TEST(Recording, AHumanCoachsGameReplaysKeyForKey) {
 
 TEST(Recording, AChangedRecordingStopsOutOfStep) {
     RecordedGame r;
-    HeadlessPlatform hp;
-    SimpleCoach coach(hp.screen);
-    coach.script_ = "xVAHBCCP";
-    r.record(11, coach, hp);
+    r.recordHumanGame(11);
     struct Case {
         const char* what;
         std::string pattern, with;
