@@ -340,22 +340,21 @@ void showPlayerDetail(Game& g, int side, int player) {
     sc.color(sideColour, colour::black);
     sc.clear();
     sc.print(shownName(text[0], 4) + " " + shownName(text[1]));
-    sc.nextZone();
-    sc.color(colour::yellow);
-    sc.print("POSITION 1 ");
-    sc.color(sideColour);
-    sc.print(shownName(text[2], 4));
-    sc.printNumber(team.rating(p, 1));
+    // Position n (1 or 2): its code and the rating in column n.
+    const auto position = [&](int n) {
+        sc.nextZone();
+        sc.color(colour::yellow);
+        sc.print("POSITION " + std::to_string(n) + " ");
+        sc.color(sideColour);
+        sc.print(shownName(text[static_cast<std::size_t>(n) + 1], 4));
+        sc.printNumber(team.rating(p, n));
+    };
+    position(1);
     if (text[2] == "RB") {
         sc.printNumber(team.rating(p, 40));
         sc.printNumber(team.rating(p, 39));
     }
-    sc.nextZone();
-    sc.color(colour::yellow);
-    sc.print("POSITION 2 ");
-    sc.color(sideColour);
-    sc.print(shownName(text[3], 4));
-    sc.printNumber(team.rating(p, 2));
+    position(2);
     sc.nextZone();
     sc.color(colour::yellow);
     sc.newline();
