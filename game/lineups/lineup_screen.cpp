@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace duv {
 
@@ -72,6 +73,10 @@ int rosterCount(const Game& g, int side) {
 
 int dressedCount(const Game& g, int side) {
     return std::clamp(roundInt(g.lineupCount), 0, rosterCount(g, side));
+}
+
+void swapSlots(TeamSide& team, int a, int b) {
+    std::swap(team.lineup[static_cast<std::size_t>(a)], team.lineup[static_cast<std::size_t>(b)]);
 }
 
 namespace {
@@ -327,8 +332,7 @@ void substitutePlayers(Game& g, int side) {
         clearMessageLines(g);
         second = askNumber(g, "NUMBER OF SECOND Player");
     } while (!isSlot(first, count) || !isSlot(second, count));
-    auto& lineup = g.side(side).lineup;
-    std::swap(lineup[static_cast<std::size_t>(first)], lineup[static_cast<std::size_t>(second)]);
+    swapSlots(g.side(side), static_cast<int>(first), static_cast<int>(second));
 }
 
 void showPlayerDetail(Game& g, int side, int player) {
