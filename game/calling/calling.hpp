@@ -16,6 +16,8 @@ void takeKnee(Game& g);
 
 // The formation diagram on rows 11..22: the offence's slots and the defence by formation.
 void drawFormation(Game& g);
+// The game screen again after a line-up screen: field, scoreboard and formation.
+void redrawGameScreen(Game& g);
 
 // The human defence: its menu (blitz prompt included) and the computer offence's call shown
 // afterwards.

@@ -20,13 +20,6 @@ void clearScreen(Game& g) {
     g.io.screen.clear();
 }
 
-void afterLineupScreen(Game& g) {
-    clearScreen(g);
-    drawField(g);
-    drawScoreboard(g);
-    drawFormation(g);
-}
-
 // One field of the situation editor: where it lives, and the values it may take. Every field
 // holds a whole number; the ranges keep the tables and screens that read them in bounds.
 struct EditField {
@@ -57,6 +50,13 @@ bool acceptable(const EditField& f, double v) {
 
 } // namespace
 
+void redrawGameScreen(Game& g) {
+    clearScreen(g);
+    drawField(g);
+    drawScoreboard(g);
+    drawFormation(g);
+}
+
 bool commandMenu(Game& g, int key) {
     Screen& sc = g.io.screen;
     switch (key) {
@@ -72,11 +72,11 @@ bool commandMenu(Game& g, int key) {
     case 'O': optionsMenu(g); return true;
     case 'V':
         visitorLineupScreen(g);
-        afterLineupScreen(g);
+        redrawGameScreen(g);
         return true;
     case 'H':
         homeLineupScreen(g);
-        afterLineupScreen(g);
+        redrawGameScreen(g);
         return true;
     case 'Q':
         clearMessageLines(g);

@@ -5,9 +5,7 @@
 #include "game/calling/calling.hpp"
 #include "game/screen/game_screen.hpp"
 
-#include <charconv>
 #include <string>
-#include <string_view>
 
 namespace duv {
 

@@ -85,16 +85,8 @@ void playResult(Game& g, int d) {
 }
 
 DownState downState(const Game& g) {
-    DownState s;
-    s.visitorScore = g.visitorScore;
-    s.homeScore = g.homeScore;
-    s.quarter = g.quarter;
-    s.quarterElapsed = g.quarterElapsed;
-    s.down = g.down;
-    s.yardsToGo = g.yardsToGo;
-    s.possession = g.possession;
-    s.ballOn = g.ballOn;
-    return s;
+    return {g.visitorScore, g.homeScore, g.quarter,    g.quarterElapsed,
+            g.down,         g.yardsToGo, g.possession, g.ballOn};
 }
 
 // One down; d is the handler's down (1..3).

@@ -4,7 +4,6 @@
 #include "game/lineups/lineups.hpp"
 
 #include <algorithm>
-#include <utility>
 
 namespace duv {
 
@@ -39,7 +38,7 @@ void autoSubstitute(Game& g, int side) {
         int r = healthyReserve(t, last, 2, position);
         if (r == 0) r = healthyReserve(t, last, 3, position);
         if (r != 0) {
-            std::swap(t.lineup[static_cast<std::size_t>(s)], t.lineup[static_cast<std::size_t>(r)]);
+            swapSlots(t, s, r);
             return;
         }
         // Nobody fits: he plays on, healthy again.

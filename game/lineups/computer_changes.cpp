@@ -3,8 +3,6 @@
 // Nothing is shown, and the line strength sums are left as the screens last worked them out.
 #include "game/lineups/lineups.hpp"
 
-#include <utility>
-
 namespace duv {
 
 namespace {
@@ -15,10 +13,6 @@ template <class Fits> int firstReserve(const Game& g, int side, Fits fits) {
     for (int s = 25; s <= dressedCount(g, side); ++s)
         if (fits(team.lineup[static_cast<std::size_t>(s)])) return s;
     return 0;
-}
-
-void swapSlots(TeamSide& team, int a, int b) {
-    std::swap(team.lineup[static_cast<std::size_t>(a)], team.lineup[static_cast<std::size_t>(b)]);
 }
 
 // Step 1: a reserve quarterback comes in when the side trails badly (or rests its starter

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace duv {
 
@@ -72,6 +73,10 @@ int rosterCount(const Game& g, int side) {
 
 int dressedCount(const Game& g, int side) {
     return std::clamp(roundInt(g.lineupCount), 0, rosterCount(g, side));
+}
+
+void swapSlots(TeamSide& team, int a, int b) {
+    std::swap(team.lineup[static_cast<std::size_t>(a)], team.lineup[static_cast<std::size_t>(b)]);
 }
 
 namespace {
@@ -327,8 +332,7 @@ void substitutePlayers(Game& g, int side) {
         clearMessageLines(g);
         second = askNumber(g, "NUMBER OF SECOND Player");
     } while (!isSlot(first, count) || !isSlot(second, count));
-    auto& lineup = g.side(side).lineup;
-    std::swap(lineup[static_cast<std::size_t>(first)], lineup[static_cast<std::size_t>(second)]);
+    swapSlots(g.side(side), static_cast<int>(first), static_cast<int>(second));
 }
 
 void showPlayerDetail(Game& g, int side, int player) {
@@ -340,22 +344,21 @@ void showPlayerDetail(Game& g, int side, int player) {
     sc.color(sideColour, colour::black);
     sc.clear();
     sc.print(shownName(text[0], 4) + " " + shownName(text[1]));
-    sc.nextZone();
-    sc.color(colour::yellow);
-    sc.print("POSITION 1 ");
-    sc.color(sideColour);
-    sc.print(shownName(text[2], 4));
-    sc.printNumber(team.rating(p, 1));
+    // Position n (1 or 2): its code and the rating in column n.
+    const auto position = [&](int n) {
+        sc.nextZone();
+        sc.color(colour::yellow);
+        sc.print("POSITION " + std::to_string(n) + " ");
+        sc.color(sideColour);
+        sc.print(shownName(text[static_cast<std::size_t>(n) + 1], 4));
+        sc.printNumber(team.rating(p, n));
+    };
+    position(1);
     if (text[2] == "RB") {
         sc.printNumber(team.rating(p, 40));
         sc.printNumber(team.rating(p, 39));
     }
-    sc.nextZone();
-    sc.color(colour::yellow);
-    sc.print("POSITION 2 ");
-    sc.color(sideColour);
-    sc.print(shownName(text[3], 4));
-    sc.printNumber(team.rating(p, 2));
+    position(2);
     sc.nextZone();
     sc.color(colour::yellow);
     sc.newline();

@@ -39,5 +39,7 @@ const std::string& slotCode(const Game& g, int side, int slot);
 int dressedCount(const Game& g, int side);
 // The side's player count as a whole number 0..46.
 int rosterCount(const Game& g, int side);
+// The players in line-up slots a and b change places.
+void swapSlots(TeamSide& team, int a, int b);
 
 } // namespace duv

@@ -31,15 +31,6 @@ bool hurt(Game& g, int proneness) {
     return r < 0.03f;
 }
 
-// The game screen again after a line-up screen.
-void redrawGameScreen(Game& g) {
-    g.io.screen.color(colour::yellow, colour::black);
-    g.io.screen.clear();
-    drawField(g);
-    drawScoreboard(g);
-    drawFormation(g);
-}
-
 // Player p of side s is hurt: announce it, record it and replace him.
 void injure(Game& g, int s, int p, int proneness) {
     detail::beepIfSound(g);

@@ -22,6 +22,12 @@ inline const char* const defenceCodes[4][12] = {
     {"DE", "DT", "DE", "OLB", "S", "MLB", "S", "DH", "CB", "CB", "OLB", "S"},    // 3-3-6
 };
 
+// The command line of each side's line-up screen (the home side's says "TEAM").
+inline const char* const visitorMenu =
+    "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAMS  (V)IEW STATS  (D)EFENCE";
+inline const char* const homeMenu =
+    "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAM  (V)IEW STATS  (D)EFENCE";
+
 struct LineupGame {
     HeadlessPlatform hp;
     SnapshotKeyboard kb{hp.screen};

@@ -8,11 +8,6 @@ using namespace duv::testing;
 
 namespace {
 
-const char* const visitorMenu =
-    "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAMS  (V)IEW STATS  (D)EFENCE";
-const char* const homeMenu =
-    "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAM  (V)IEW STATS  (D)EFENCE";
-
 // The fixture's lines as drawn, by slot (offence and defence in the 4-3-5) and by row of the
 // reserve column.
 const char* const offenceLine[13] = {"",

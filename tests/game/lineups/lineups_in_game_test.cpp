@@ -14,11 +14,6 @@ using namespace duv::testing;
 
 namespace {
 
-const char* const visitorMenu =
-    "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAMS  (V)IEW STATS  (D)EFENCE";
-const char* const homeMenu =
-    "(Q)UIT  (S)UBSTITUTION  (C)HANGE SPECIALTY TEAM  (V)IEW STATS  (D)EFENCE";
-
 // A quick game on the fixture league (Aville at Bton) from the title screen, with a copy of
 // the screen at every key.
 struct RecordedGame {
