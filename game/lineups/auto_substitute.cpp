@@ -1,9 +1,6 @@
 // The computer's substitution after an injury: an injured starter changes places with the
 // first healthy dressed reserve who plays his position.
-#include "common/rounding.hpp"
 #include "game/lineups/lineups.hpp"
-
-#include <algorithm>
 
 namespace duv {
 
@@ -30,7 +27,9 @@ int healthyReserve(const TeamSide& t, int last, int text, const std::string& pos
 void autoSubstitute(Game& g, int side) {
     if (g.injuryRule == 1) return; // injuries are only reported
     TeamSide& t = g.side(side);
-    const int last = std::clamp(roundInt(g.lineupCount), 0, maxPlayers);
+    // The dressed reserves, as far as the roster goes: the slots beyond it hold nobody of
+    // this team.
+    const int last = dressedCount(g, side);
     for (int s = 1; s <= 24; ++s) {
         const int p = t.playerInSlot(s);
         if (p < 1 || !injured(t, p)) continue;

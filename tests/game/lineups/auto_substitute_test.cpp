@@ -104,3 +104,15 @@ TEST_F(AutoSubstitute, OnlyTheGivenSide) {
     EXPECT_EQ(home.lineup[5], 5);
     EXPECT_EQ(g.visitor.lineup[5], 25);
 }
+
+TEST_F(AutoSubstitute, TheSearchStopsAtTheRosterWhenTheLeagueDressesMore) {
+    // 28 players on the roster, 30 dressed by the league: slots 29 and 30 hold what an earlier
+    // team left behind, never a substitute of this team.
+    home.playerCount = 28;
+    positions(7, "SE", "WR");
+    positions(29, "SE", "WR");
+    hurt(7);
+    autoSubstitute(g, 2);
+    EXPECT_EQ(home.lineup[7], 7);
+    EXPECT_EQ(home.ratings[7][0], 0) << "nobody fits: he plays on, healthy again";
+}
