@@ -107,7 +107,7 @@ struct LeagueData {
 LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileName) {
     LeagueData d;
     d.fileName = fileName;
-    d.league = readLeagueFile(dir, fileName, maxStatsTeams);
+    d.league = readLeagueFile(dir, fileName, maxStatsTeams, LeagueReader::statistics);
     for (int t = 1; t <= d.league.teamCount; ++t) {
         const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
         DataReader in(teamSeasonPath(dir, d.league, fileName, t), team.statsFileName);

@@ -177,3 +177,18 @@ TEST(Export, TwoSeasonFilesOfOneNameGetAFileEach) {
     EXPECT_EQ(files[1].path, "TWIN/team-02-CLUB.csv");
     EXPECT_NE(files[1].content.find("Blues,Blue,"), std::string::npos);
 }
+
+TEST(Export, ReadsTheLeagueFileAsTheSeasonProgramDoes) {
+    // A team-file name with a path and a line-up count that is not a number: fields the season
+    // program never uses, so its screens and its export take the league as it is.
+    ExportFixture f;
+    std::string league = f.dir.read("TEST.LGE");
+    league.replace(league.find("T1.TM"), 5, "../T1.TM");
+    league.replace(league.find("\r\n36\r\n"), 6, "\r\nMANY\r\n");
+    f.dir.write("TEST.LGE", league);
+    std::vector<ExportFile> files = f.build(ExportFormat::csv);
+    ASSERT_EQ(files.size(), 3u + 1u + 14u);
+    const ExportFile* standings = find(files, "TEST/standings.csv");
+    ASSERT_NE(standings, nullptr);
+    EXPECT_EQ(standings->content, readFile(expectedDir / "standings.csv"));
+}
