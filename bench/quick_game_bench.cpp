@@ -15,13 +15,18 @@
 
 namespace {
 
+// Game `seed` of a run: a quick game in league 1 between two teams that change with the seed.
+duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed) {
+    return duv::playQuickGame(DUV_DATA_DIR, cache,
+                              {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+}
+
 void quickGameDataLoaded(benchmark::State& state) {
     duv::DataCache cache;
     std::uint64_t seed = 1;
     duv::playQuickGame(DUV_DATA_DIR, cache, {1, 1, 2, false}, seed); // reads the files
     for (auto _ : state) {
-        duv::QuickGameResult r = duv::playQuickGame(
-            DUV_DATA_DIR, cache, {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+        duv::QuickGameResult r = playGame(cache, seed);
         ++seed;
         benchmark::DoNotOptimize(r.visitors.score + r.home.score);
     }
@@ -32,8 +37,7 @@ void quickGameFromTitle(benchmark::State& state) {
     std::uint64_t seed = 1;
     for (auto _ : state) {
         duv::DataCache cache; // nothing read yet
-        duv::QuickGameResult r = duv::playQuickGame(
-            DUV_DATA_DIR, cache, {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+        duv::QuickGameResult r = playGame(cache, seed);
         ++seed;
         benchmark::DoNotOptimize(r.visitors.score + r.home.score);
     }

@@ -1,9 +1,14 @@
 #include "game/batch/league_choice.hpp"
 
+#include "common/app.hpp"
+#include "common/errors.hpp"
+#include "common/keyboard.hpp"
+#include "common/random.hpp"
 #include "game/data/data_files.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 
 namespace duv {
 
@@ -34,7 +39,8 @@ LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, in
 int LeagueChoice::team(const std::string& text, const char* option) const {
     const int count = file.teamCount;
     if (text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]))) {
-        int t = std::toupper(static_cast<unsigned char>(text[0])) - 'A' + 1;
+        // The letter as the set-up screen reads it: A is team 1.
+        int t = upperKey(static_cast<unsigned char>(text[0])) - 'A' + 1;
         if (t >= 1 && t <= count) return t;
     }
     const std::string wanted = upper(text);
@@ -65,6 +71,28 @@ std::vector<QuickGameChoice> LeagueChoice::pairings(const std::string& visitors,
             games.push_back(QuickGameChoice{number, a, b, false});
         }
     return games;
+}
+
+int startBatchRun(const char* command, const std::string& seedText, std::uint64_t& seed,
+                  std::ostream& err, const std::function<void()>& choose) {
+    if (!seedText.empty()) {
+        if (!parseWholeNumber(seedText, seed)) {
+            err << "duv " << command << ": --seed needs a whole number, not '" << seedText << "'\n";
+            return 2;
+        }
+    } else {
+        seed = timeOfDaySeed();
+    }
+    try {
+        choose();
+    } catch (const BadChoice& e) {
+        err << "duv " << command << ": " << e.what() << '\n';
+        return 2;
+    } catch (const FatalError& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace duv

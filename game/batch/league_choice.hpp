@@ -5,7 +5,10 @@
 #include "common/league.hpp"
 #include "game/batch/batch.hpp"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,5 +37,11 @@ struct LeagueChoice {
 // League `number` of DUV.DAT in `dir`. Throws BadChoice for a league the set-up screen
 // cannot choose, DataError (the game's message) for a missing or bad file.
 LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, int number);
+
+// The start of batch command `command`: the seed of --seed `seedText` (the time of day without
+// it), then `choose` picks the league and games. Returns 0, or the exit status after the
+// message on `err`: 2 for a bad seed or a BadChoice, 1 for a data file the game refused.
+int startBatchRun(const char* command, const std::string& seedText, std::uint64_t& seed,
+                  std::ostream& err, const std::function<void()>& choose);
 
 } // namespace duv

@@ -131,25 +131,11 @@ void drawProgress(std::ostream& err, std::size_t done, std::size_t total) {
 int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ostream& out,
               std::ostream& err) {
     std::uint64_t seed = 0;
-    if (!o.seedText.empty()) {
-        if (!parseWholeNumber(o.seedText, seed)) {
-            err << "duv season: --seed needs a whole number, not '" << o.seedText << "'\n";
-            return 2;
-        }
-    } else {
-        seed = timeOfDaySeed();
-    }
     DataCache cache;
     LeagueChoice league;
-    try {
-        league = chooseLeague(dir, cache, o.league);
-    } catch (const BadChoice& e) {
-        err << "duv season: " << e.what() << '\n';
-        return 2;
-    } catch (const FatalError& e) {
-        err << e.what() << '\n';
-        return 1;
-    }
+    if (int status = startBatchRun("season", o.seedText, seed, err,
+                                   [&] { league = chooseLeague(dir, cache, o.league); }))
+        return status;
 
     // Every team hosts every other team once a round.
     std::vector<QuickGameChoice> schedule;

@@ -222,26 +222,12 @@ struct GameOutcome {
 int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std::ostream& out,
                 std::ostream& err) {
     std::uint64_t seed = 0;
-    if (!o.seedText.empty()) {
-        if (!parseWholeNumber(o.seedText, seed)) {
-            err << "duv simulate: --seed needs a whole number, not '" << o.seedText << "'\n";
-            return 2;
-        }
-    } else {
-        seed = timeOfDaySeed();
-    }
     DataCache cache;
     std::vector<QuickGameChoice> pairings;
-    try {
-        LeagueChoice league = chooseLeague(dir, cache, o.league);
-        pairings = league.pairings(o.visitors, o.home);
-    } catch (const BadChoice& e) {
-        err << "duv simulate: " << e.what() << '\n';
-        return 2;
-    } catch (const FatalError& e) {
-        err << e.what() << '\n';
-        return 1;
-    }
+    if (int status = startBatchRun("simulate", o.seedText, seed, err, [&] {
+            pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home);
+        }))
+        return status;
 
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
     const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
