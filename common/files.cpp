@@ -1,6 +1,7 @@
 #include "common/files.hpp"
 
 #include "common/datareader.hpp"
+#include "common/keyboard.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -33,24 +34,15 @@ void requirePlainFileName(std::string_view name, std::string_view source) {
     throw DataError(msg);
 }
 
-namespace {
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-} // namespace
-
 std::filesystem::path resolveDataFile(const std::filesystem::path& dir, std::string_view name,
                                       std::string_view source) {
     requirePlainFileName(name, source);
     std::filesystem::path exact = dir / std::string(name);
     std::error_code ec;
     if (std::filesystem::exists(exact, ec)) return exact;
-    std::string want = upper(name);
+    std::string want = upperText(name);
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (upper(entry.path().filename().string()) == want) return entry.path();
+        if (upperText(entry.path().filename().string()) == want) return entry.path();
     }
     return exact;
 }

@@ -25,6 +25,12 @@ int upperKey(int k) {
     return k;
 }
 
+std::string upperText(std::string_view text) {
+    std::string r(text);
+    for (char& c : r) c = static_cast<char>(upperKey(static_cast<unsigned char>(c)));
+    return r;
+}
+
 std::string inputLine(Screen& screen, Keyboard& kb, std::string_view prompt, bool questionMark) {
     screen.print(prompt);
     if (questionMark) screen.print("? ");

@@ -43,6 +43,8 @@ class ScriptedKeyboard final : public Keyboard {
 
 // Upper-case a key if it is a letter.
 int upperKey(int k);
+// The text with its letters a..z in upper case (the way keys and file names are compared).
+std::string upperText(std::string_view text);
 
 // Read a line at the cursor: prints the prompt and "? ", echoes the typed characters,
 // Backspace rubs out, Enter ends the line (the cursor moves to the next line).

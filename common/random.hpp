@@ -37,6 +37,9 @@ std::uint64_t timeOfDaySeed();
 // ScriptExhausted, so a test fails instead of reading garbage.
 struct ScriptExhausted {};
 
+// One step of splitmix64: advances x and returns the next well-mixed 64-bit value.
+std::uint64_t splitmix(std::uint64_t& x);
+
 class ScriptedRandom final : public Random {
   public:
     ScriptedRandom() = default;

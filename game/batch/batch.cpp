@@ -29,10 +29,8 @@ std::string quickGameKeys(const QuickGameChoice& choice) {
 std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index) {
     if (index == 0) return seed;
     // splitmix64 of the seed and the index: neighbouring indexes give unrelated seeds.
-    std::uint64_t z = seed + index * 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    std::uint64_t x = seed + (index - 1) * 0x9E3779B97F4A7C15ull;
+    return splitmix(x);
 }
 
 namespace {

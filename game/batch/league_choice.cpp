@@ -12,13 +12,6 @@
 
 namespace duv {
 
-namespace {
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-} // namespace
-
 LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, int number) {
     std::vector<std::string> names = leagueDirectory(dir, &cache);
     const int count = static_cast<int>(names.size());
@@ -43,10 +36,10 @@ int LeagueChoice::team(const std::string& text, const char* option) const {
         int t = upperKey(static_cast<unsigned char>(text[0])) - 'A' + 1;
         if (t >= 1 && t <= count) return t;
     }
-    const std::string wanted = upper(text);
+    const std::string wanted = upperText(text);
     for (int t = 1; t <= count; ++t) {
         const LeagueTeam& team = file.teams[static_cast<std::size_t>(t - 1)];
-        if (upper(team.name) == wanted || upper(team.title) == wanted) return t;
+        if (upperText(team.name) == wanted || upperText(team.title) == wanted) return t;
     }
     std::string known;
     for (int t = 1; t <= count; ++t) {
