@@ -17,6 +17,7 @@ Screen::Screen() {
 
 void Screen::clear() {
     for (auto& c : cells_) c = Cell{' ', fg_, bg_};
+    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
     row_ = 1;
     col_ = 1;
     touched();
@@ -24,6 +25,7 @@ void Screen::clear() {
 
 void Screen::scrollUp() {
     ++scrolls_;
+    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
     for (int r = 1; r < screenRows; ++r)
         for (int c = 1; c <= screenCols; ++c)
             cells_[(r - 1) * screenCols + (c - 1)] = cells_[r * screenCols + (c - 1)];
@@ -41,6 +43,7 @@ void Screen::newline() {
 
 void Screen::putChar(std::uint8_t ch) {
     if (col_ > screenCols) newline();
+    rowWritten(row_);
     cells_[(row_ - 1) * screenCols + (col_ - 1)] = Cell{ch, fg_, bg_};
     ++col_;
 }
@@ -85,10 +88,12 @@ void Screen::print(std::string_view text) {
         }
         if (col_ > screenCols) newline();
         // The characters that fit on the current row, up to a line end.
+        rowWritten(row_);
         Cell* const row = &cells_[static_cast<std::size_t>((row_ - 1) * screenCols)];
         Cell* to = row + (col_ - 1);
-        Cell* const rowEnd = row + screenCols;
-        for (; p != end && to != rowEnd && *p != '\n'; ++p, ++to)
+        const std::size_t room = static_cast<std::size_t>(screenCols + 1 - col_);
+        const char* const stop = static_cast<std::size_t>(end - p) < room ? end : p + room;
+        for (; p != stop && *p != '\n'; ++p, ++to)
             storeCell(to, withChar(colours, static_cast<std::uint8_t>(*p)));
         col_ = static_cast<int>(to - row) + 1;
     }
@@ -98,6 +103,7 @@ void Screen::print(std::string_view text) {
 void Screen::printRepeated(char ch, int count) {
     const std::uint32_t word = cellWord(static_cast<std::uint8_t>(ch), fg_, bg_);
     if (count == 1 && col_ <= screenCols) { // one line character: the most common case
+        rowWritten(row_);
         storeCell(&cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))], word);
         ++col_;
         touched();
@@ -106,6 +112,7 @@ void Screen::printRepeated(char ch, int count) {
     while (count > 0) {
         if (col_ > screenCols) newline();
         const int n = std::min(count, screenCols + 1 - col_);
+        rowWritten(row_);
         fillCells(&cells_[static_cast<std::size_t>((row_ - 1) * screenCols + (col_ - 1))],
                   static_cast<std::size_t>(n), word);
         col_ += n;
@@ -140,9 +147,11 @@ void Screen::nextZone() {
 
 void Screen::blank(int row, int col, int count) {
     const int n = std::min(count, screenCols + 1 - col);
-    if (n > 0)
+    if (n > 0) {
+        rowWritten(row);
         fillCells(&cells_[static_cast<std::size_t>((row - 1) * screenCols + (col - 1))],
                   static_cast<std::size_t>(n), cellWord(' ', fg_, bg_));
+    }
     touched();
 }
 

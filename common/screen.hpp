@@ -82,12 +82,16 @@ class Screen {
 
     // Incremented on every change; backends compare it to skip idle refreshes.
     std::uint64_t version() const { return version_; }
+    // A stamp that changes whenever any cell of the row is written (even with what it held):
+    // equal stamps mean the row has not been written in between.
+    std::uint64_t rowStamp(int row) const { return rowStamps_[static_cast<std::size_t>(row - 1)]; }
     // How often the screen has scrolled since it was made.
     std::uint64_t scrolls() const { return scrolls_; }
 
   private:
     void putChar(std::uint8_t ch);
     void scrollUp();
+    void rowWritten(int row) { rowStamps_[static_cast<std::size_t>(row - 1)] = ++writes_; }
     void touched() {
         ++version_;
         if (onChange) onChange();
@@ -100,6 +104,8 @@ class Screen {
     std::uint8_t bg_ = 0;
     std::uint64_t version_ = 0;
     std::uint64_t scrolls_ = 0;
+    std::uint64_t writes_ = 0;
+    std::array<std::uint64_t, screenRows> rowStamps_{};
 };
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".

@@ -5,7 +5,10 @@
 #include "game/calling/calling.hpp"
 #include "game/screen/game_screen.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace duv {
 
@@ -61,10 +64,19 @@ const Spot* defenceSpots(bool homeDefends, float code) {
 
 void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered) {
     sc.locate(spot.row, spot.col);
-    std::string text = numbered ? std::to_string(spot.slot) + " " : std::string();
-    text += team.shownPlayerName(team.playerInSlot(spot.slot));
-    // Never past the right edge: the diagram must not wrap onto the next row.
-    sc.print(shownName(text, static_cast<std::size_t>(screenCols - spot.col + 1)));
+    // "7 NAME" (the number only for the numbered slots), never past the right edge: the
+    // diagram must not wrap onto the next row.
+    char text[screenCols + shownNameLength];
+    char* out = text;
+    if (numbered) {
+        out = std::to_chars(out, out + 4, spot.slot).ptr;
+        *out++ = ' ';
+    }
+    const std::string_view name =
+        std::string_view(team.playerName(team.playerInSlot(spot.slot))).substr(0, shownNameLength);
+    out = std::copy(name.begin(), name.end(), out);
+    const auto room = static_cast<std::size_t>(screenCols - spot.col + 1);
+    sc.print(std::string_view(text, std::min(static_cast<std::size_t>(out - text), room)));
 }
 
 } // namespace

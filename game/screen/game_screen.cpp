@@ -20,56 +20,85 @@ std::string clockText(float minutes, float seconds) {
     return text;
 }
 
+namespace {
+
+// Draws row `row` with `draw` unless it already shows `values` (and `name`) as drawn last time.
+template <class Draw>
+void drawRow(Screen& sc, RowShown& shown, int row, const std::array<float, 4>& values,
+             std::string_view name, Draw&& draw) {
+    if (shown.valid && shown.stamp == sc.rowStamp(row) && shown.values == values &&
+        shown.name == name)
+        return;
+    draw();
+    shown.valid = true;
+    shown.stamp = sc.rowStamp(row);
+    shown.values = values;
+    shown.name = name;
+}
+
+// A team's row: its name in its colour at column 34, the score in yellow at column 50.
+void drawTeamRow(Screen& sc, RowShown& shown, int row, const std::string& name, float colour,
+                 float score) {
+    drawRow(sc, shown, row, {colour, score, 0, 0}, name, [&] {
+        sc.color(roundInt(colour), colour::black);
+        sc.locate(row, 34);
+        sc.print(std::string_view(name).substr(0, 16)); // columns 34..49, the score from 50
+        sc.locate(row, 50);
+        sc.color(colour::yellow);
+        sc.printNumber(score);
+    });
+}
+
+} // namespace
+
+// Rows are drawn only when what they show has changed or something else wrote over them; every
+// row sets its own colours, so the cells come out as a full drawing leaves them.
 void drawScoreboard(Game& g) {
     Screen& sc = g.io.screen;
-    sc.color(roundInt(g.visitorColour), colour::black);
-    sc.locate(1, 34);
-    sc.print(shownName(g.visitor.name, 16)); // columns 34..49, the score from 50
-    sc.locate(1, 50);
-    sc.color(colour::yellow);
-    sc.printNumber(g.visitorScore);
+    ScoreboardShown& shown = g.scoreboardShown;
+    drawTeamRow(sc, shown.visitorRow, 1, g.visitor.name, g.visitorColour, g.visitorScore);
+    drawTeamRow(sc, shown.homeRow, 2, g.home.name, g.homeColour, g.homeScore);
 
-    sc.locate(2, 34);
-    sc.color(roundInt(g.homeColour));
-    sc.print(shownName(g.home.name, 16));
-    sc.color(colour::yellow);
-    sc.locate(2, 50);
-    sc.printNumber(g.homeScore);
+    const float ballOn = g.ballOn;
+    const float ballColour = ballOn < 55 ? g.visitorColour : ballOn > 55 ? g.homeColour : -1;
+    drawRow(sc, shown.downRow, 3, {g.down, g.yardsToGo, ballOn, ballColour}, {}, [&] {
+        sc.color(colour::white, colour::black);
+        sc.locate(3, 21);
+        sc.print("DOWN: ");
+        sc.color(colour::yellow);
+        sc.printNumber(g.down);
 
-    sc.color(colour::white);
-    sc.locate(3, 21);
-    sc.print("DOWN: ");
-    sc.color(colour::yellow);
-    sc.printNumber(g.down);
+        sc.locate(3, 30);
+        sc.color(colour::white);
+        sc.print("YDS TO GO: ");
+        sc.color(colour::yellow);
+        sc.printNumber(g.yardsToGo);
 
-    sc.locate(3, 30);
-    sc.color(colour::white);
-    sc.print("YDS TO GO: ");
-    sc.color(colour::yellow);
-    sc.printNumber(g.yardsToGo);
+        sc.color(colour::white);
+        sc.locate(3, 46);
+        sc.print("BALL ON:  ");
+        if (ballOn < 55) {
+            sc.color(roundInt(g.visitorColour), colour::black);
+            sc.printNumber(ballOn);
+        } else if (ballOn > 55) {
+            sc.color(roundInt(g.homeColour), colour::black);
+            sc.printNumber(110 - ballOn);
+        } else {
+            sc.color(colour::yellow, colour::black);
+            sc.printNumber(55);
+        }
+    });
 
-    sc.color(colour::white);
-    sc.locate(3, 46);
-    sc.print("BALL ON:  ");
-    if (g.ballOn < 55) {
-        sc.color(roundInt(g.visitorColour), colour::black);
-        sc.printNumber(g.ballOn);
-    } else if (g.ballOn > 55) {
-        sc.color(roundInt(g.homeColour), colour::black);
-        sc.printNumber(110 - g.ballOn);
-    } else {
-        sc.color(colour::yellow, colour::black);
-        sc.printNumber(55);
-    }
+    drawRow(sc, shown.clockRow, 4, {g.quarter, g.clockMinutes, g.clockSeconds, 0}, {}, [&] {
+        sc.color(colour::white, colour::black);
+        sc.locate(4, 30);
+        sc.print("QUARTER:  ");
+        sc.color(colour::yellow);
+        sc.printNumber(g.quarter);
 
-    sc.color(colour::white);
-    sc.locate(4, 30);
-    sc.print("QUARTER:  ");
-    sc.color(colour::yellow);
-    sc.printNumber(g.quarter);
-
-    sc.locate(4, 45);
-    sc.print(clockText(g.clockMinutes, g.clockSeconds));
+        sc.locate(4, 45);
+        sc.print(clockText(g.clockMinutes, g.clockSeconds));
+    });
 
     sc.color(colour::yellow, colour::black);
     drawBallMarker(g);
@@ -102,19 +131,22 @@ void drawField(Game& g) {
 
 void drawBallMarker(Game& g) {
     Screen& sc = g.io.screen;
-    sc.color(colour::green, colour::green);
-    sc.locate(7, 8);
-    sc.printRepeated(' ', 65);
-    sc.color(colour::white, colour::green);
-    for (int c = 13; c <= 68; c += 5) {
-        sc.locate(7, c);
-        sc.printRepeated(cp437::vline, 1);
-    }
-    float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
-    if (col < 8) col = 8;
-    if (col > 72) col = 72;
-    sc.locate(7, roundInt(col));
-    sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
+    drawRow(sc, g.scoreboardShown.ballRow, 7, {static_cast<float>(g.ballOn), g.possession, 0, 0},
+            {}, [&] {
+                sc.color(colour::green, colour::green);
+                sc.locate(7, 8);
+                sc.printRepeated(' ', 65);
+                sc.color(colour::white, colour::green);
+                for (int c = 13; c <= 68; c += 5) {
+                    sc.locate(7, c);
+                    sc.printRepeated(cp437::vline, 1);
+                }
+                float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
+                if (col < 8) col = 8;
+                if (col > 72) col = 72;
+                sc.locate(7, roundInt(col));
+                sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
+            });
     sc.color(colour::yellow, colour::black);
     sc.locate(24, 1);
 }

@@ -167,12 +167,27 @@ struct GameState {
     std::string offenseKey; // the key last accepted by the human offence menu
 };
 
+// What the scoreboard last drew (game/screen), row by row: the values a row showed and the
+// row's write stamp as the drawing left it. A row asked for again with the same values, and
+// not written since, would come out cell for cell as it stands, so it is not drawn again.
+// Not part of the game's state.
+struct RowShown {
+    bool valid = false;
+    std::uint64_t stamp = 0;
+    std::array<float, 4> values{};
+    std::string name;
+};
+struct ScoreboardShown {
+    RowShown visitorRow, homeRow, downRow, clockRow, ballRow;
+};
+
 // The game context: the state, the play tables and the platform services. Every operation of
 // the game takes it by reference.
 struct Game : GameState {
     explicit Game(Platform p) : io(p) {}
     Platform io;
     PlayTables tables;
+    ScoreboardShown scoreboardShown;
 
     float draw() { return io.random.draw(); }
     int pick(int n) { return duv::pick(io.random, n); }

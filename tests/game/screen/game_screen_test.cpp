@@ -134,3 +134,71 @@ TEST(MessageLines, ClearLeavesCursorAtRow24) {
     EXPECT_EQ(t.hp.screen.row(), 24);
     EXPECT_EQ(t.hp.screen.col(), 1);
 }
+
+// A scoreboard row is drawn again only when its values change or something wrote over it. A
+// random run of state changes, stray writes and clears must leave every cell, the cursor and
+// the colours exactly as drawing the whole scoreboard every time does.
+TEST(Scoreboard, SkippedRowsLeaveTheScreenAsAFullDrawingDoes) {
+    TestGame kept, full;
+    std::uint64_t x = 0x9E3779B97F4A7C15u;
+    auto next = [&x](int n) { // a small xorshift, so the run is the same every time
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<int>(x % static_cast<std::uint64_t>(n));
+    };
+    const int rows[] = {1, 2, 3, 4, 5, 7, 8, 24};
+    for (int step = 0; step < 4000; ++step) {
+        const int what = next(12);
+        const int value = next(111);
+        for (TestGame* t : {&kept, &full}) {
+            Game& g = t->g;
+            Screen& sc = t->hp.screen;
+            switch (what) {
+            case 0: g.visitorScore = static_cast<float>(value % 40); break;
+            case 1: g.homeScore = static_cast<float>(value % 40); break;
+            case 2: g.down = static_cast<float>(1 + value % 3); break;
+            case 3: g.yardsToGo = static_cast<float>(1 + value % 20); break;
+            case 4: g.ballOn = static_cast<i16>(value); break;
+            case 5: g.possession = static_cast<float>(1 + value % 2); break;
+            case 6:
+                g.quarter = static_cast<float>(1 + value % 5);
+                g.clockMinutes = static_cast<float>(value % 15);
+                g.clockSeconds = static_cast<float>(value % 60);
+                break;
+            case 7:
+                (value % 2 ? g.visitorColour : g.homeColour) = static_cast<float>(9 + value % 7);
+                break;
+            case 8:
+                (value % 2 ? g.visitor.name : g.home.name) = value % 3 ? "ELMS" : "HARBOUR";
+                break;
+            case 9: // a stray write: a message over some row
+                sc.color(value % 16, value % 8);
+                sc.locate(rows[value % 8], 1 + value % 70);
+                sc.print(value % 2 ? "X" : "PRESS");
+                break;
+            case 10:
+                if (value % 5 == 0) sc.clear();
+                break;
+            default: break;
+            }
+        }
+        full.g.scoreboardShown = {};
+        if (what == 11 && value % 2) {
+            drawBallMarker(kept.g);
+            drawBallMarker(full.g);
+        } else {
+            drawScoreboard(kept.g);
+            drawScoreboard(full.g);
+        }
+        const Screen &a = kept.hp.screen, &b = full.hp.screen;
+        for (int r = 1; r <= screenRows; ++r)
+            for (int c = 1; c <= screenCols; ++c)
+                ASSERT_EQ(a.at(r, c), b.at(r, c))
+                    << "step " << step << " row " << r << " col " << c;
+        ASSERT_EQ(a.row(), b.row());
+        ASSERT_EQ(a.col(), b.col());
+        ASSERT_EQ(a.fg(), b.fg());
+        ASSERT_EQ(a.bg(), b.bg());
+    }
+}
