@@ -42,6 +42,15 @@ class Screen {
         fg_ = static_cast<std::uint8_t>(fg & 15);
         bg_ = static_cast<std::uint8_t>(bg & 7);
     }
+    // The cursor exactly as it stands, a pending wrap included (column 81), to be put back.
+    struct Cursor {
+        int row = 1, col = 1;
+    };
+    Cursor cursor() const { return {row_, col_}; }
+    void setCursor(Cursor c) {
+        row_ = c.row < 1 ? 1 : c.row > screenRows ? screenRows : c.row;
+        col_ = c.col < 1 ? 1 : c.col > screenCols + 1 ? screenCols + 1 : c.col;
+    }
     int row() const { return row_; }
     int col() const { return col_ > screenCols ? screenCols : col_; }
     int fg() const { return fg_; }

@@ -83,12 +83,32 @@ void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered
 
 void drawFormation(Game& g) {
     Screen& sc = g.io.screen;
-    sc.color(colour::black, colour::black);
-    for (int r = 11; r <= 22; ++r) sc.blank(r, 1, screenCols);
-
     const bool visitorsHaveBall = g.offense() == 1;
     const TeamSide& offence = g.offenseSide();
     const TeamSide& defence = g.defenseSide();
+
+    // The same sides, colours, formation and players over rows nobody has written since the
+    // last drawing: drawing again would change no cell.
+    FormationShown& shown = g.formationShown;
+    const std::array<float, 4> values = {g.possession, g.colour(g.offense()), g.colour(g.defense()),
+                                         defence.formation};
+    bool same = shown.valid && shown.values == values;
+    for (int r = 0; same && r < FormationShown::rowCount; ++r)
+        same =
+            shown.stamps[static_cast<std::size_t>(r)] == sc.rowStamp(FormationShown::firstRow + r);
+    for (int slot = 1; same && slot <= 24; ++slot) {
+        const TeamSide& team = slot <= 12 ? offence : defence;
+        same = shown.names[static_cast<std::size_t>(slot - 1)] ==
+               team.playerName(team.playerInSlot(slot));
+    }
+    if (same) {
+        sc.setCursor(shown.cursor);
+        sc.color(colour::yellow, colour::black);
+        return;
+    }
+
+    sc.color(colour::black, colour::black);
+    for (int r = 11; r <= 22; ++r) sc.blank(r, 1, screenCols);
 
     sc.color(roundInt(g.colour(g.offense())), colour::black);
     for (const Spot& spot : visitorsHaveBall ? visitorOffence : homeOffence)
@@ -100,6 +120,16 @@ void drawFormation(Game& g) {
         for (int i = 0; i < 12; ++i) printSlot(sc, defence, spots[i], false);
     }
     sc.color(colour::yellow, colour::black);
+
+    shown.valid = true;
+    shown.values = values;
+    for (int r = 0; r < FormationShown::rowCount; ++r)
+        shown.stamps[static_cast<std::size_t>(r)] = sc.rowStamp(FormationShown::firstRow + r);
+    for (int slot = 1; slot <= 24; ++slot) {
+        const TeamSide& team = slot <= 12 ? offence : defence;
+        shown.names[static_cast<std::size_t>(slot - 1)] = team.playerName(team.playerInSlot(slot));
+    }
+    shown.cursor = sc.cursor();
 }
 
 } // namespace duv

@@ -102,7 +102,11 @@ void runProgram(Game& g) {
     // A season update that a kill interrupted is finished first, and stale temporary files of
     // ours go. What cannot be finished the statistics program reports; the game needs no
     // season file.
-    recoverInterruptedWrites(g.io.dir);
+    // Batch play does it once per run, with the data it reads once.
+    loadThrough<bool>(g.io.cache, "recovered:" + g.io.dir.string(), [&] {
+        recoverInterruptedWrites(g.io.dir);
+        return true;
+    });
     showTitle(g);
     g.visitorNoHuddle = 0;
     g.homeNoHuddle = 0;

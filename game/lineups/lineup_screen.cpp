@@ -7,8 +7,8 @@
 #include "game/screen/game_screen.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -94,11 +94,22 @@ std::string codeField(const std::string& code) {
     return s;
 }
 
+// A whole number right-aligned in two characters ("%2d": longer numbers take the room they
+// need) into `buf` (at least 16 bytes); returns the length.
+std::size_t twoCharacterField(int n, char* buf) {
+    char* end = std::to_chars(buf, buf + 16, n).ptr;
+    if (end - buf == 1) {
+        buf[1] = buf[0];
+        buf[0] = ' ';
+        end = buf + 2;
+    }
+    return static_cast<std::size_t>(end - buf);
+}
+
 // A rating as a two-character right-aligned number.
 std::string ratingField(float rating) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%2d", roundInt(rating));
-    return buf;
+    return std::string(buf, twoCharacterField(roundInt(rating), buf));
 }
 
 // A number as the screens print it, without its leading blank: "4 ".
@@ -123,10 +134,10 @@ struct ScreenWriter {
     // The slot number in yellow and a blank; the rest of the line follows in `rest`.
     void slotNumber(int slot, int row, int col, int rest) {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%2d", slot);
+        const std::size_t n = twoCharacterField(slot, buf);
         sc().locate(row, col);
         sc().color(colour::yellow);
-        sc().print(buf);
+        sc().print(std::string_view(buf, n));
         sc().color(rest);
         sc().print(" ");
     }

@@ -180,6 +180,17 @@ struct RowShown {
 struct ScoreboardShown {
     RowShown visitorRow, homeRow, downRow, clockRow, ballRow;
 };
+// The same for the formation diagram (rows 11..22): the sides, colours and formation, the
+// names in slots 1..24 (offence 1..12, defence 13..24), the rows' stamps and the cursor as the
+// drawing left them.
+struct FormationShown {
+    static constexpr int firstRow = 11, rowCount = 12;
+    bool valid = false;
+    std::array<float, 4> values{};
+    std::array<std::string, 24> names{};
+    std::array<std::uint64_t, rowCount> stamps{};
+    Screen::Cursor cursor{};
+};
 
 // The game context: the state, the play tables and the platform services. Every operation of
 // the game takes it by reference.
@@ -188,6 +199,7 @@ struct Game : GameState {
     Platform io;
     PlayTables tables;
     ScoreboardShown scoreboardShown;
+    FormationShown formationShown;
 
     float draw() { return io.random.draw(); }
     int pick(int n) { return duv::pick(io.random, n); }

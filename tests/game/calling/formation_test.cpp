@@ -231,3 +231,63 @@ TEST_F(Formation, LongNamesStayInTheDiagram) {
         }
     }
 }
+
+// The diagram is drawn again only when its sides, colours, formation or players changed or
+// something wrote over it. A random run of such changes, stray writes and clears must leave
+// every cell, the cursor and the colours as drawing the diagram every time does.
+TEST(FormationShown, SkippedDrawingLeavesTheScreenAsAFullDrawingDoes) {
+    using duv::testing::TestGame;
+    TestGame kept, full;
+    std::uint64_t x = 0x2545F4914F6CDD1Du;
+    auto next = [&x](int n) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<int>(x % static_cast<std::uint64_t>(n));
+    };
+    const float codes[] = {4, 8, 3, 6, 5};
+    for (int step = 0; step < 3000; ++step) {
+        const int what = next(8);
+        const int value = next(1000);
+        for (TestGame* t : {&kept, &full}) {
+            Game& g = t->g;
+            Screen& sc = t->hp.screen;
+            TeamSide& side = g.side(1 + value % 2);
+            switch (what) {
+            case 0: g.possession = static_cast<float>(1 + value % 2); break;
+            case 1: side.formation = codes[value % 5]; break;
+            case 2: // a substitution
+                std::swap(side.lineup[static_cast<std::size_t>(1 + value % 24)],
+                          side.lineup[static_cast<std::size_t>(1 + value / 7 % 36)]);
+                break;
+            case 3:
+                side.playerText[static_cast<std::size_t>(1 + value % 36)][1] = "NEW NAME";
+                break;
+            case 4:
+                (value % 2 ? g.visitorColour : g.homeColour) = static_cast<float>(9 + value % 7);
+                break;
+            case 5: // a stray write over the diagram or near it
+                sc.color(value % 16, value % 8);
+                sc.locate(10 + value % 14, 1 + value % 75);
+                sc.print(value % 2 ? "X" : "COVERED BY..");
+                break;
+            case 6:
+                if (value % 4 == 0) sc.clear();
+                break;
+            default: break;
+            }
+        }
+        full.g.formationShown = {};
+        drawFormation(kept.g);
+        drawFormation(full.g);
+        const Screen &a = kept.hp.screen, &b = full.hp.screen;
+        for (int r = 1; r <= screenRows; ++r)
+            for (int c = 1; c <= screenCols; ++c)
+                ASSERT_EQ(a.at(r, c), b.at(r, c))
+                    << "step " << step << " row " << r << " col " << c;
+        ASSERT_EQ(a.cursor().row, b.cursor().row);
+        ASSERT_EQ(a.cursor().col, b.cursor().col);
+        ASSERT_EQ(a.fg(), b.fg());
+        ASSERT_EQ(a.bg(), b.bg());
+    }
+}
