@@ -3,7 +3,9 @@
 //    read (as `duv simulate` plays every game after its first);
 //  - quickGame_fromTitle: the same with every data file read and parsed again;
 //  - season_withFolds: the default league's schedule with each game saved and folded into the
-//    season files, as `duv season` does (on a fresh copy of the league each time).
+//    season files, as `duv season` does (on a fresh copy of the league each time), in
+//    memory-backed storage; season_withFolds_onDisk the same on disk, where the flushes of
+//    every write to the device add the disk's own time.
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 
@@ -44,10 +46,10 @@ void quickGameFromTitle(benchmark::State& state) {
 }
 BENCHMARK(quickGameFromTitle)->Name("quickGame_fromTitle")->Unit(benchmark::kMicrosecond);
 
-void seasonWithFolds(benchmark::State& state) {
+// A whole season in a copy of the default league made under `base`.
+void seasonIn(benchmark::State& state, const std::filesystem::path& base) {
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("duv-bench-season-" + std::to_string(getpid()));
+    const fs::path dir = base / ("duv-bench-season-" + std::to_string(getpid()));
     std::uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -65,7 +67,23 @@ void seasonWithFolds(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
+
+// The program's own work: the league in memory-backed storage (/dev/shm where there is one),
+// where flushing a file to its device costs nothing.
+void seasonWithFolds(benchmark::State& state) {
+    std::error_code ec;
+    const bool shm = std::filesystem::is_directory("/dev/shm", ec);
+    seasonIn(state,
+             shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path());
+}
 BENCHMARK(seasonWithFolds)->Name("season_withFolds")->Unit(benchmark::kMillisecond);
+
+// The same on the temporary directory's disk, every write flushed to the device (8 flushes a
+// game: the saved game and the journalled pair of season files).
+void seasonWithFoldsOnDisk(benchmark::State& state) {
+    seasonIn(state, std::filesystem::temp_directory_path());
+}
+BENCHMARK(seasonWithFoldsOnDisk)->Name("season_withFolds_onDisk")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

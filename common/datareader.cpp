@@ -53,24 +53,26 @@ bool isLineEnd(char c) {
 // One item: skips leading blanks (for a number also the line ends before it), then reads a
 // quoted text or everything up to the next comma or line end. Consumes the separator. For a
 // text an empty line or an empty field between commas is an empty item.
-std::string DataReader::rawItem(bool& quoted, bool number) {
+std::string_view DataReader::rawItem(bool& quoted, bool number) {
     quoted = false;
     while (pos_ < text_.size() && (isBlank(text_[pos_]) || (number && isLineEnd(text_[pos_]))))
         ++pos_;
     if (pos_ >= text_.size() || text_[pos_] == '\x1a') pastEnd();
-    std::string item;
+    std::string_view item;
     if (text_[pos_] == '"') {
         quoted = true;
-        ++pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_]))
-            item.push_back(text_[pos_++]);
+        const std::size_t start = ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_])) ++pos_;
+        item = std::string_view(text_).substr(start, pos_ - start);
         if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
         // Skip to the separator.
         while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
     } else {
-        while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
-            item.push_back(text_[pos_++]);
-        while (!item.empty() && isBlank(item.back())) item.pop_back();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+        std::size_t end = pos_;
+        while (end > start && isBlank(text_[end - 1])) --end;
+        item = std::string_view(text_).substr(start, end - start);
     }
     if (pos_ < text_.size()) {
         if (text_[pos_] == ',')
@@ -87,7 +89,7 @@ std::string DataReader::rawItem(bool& quoted, bool number) {
 
 std::string DataReader::readText() {
     bool quoted;
-    return rawItem(quoted, false);
+    return std::string(rawItem(quoted, false));
 }
 
 void DataReader::outOfRange(std::string_view item, std::string_view what) const {
@@ -97,7 +99,23 @@ void DataReader::outOfRange(std::string_view item, std::string_view what) const 
 
 namespace {
 // The item's float, or nothing when the text is not a decimal number.
-bool parseNumber(const std::string& item, float& value, bool& tooLarge) {
+bool parseNumber(std::string_view item, float& value, bool& tooLarge) {
+    // Most items are short whole numbers: a sign and up to nine digits convert exactly as a
+    // 32-bit whole number (rounded to the nearest float above 2^24, as the full reader does).
+    if (!item.empty() && item.size() <= 10) {
+        const bool minus = item[0] == '-';
+        std::size_t i = (minus || item[0] == '+') ? 1 : 0;
+        if (i < item.size() && item.size() - i <= 9) {
+            std::int32_t n = 0;
+            for (; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i)
+                n = n * 10 + (item[i] - '0');
+            if (i == item.size()) {
+                value = minus ? (n == 0 ? -0.0f : static_cast<float>(-n)) : static_cast<float>(n);
+                tooLarge = false;
+                return true;
+            }
+        }
+    }
     std::size_t i = 0;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
     bool digits = false, point = false;
@@ -119,18 +137,18 @@ bool parseNumber(const std::string& item, float& value, bool& tooLarge) {
         tooLarge = false;
         return true;
     }
-    value = std::strtof(item.c_str(), nullptr);
+    value = std::strtof(std::string(item).c_str(), nullptr);
     tooLarge = !std::isfinite(value);
     return true;
 }
 } // namespace
 
 float DataReader::readNumber() {
-    std::string item;
+    std::string_view item;
     return readNumber(item);
 }
 
-float DataReader::readNumber(std::string& item) {
+float DataReader::readNumber(std::string_view& item) {
     bool quoted;
     item = rawItem(quoted, true);
     float v = 0;
@@ -143,7 +161,7 @@ float DataReader::readNumber(std::string& item) {
 }
 
 std::int16_t DataReader::readInt16(std::string_view field) {
-    std::string item;
+    std::string_view item;
     float v = readNumber(item);
     if (auto r = roundedIfFits<std::int16_t>(v)) return *r;
     outOfRange(item, std::string(field) + " must be -32768..32767");
@@ -164,13 +182,16 @@ std::string DataReader::readLine() {
     if (pos_ >= text_.size() || text_[pos_] == '\x1a') pastEnd();
     std::string item;
     if (text_[pos_] == '"') {
-        ++pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_]))
-            item.push_back(text_[pos_++]);
+        const std::size_t start = ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_])) ++pos_;
+        item.assign(text_, start, pos_ - start);
         while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
     } else {
-        while (pos_ < text_.size() && !isLineEnd(text_[pos_])) item.push_back(text_[pos_++]);
-        while (!item.empty() && isBlank(item.back())) item.pop_back();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
+        std::size_t end = pos_;
+        while (end > start && isBlank(text_[end - 1])) --end;
+        item.assign(text_, start, end - start);
     }
     if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
@@ -198,7 +219,11 @@ std::string_view textItemFault(std::string_view text) {
 std::optional<std::string> wholeNumberItem(double value) {
     if (!(std::fabs(value) <= maxExactWhole) || value != std::floor(value)) return std::nullopt;
     const long v = roundHalfEven(value);
-    return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";
+    char buf[32];
+    buf[0] = v < 0 ? '-' : ' ';
+    char* end = std::to_chars(buf + 1, buf + sizeof buf - 1, v < 0 ? -v : v).ptr;
+    *end++ = ' ';
+    return std::string(buf, end);
 }
 
 std::string textItem(std::string_view text) {

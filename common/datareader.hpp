@@ -52,8 +52,9 @@ class DataReader {
 
   private:
     DataReader() = default;
-    std::string rawItem(bool& quoted, bool number);
-    float readNumber(std::string& item); // also gives the item as read
+    // The item as it stands in the text (valid as long as the reader).
+    std::string_view rawItem(bool& quoted, bool number);
+    float readNumber(std::string_view& item); // also gives the item as read
     [[noreturn]] void pastEnd() const;
 
     std::string text_;

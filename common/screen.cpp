@@ -11,43 +11,6 @@
 
 namespace duv {
 
-Screen::Screen() {
-    clear();
-}
-
-void Screen::clear() {
-    for (auto& c : cells_) c = Cell{' ', fg_, bg_};
-    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
-    row_ = 1;
-    col_ = 1;
-    touched();
-}
-
-void Screen::scrollUp() {
-    ++scrolls_;
-    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
-    for (int r = 1; r < screenRows; ++r)
-        for (int c = 1; c <= screenCols; ++c)
-            cells_[(r - 1) * screenCols + (c - 1)] = cells_[r * screenCols + (c - 1)];
-    for (int c = 1; c <= screenCols; ++c)
-        cells_[(screenRows - 1) * screenCols + (c - 1)] = Cell{' ', fg_, bg_};
-}
-
-void Screen::newline() {
-    col_ = 1;
-    if (row_ == screenRows)
-        scrollUp();
-    else
-        ++row_;
-}
-
-void Screen::putChar(std::uint8_t ch) {
-    if (col_ > screenCols) newline();
-    rowWritten(row_);
-    cells_[(row_ - 1) * screenCols + (col_ - 1)] = Cell{ch, fg_, bg_};
-    ++col_;
-}
-
 namespace {
 
 // Cells are written as whole 32-bit words: the colours of a run are fixed, only the character
@@ -75,6 +38,41 @@ void fillCells(Cell* to, std::size_t n, std::uint32_t word) {
 }
 
 } // namespace
+
+Screen::Screen() {
+    clear();
+}
+
+void Screen::clear() {
+    for (auto& c : cells_) c = Cell{' ', fg_, bg_};
+    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
+    row_ = 1;
+    col_ = 1;
+    touched();
+}
+
+void Screen::scrollUp() {
+    ++scrolls_;
+    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
+    std::copy(cells_.begin() + screenCols, cells_.end(), cells_.begin());
+    fillCells(&cells_[static_cast<std::size_t>((screenRows - 1) * screenCols)], screenCols,
+              cellWord(' ', fg_, bg_));
+}
+
+void Screen::newline() {
+    col_ = 1;
+    if (row_ == screenRows)
+        scrollUp();
+    else
+        ++row_;
+}
+
+void Screen::putChar(std::uint8_t ch) {
+    if (col_ > screenCols) newline();
+    rowWritten(row_);
+    cells_[(row_ - 1) * screenCols + (col_ - 1)] = Cell{ch, fg_, bg_};
+    ++col_;
+}
 
 void Screen::print(std::string_view text) {
     const char* p = text.data();

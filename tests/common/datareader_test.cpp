@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +82,26 @@ TEST(DataReader, ReadsItemsInEveryEncoding) {
                 EXPECT_EQ(in.readNumber(), std::get<float>(item)) << c.what;
         }
         EXPECT_TRUE(in.atEnd()) << c.what;
+    }
+}
+
+// Whole numbers take a short path; every item must read as the C library reads it, signs,
+// leading zeros, -0 and values past 2^24 (rounded to the nearest float) included.
+TEST(DataReader, NumbersReadAsTheCLibraryReadsThem) {
+    const char* items[] = {"0",         "-0",        "+0",        "7",          "-7",
+                           "+12",       "007",       "-0032",     "16777216",   "16777217",
+                           "-16777219", "999999999", "123456789", "1234567890", "-2147483648",
+                           "2.5",       "-.5",       "1e3x",      "99999999999"};
+    for (const char* item : items) {
+        float expected = std::strtof(item, nullptr);
+        DataReader in = DataReader::fromText(std::string(item) + "\r\n", "T.DAT");
+        if (std::string(item) == "1e3x") {
+            EXPECT_THROW(in.readNumber(), DataError);
+            continue;
+        }
+        const float got = in.readNumber();
+        EXPECT_EQ(got, expected) << item;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << item;
     }
 }
 
