@@ -18,6 +18,7 @@ std::string quickGameKeys(const QuickGameChoice& choice) {
     keys += static_cast<char>('A' + choice.visitors - 1);
     keys += 'H';
     keys += static_cast<char>('A' + choice.home - 1);
+    if (choice.overtime) keys += 'O'; // the overtime rule, off when the screen opens
     keys += 'P';
     // Both line-up screens, visitors first, left as loaded.
     keys += "QQ";
@@ -98,6 +99,8 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     result.choice = choice;
     keep(g, 1, result.visitors);
     keep(g, 2, result.home);
+    // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
+    result.overtime = g.quarter > 5;
     if (check) result.violations = boxScoreViolations(g);
     return result;
 }

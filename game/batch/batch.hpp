@@ -18,7 +18,8 @@ struct QuickGameChoice {
     int league = 1;   // 1..9, chosen with its digit
     int visitors = 1; // team numbers, chosen with their letters (A is 1)
     int home = 2;
-    bool save = false; // 3 SAVE STATS at the post-game menu, else 5 EXIT
+    bool save = false;     // 3 SAVE STATS at the post-game menu, else 5 EXIT
+    bool overtime = false; // the set-up screen's O: a game tied after four quarters goes on
 };
 
 // The keys of one quick game, from the title screen to the post-game menu. This is the one
@@ -39,6 +40,7 @@ struct QuickGameResult {
     std::uint64_t seed = 0;
     QuickGameChoice choice;
     QuickGameSide visitors, home;
+    bool overtime = false;               // the game went past the fourth quarter
     std::vector<std::string> violations; // box-score rules broken (when checked)
 };
 

@@ -45,6 +45,9 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
                       "after the games, a table of per-team-per-game averages");
     simulate.add_flag("--save", sim.save,
                       "save the last game's STATS.DAT as the post-game menu's 3 SAVE STATS does");
+    simulate.add_flag("--overtime", sim.overtime,
+                      "play a game tied after four quarters on into overtime, as the set-up "
+                      "screen's O OVERTIME RULE does (off by default, as on the screen)");
     simulate.add_flag("--check", sim.check,
                       "check every game's box score for impossible figures; violations are "
                       "listed on standard error and make the status 1");
@@ -61,6 +64,7 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     season.add_option("--league", sea.league, "the league, by its number in DUV.DAT")
         ->type_name("N")
         ->check(CLI::Range(1, 9));
+    season.add_flag("--overtime", sea.overtime, "as for simulate");
 }
 
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,

@@ -21,12 +21,14 @@ struct SimulateOptions {
     bool summary = false;
     bool save = false;
     bool check = false;
+    bool overtime = false;
 };
 
 struct SeasonOptions {
     int rounds = 1;
     std::string seedText;
     int league = 1;
+    bool overtime = false;
     bool progress = true; // a progress bar when standard error is a terminal
 };
 

@@ -143,7 +143,8 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         for (int home = 1; home <= league.file.teamCount; ++home)
             for (int visitors = 1; visitors <= league.file.teamCount; ++visitors)
                 if (visitors != home)
-                    schedule.push_back(QuickGameChoice{league.number, visitors, home, true});
+                    schedule.push_back(
+                        QuickGameChoice{league.number, visitors, home, true, o.overtime});
 
     const bool progress = o.progress && isatty(STDERR_FILENO) == 1;
     std::size_t folded = 0;

@@ -91,13 +91,14 @@ struct TeamTotals {
 
 struct Summary {
     TeamTotals visitors, home;
-    double games = 0, ties = 0;
+    double games = 0, ties = 0, overtimes = 0;
 
     void add(const QuickGameResult& r) {
         visitors.add(r.visitors);
         home.add(r.home);
         games += 1;
         if (r.visitors.score == r.home.score) ties += 1;
+        if (r.overtime) overtimes += 1;
     }
 };
 
@@ -172,12 +173,12 @@ void printSummary(std::ostream& out, const Summary& s) {
             cell(fixed(line.value(*t), line.decimals), 10);
         out << '\n';
     }
-    label("Ties %");
-    std::string ties = fixed(100 * s.ties / s.games, 1);
-    cell(ties, 10);
-    cell(ties, 10);
-    cell(ties, 10);
-    out << '\n';
+    for (auto [text, count] : {std::pair{"Ties %", s.ties}, std::pair{"Overtime %", s.overtimes}}) {
+        label(text);
+        const std::string share = fixed(100 * count / s.games, 1);
+        for (int column = 0; column < 3; ++column) cell(share, 10);
+        out << '\n';
+    }
     label("Games");
     std::string games = fixed(s.games, 0);
     cell(games, 10);
@@ -206,6 +207,7 @@ std::string gameJson(std::uint64_t number, const QuickGameResult& r) {
     nlohmann::ordered_json j = {{"game", number},
                                 {"seed", r.seed},
                                 {"league", r.choice.league},
+                                {"overtime", r.overtime},
                                 {"visitors", sideJson(r.visitors)},
                                 {"home", sideJson(r.home)}};
     return j.dump();
@@ -244,6 +246,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             try {
                 QuickGameChoice choice = pairings[i % pairings.size()];
                 choice.save = o.save && i + 1 == total;
+                choice.overtime = o.overtime;
                 outcome.result = playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check);
             } catch (...) {
                 outcome.error = std::current_exception();

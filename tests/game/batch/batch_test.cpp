@@ -34,13 +34,13 @@ void copyLeague(const TempDir& dir) {
 }
 
 // A user at the keyboard who reads the screen: any key at the title, the league's digit,
-// V and H with the team letters and P on the set-up screen, 3 at the post-game menu, and Q on
-// any other screen that waits for a key (the line-up screens). It knows nothing of the order
-// in which the program asks.
+// V and H with the team letters, O when overtime is wanted and P on the set-up screen, 3 at
+// the post-game menu, and Q on any other screen that waits for a key (the line-up screens).
+// It knows nothing of the order in which the program asks.
 class ScreenReadingUser final : public Keyboard {
   public:
-    ScreenReadingUser(const Screen& screen, int league, char visitors, char home)
-        : screen_(screen), league_(league), visitors_(visitors), home_(home) {}
+    ScreenReadingUser(const Screen& screen, int league, char visitors, char home, bool overtime)
+        : screen_(screen), league_(league), visitors_(visitors), home_(home), overtime_(overtime) {}
     int getKey() override {
         if (++keys_ > 200) throw EndOfInput{}; // lost: the test fails on the missing file
         if (screen_.rowText(20).find("Press Any Key To Start Game") != std::string::npos)
@@ -59,6 +59,8 @@ class ScreenReadingUser final : public Keyboard {
             };
             if (!shownName(33, 13)) return 'V';
             if (!shownName(57, 20)) return 'H';
+            if (overtime_ && screen_.rowText(16).find("No overtime") != std::string::npos)
+                return 'O';
             return 'P';
         }
         if (screen_.rowText(24).starts_with("1 PRINT STATS")) return '3';
@@ -69,19 +71,21 @@ class ScreenReadingUser final : public Keyboard {
     const Screen& screen_;
     int league_;
     char visitors_, home_;
+    bool overtime_;
     bool leagueChosen_ = false;
     int keys_ = 0;
 };
 
 // STATS.DAT as a user gets it from `duv --seed S`: a quick game saved with 3.
-std::string interactiveStatsFile(std::uint64_t seed, int league, char visitors, char home) {
+std::string interactiveStatsFile(std::uint64_t seed, int league, char visitors, char home,
+                                 bool overtime = false) {
     TempDir dir("interactive");
     copyLeague(dir);
     HeadlessPlatform hp;
     hp.useSeeded = true;
     hp.seeded = SeededRandom(seed);
     hp.dir = dir.path;
-    ScreenReadingUser user(hp.screen, league, visitors, home);
+    ScreenReadingUser user(hp.screen, league, visitors, home, overtime);
     Platform io = hp.platform();
     Game g(Platform{io.screen, user, io.random, io.speaker, io.printer, io.launcher, io.dir});
     EXPECT_THROW(runProgram(g), RecordingLauncher::LaunchRequestForTest);
@@ -127,6 +131,24 @@ TEST(BatchFidelity, SimulateSavesTheSameStatsFileAsTheInteractiveQuickGame) {
         ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
         EXPECT_EQ(dir.read("STATS.DAT"), expected) << "seed " << c.seed;
     }
+}
+
+// With --overtime the set-up screen's overtime rule is on: a game tied after four quarters
+// plays on, exactly as a user gets it with O on the set-up screen.
+TEST(BatchFidelity, OvertimeIsTheSetUpScreensOvertimeRule) {
+    const std::uint64_t seed = 13757245211066428519u; // RAVENHOLT at BRAMBLEFORD goes to overtime
+    const std::string expected = interactiveStatsFile(seed, 1, 'A', 'E', true);
+    TempDir dir("overtime");
+    copyLeague(dir);
+    DataCache cache;
+    const QuickGameResult played = playQuickGame(dir.path, cache, {1, 1, 5, true, true}, seed);
+    EXPECT_TRUE(played.overtime);
+    EXPECT_NE(played.visitors.score, played.home.score);
+    EXPECT_EQ(dir.read("STATS.DAT"), expected);
+    // Without the rule the same draws end tied after four quarters.
+    const QuickGameResult tied = playQuickGame(dir.path, cache, {1, 1, 5, false, false}, seed);
+    EXPECT_FALSE(tied.overtime);
+    EXPECT_EQ(tied.visitors.score, tied.home.score);
 }
 
 TEST(BatchFidelity, TheFirstGameOfARunUsesTheSeedItself) {
