@@ -48,7 +48,7 @@ constexpr std::array<double, 10> rowDeviates = {-1.35, -0.95, -0.65, -0.40, -0.1
 
 // Runs: mean and spread grow with the column.
 constexpr double runMeanFirst = -1.9; // mean gain of column 1
-constexpr double runMeanStep = 0.30;  // added per column
+constexpr double runMeanStep = 0.295; // added per column
 constexpr double runSpreadFirst = 3.0;
 constexpr double runSpreadStep = 0.12;
 constexpr int runMinimum = -6;
@@ -68,9 +68,9 @@ constexpr std::array<PassKind, 7> passKinds = {{
     {"dump (plays 11, 12)", 11, 5.5, 0.8, 3.0, 1},
     {"middle hook (play 13)", 9, 8.5, 1.0, 3.5, 3},
     {"out (plays 14, 15)", 10, 9.0, 1.0, 3.5, 4},
-    {"post (plays 16, 17)", 13, 15.0, 1.2, 6.0, 7},
-    {"flag (plays 18, 19)", 14, 16.0, 1.2, 6.0, 8},
-    {"bomb (plays 20, 21)", 15, 30.0, 2.0, 9.0, 20},
+    {"post (plays 16, 17)", 13, 14.5, 1.0, 6.0, 7},
+    {"flag (plays 18, 19)", 14, 15.5, 1.0, 6.0, 8},
+    {"bomb (plays 20, 21)", 15, 29.0, 1.7, 9.0, 20},
 }};
 
 // Other column blocks: mean of the first column, step per column, spread, minimum.
@@ -102,7 +102,7 @@ constexpr double insideRunSigma = 1.3, sweepSigma = 1.8, drawSigma = 1.6, passSi
 // Column 1 (rating at the first position, 1..5): starters and reserves.
 // The offence's starters are graded higher than the defence's: the gap between the line
 // sums and the cover men's grades lifts the completion chance and the runs' gains.
-constexpr std::array<int, 5> offenceGradeWeights = {0, 0, 10, 50, 40}; // grades 1..5
+constexpr std::array<int, 5> offenceGradeWeights = {0, 0, 5, 45, 50}; // grades 1..5
 constexpr std::array<int, 5> defenceGradeWeights = {25, 55, 20, 0, 0};
 constexpr std::array<int, 5> kickerGradeWeights = {0, 5, 45, 40, 10};
 // Team strength -teamStrengthMax..teamStrengthMax: |strength| starters in every
@@ -115,7 +115,7 @@ constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
 constexpr std::array<int, 5> defenceReserveGradeWeights = {0, 85, 15, 0, 0};
 // Quarterback completion (column 3) = base + step * (grade - 1); interception value
 // (column 4) = column 3 + margin (smaller for better passers).
-constexpr double qbCompletionBase = 0.65;
+constexpr double qbCompletionBase = 0.66;
 constexpr double qbCompletionStep = 0.025;
 constexpr double qbInterceptionMarginMax = 0.05;
 constexpr double qbInterceptionMarginMin = 0.025;
@@ -609,7 +609,7 @@ inline void rate(Player& pl, Rng& rng) {
         r[4] = 0.40;
     }
     r[3] = std::round(r[3] * 100) / 100;
-    r[4] = std::round(r[4] * 100) / 100;
+    r[4] = std::round(r[4] * 1000) / 1000; // the interception margin in finer steps
 
     // Mobility (38) first: it shapes the quarterback's running and sack losses.
     r[38] = pos == "QB" ? rng.range(1, 5) : 1;

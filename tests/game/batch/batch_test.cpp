@@ -136,7 +136,7 @@ TEST(BatchFidelity, SimulateSavesTheSameStatsFileAsTheInteractiveQuickGame) {
 // With --overtime the set-up screen's overtime rule is on: a game tied after four quarters
 // plays on, exactly as a user gets it with O on the set-up screen.
 TEST(BatchFidelity, OvertimeIsTheSetUpScreensOvertimeRule) {
-    const std::uint64_t seed = 13757245211066428519u; // RAVENHOLT at BRAMBLEFORD goes to overtime
+    const std::uint64_t seed = 17911839290282890590u; // RAVENHOLT at BRAMBLEFORD goes to overtime
     const std::string expected = interactiveStatsFile(seed, 1, 'A', 'E', true);
     TempDir dir("overtime");
     copyLeague(dir);
