@@ -49,6 +49,15 @@ void drawTeamRow(Screen& sc, RowShown& shown, int row, const std::string& name, 
     });
 }
 
+// A label in white at row, col and a number in yellow after it.
+void labelledNumber(Screen& sc, int row, int col, std::string_view label, float value) {
+    sc.color(colour::white, colour::black);
+    sc.locate(row, col);
+    sc.print(label);
+    sc.color(colour::yellow);
+    sc.printNumber(value);
+}
+
 } // namespace
 
 // Rows are drawn only when what they show has changed or something else wrote over them; every
@@ -62,18 +71,8 @@ void drawScoreboard(Game& g) {
     const float ballOn = g.ballOn;
     const float ballColour = ballOn < 55 ? g.visitorColour : ballOn > 55 ? g.homeColour : -1;
     drawRow(sc, shown.downRow, 3, {g.down, g.yardsToGo, ballOn, ballColour}, {}, [&] {
-        sc.color(colour::white, colour::black);
-        sc.locate(3, 21);
-        sc.print("DOWN: ");
-        sc.color(colour::yellow);
-        sc.printNumber(g.down);
-
-        sc.locate(3, 30);
-        sc.color(colour::white);
-        sc.print("YDS TO GO: ");
-        sc.color(colour::yellow);
-        sc.printNumber(g.yardsToGo);
-
+        labelledNumber(sc, 3, 21, "DOWN: ", g.down);
+        labelledNumber(sc, 3, 30, "YDS TO GO: ", g.yardsToGo);
         sc.color(colour::white);
         sc.locate(3, 46);
         sc.print("BALL ON:  ");
@@ -90,12 +89,7 @@ void drawScoreboard(Game& g) {
     });
 
     drawRow(sc, shown.clockRow, 4, {g.quarter, g.clockMinutes, g.clockSeconds, 0}, {}, [&] {
-        sc.color(colour::white, colour::black);
-        sc.locate(4, 30);
-        sc.print("QUARTER:  ");
-        sc.color(colour::yellow);
-        sc.printNumber(g.quarter);
-
+        labelledNumber(sc, 4, 30, "QUARTER:  ", g.quarter);
         sc.locate(4, 45);
         sc.print(clockText(g.clockMinutes, g.clockSeconds));
     });

@@ -3,6 +3,9 @@
 // teams and simple play tables. Tests change whatever fields they need.
 #include "game/state/game_state.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 
 namespace duv::testing {
@@ -45,5 +48,29 @@ struct TestGame {
     void keys(std::string_view k) { hp.keyboard.type(k); }
     std::string row(int r) const { return hp.screen.rowTrimmed(r); }
 };
+
+// A fixed pseudo-random sequence (xorshift) for tests that drive random changes: the same run
+// every time. next(n) is 0..n-1.
+struct XorShift {
+    std::uint64_t x;
+    int next(int n) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<int>(x % static_cast<std::uint64_t>(n));
+    }
+};
+
+// Every cell, the cursor (a pending wrap included) and the colours of two screens agree.
+inline ::testing::AssertionResult sameScreen(const Screen& a, const Screen& b) {
+    for (int r = 1; r <= screenRows; ++r)
+        for (int c = 1; c <= screenCols; ++c)
+            if (!(a.at(r, c) == b.at(r, c)))
+                return ::testing::AssertionFailure() << "row " << r << " col " << c;
+    if (a.cursor().row != b.cursor().row || a.cursor().col != b.cursor().col)
+        return ::testing::AssertionFailure() << "cursor";
+    if (a.fg() != b.fg() || a.bg() != b.bg()) return ::testing::AssertionFailure() << "colours";
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace duv::testing

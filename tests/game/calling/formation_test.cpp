@@ -238,13 +238,8 @@ TEST_F(Formation, LongNamesStayInTheDiagram) {
 TEST(FormationShown, SkippedDrawingLeavesTheScreenAsAFullDrawingDoes) {
     using duv::testing::TestGame;
     TestGame kept, full;
-    std::uint64_t x = 0x2545F4914F6CDD1Du;
-    auto next = [&x](int n) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return static_cast<int>(x % static_cast<std::uint64_t>(n));
-    };
+    duv::testing::XorShift random{0x2545F4914F6CDD1Du};
+    auto next = [&random](int n) { return random.next(n); };
     const float codes[] = {4, 8, 3, 6, 5};
     for (int step = 0; step < 3000; ++step) {
         const int what = next(8);
@@ -280,14 +275,6 @@ TEST(FormationShown, SkippedDrawingLeavesTheScreenAsAFullDrawingDoes) {
         full.g.formationShown = {};
         drawFormation(kept.g);
         drawFormation(full.g);
-        const Screen &a = kept.hp.screen, &b = full.hp.screen;
-        for (int r = 1; r <= screenRows; ++r)
-            for (int c = 1; c <= screenCols; ++c)
-                ASSERT_EQ(a.at(r, c), b.at(r, c))
-                    << "step " << step << " row " << r << " col " << c;
-        ASSERT_EQ(a.cursor().row, b.cursor().row);
-        ASSERT_EQ(a.cursor().col, b.cursor().col);
-        ASSERT_EQ(a.fg(), b.fg());
-        ASSERT_EQ(a.bg(), b.bg());
+        ASSERT_TRUE(duv::testing::sameScreen(kept.hp.screen, full.hp.screen)) << "step " << step;
     }
 }

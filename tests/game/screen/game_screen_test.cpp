@@ -140,13 +140,8 @@ TEST(MessageLines, ClearLeavesCursorAtRow24) {
 // the colours exactly as drawing the whole scoreboard every time does.
 TEST(Scoreboard, SkippedRowsLeaveTheScreenAsAFullDrawingDoes) {
     TestGame kept, full;
-    std::uint64_t x = 0x9E3779B97F4A7C15u;
-    auto next = [&x](int n) { // a small xorshift, so the run is the same every time
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return static_cast<int>(x % static_cast<std::uint64_t>(n));
-    };
+    duv::testing::XorShift random{0x9E3779B97F4A7C15u};
+    auto next = [&random](int n) { return random.next(n); };
     const int rows[] = {1, 2, 3, 4, 5, 7, 8, 24};
     for (int step = 0; step < 4000; ++step) {
         const int what = next(12);
@@ -191,14 +186,6 @@ TEST(Scoreboard, SkippedRowsLeaveTheScreenAsAFullDrawingDoes) {
             drawScoreboard(kept.g);
             drawScoreboard(full.g);
         }
-        const Screen &a = kept.hp.screen, &b = full.hp.screen;
-        for (int r = 1; r <= screenRows; ++r)
-            for (int c = 1; c <= screenCols; ++c)
-                ASSERT_EQ(a.at(r, c), b.at(r, c))
-                    << "step " << step << " row " << r << " col " << c;
-        ASSERT_EQ(a.row(), b.row());
-        ASSERT_EQ(a.col(), b.col());
-        ASSERT_EQ(a.fg(), b.fg());
-        ASSERT_EQ(a.bg(), b.bg());
+        ASSERT_TRUE(duv::testing::sameScreen(kept.hp.screen, full.hp.screen)) << "step " << step;
     }
 }

@@ -57,9 +57,9 @@ TEST(QuotedNamesGame, BlankItemsAndACommaNamePlaySaveAndUpdateTheSeason) {
     TestGame t;
     t.g.io.dir = dir.path;
     t.seeded(7);
-    t.keys("x");     // title screen
+    t.keys("x");       // title screen
     t.keys("VAHBPQQ"); // Aville at Bton, quick game, both line-up screens as loaded
-    t.keys("3");     // save, then the statistics program starts
+    t.keys("3");       // save, then the statistics program starts
     EXPECT_THROW(runProgram(t.g), RecordingLauncher::LaunchRequestForTest);
     EXPECT_EQ(t.hp.keyboard.remaining(), 0u);
     ASSERT_EQ(t.g.gameOverFlag, 1);
