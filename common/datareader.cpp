@@ -74,6 +74,11 @@ std::string_view DataReader::rawItem(bool& quoted, bool number) {
         while (end > start && isBlank(text_[end - 1])) --end;
         item = std::string_view(text_).substr(start, end - start);
     }
+    separatorRead();
+    return item;
+}
+
+void DataReader::separatorRead() {
     if (pos_ < text_.size()) {
         if (text_[pos_] == ',')
             ++pos_;
@@ -84,7 +89,6 @@ std::string_view DataReader::rawItem(bool& quoted, bool number) {
             ++pos_;
     }
     ++items_;
-    return item;
 }
 
 std::string DataReader::readText() {
@@ -149,6 +153,34 @@ float DataReader::readNumber() {
 }
 
 float DataReader::readNumber(std::string_view& item) {
+    // The usual item, read straight from the text: a sign and up to nine digits, then blanks
+    // and the separator. It reads exactly as the general path below would read it; anything
+    // else goes there.
+    const char* const base = text_.data();
+    const char* const e = base + text_.size();
+    const char* p = base + pos_;
+    while (p != e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    const char* const start = p;
+    const bool minus = p != e && *p == '-';
+    if (p != e && (minus || *p == '+')) ++p;
+    const char* const digits = p;
+    std::int32_t n = 0;
+    for (; p != e && p - digits < 9 && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+        n = n * 10 + (*p - '0');
+    if (p != digits) {
+        const char* end = p; // a tenth digit is no separator: the general path takes it
+        while (end != e && (*end == ' ' || *end == '\t')) ++end;
+        if (end == e || *end == ',' || *end == '\r' || *end == '\n') {
+            item = std::string_view(start, static_cast<std::size_t>(p - start));
+            pos_ = static_cast<std::size_t>(end - base);
+            separatorRead();
+            return minus ? (n == 0 ? -0.0f : static_cast<float>(-n)) : static_cast<float>(n);
+        }
+    }
+    return readAnyNumber(item);
+}
+
+float DataReader::readAnyNumber(std::string_view& item) {
     bool quoted;
     item = rawItem(quoted, true);
     float v = 0;

@@ -55,7 +55,11 @@ class DataReader {
     // The item as it stands in the text (valid as long as the reader).
     std::string_view rawItem(bool& quoted, bool number);
     float readNumber(std::string_view& item); // also gives the item as read
+    // The general path of readNumber: any decimal number, and the messages. Kept apart so the
+    // usual whole number is read without its weight.
+    [[gnu::noinline]] float readAnyNumber(std::string_view& item);
     [[noreturn]] void pastEnd() const;
+    void separatorRead(); // consumes the separator after an item (a comma or a line end)
 
     std::string text_;
     std::size_t pos_ = 0;

@@ -91,17 +91,18 @@ TEST(DataReader, NumbersReadAsTheCLibraryReadsThem) {
     const char* items[] = {"0",         "-0",        "+0",        "7",          "-7",
                            "+12",       "007",       "-0032",     "16777216",   "16777217",
                            "-16777219", "999999999", "123456789", "1234567890", "-2147483648",
-                           "2.5",       "-.5",       "1e3x",      "99999999999"};
+                           "2.5",       "-.5",       " 12  ",     "-0 ",        "99999999999"};
     for (const char* item : items) {
-        float expected = std::strtof(item, nullptr);
-        DataReader in = DataReader::fromText(std::string(item) + "\r\n", "T.DAT");
-        if (std::string(item) == "1e3x") {
-            EXPECT_THROW(in.readNumber(), DataError);
-            continue;
-        }
+        const float expected = std::strtof(item, nullptr);
+        DataReader in = DataReader::fromText(std::string(item) + "\r\n4,", "T.DAT");
         const float got = in.readNumber();
         EXPECT_EQ(got, expected) << item;
         EXPECT_EQ(std::signbit(got), std::signbit(expected)) << item;
+        EXPECT_EQ(in.readNumber(), 4.0f) << "the item after " << item;
+    }
+    for (const char* bad : {"1e3x", "+", "-", "12 3", "4\x1a", "\"5\""}) {
+        DataReader in = DataReader::fromText(std::string(bad) + "\r\n", "T.DAT");
+        EXPECT_THROW(in.readNumber(), DataError) << bad;
     }
 }
 
