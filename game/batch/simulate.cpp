@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <exception>
+#include <initializer_list>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -22,70 +24,56 @@ namespace duv {
 
 namespace {
 
-// Per-team totals over the games of a run, for the averages of --summary.
+// Per-team totals over the games of a run, for the averages of --summary: every statistics
+// column summed over the team's players and games.
 struct TeamTotals {
-    double teamGames = 0, points = 0, touchdowns = 0, fieldGoals = 0, fieldGoalTries = 0,
-           singles = 0, passAttempts = 0, completions = 0, passYards = 0, interceptions = 0,
-           sacks = 0, rushes = 0, rushYards = 0, punts = 0, puntYards = 0, kickoffReturns = 0,
-           kickoffReturnYards = 0, puntReturns = 0, puntReturnYards = 0, fumbles = 0, penalties = 0;
+    double teamGames = 0, points = 0, penalties = 0;
+    std::array<double, statColumnCount + 1> columns{}; // [column 1..60]
 
     void add(const QuickGameSide& side) {
-        auto sum = [&side](int column) {
-            double total = 0;
-            for (int p = 1; p <= side.playerCount; ++p)
-                total += side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)];
-            return total;
-        };
         teamGames += 1;
         points += side.score;
-        touchdowns += sum(stat::rushTouchdowns) + sum(stat::receivingTouchdowns) +
-                      sum(stat::fumbleReturnTouchdowns) + sum(stat::interceptionTouchdowns) +
-                      sum(stat::kickoffReturnTouchdowns) + sum(stat::puntReturnTouchdowns);
-        fieldGoals += sum(stat::fgGoodUnder20) + sum(stat::fgGood20to29) + sum(stat::fgGood30to39) +
-                      sum(stat::fgGood40to49) + sum(stat::fgGood50Plus);
-        fieldGoalTries += sum(stat::fgAttemptsUnder20) + sum(stat::fgAttempts20to29) +
-                          sum(stat::fgAttempts30to39) + sum(stat::fgAttempts40to49) +
-                          sum(stat::fgAttempts50Plus);
-        singles += sum(stat::kickoffSingles) + sum(stat::puntSingles) + sum(stat::fgSingles);
-        passAttempts += sum(stat::passAttempts);
-        completions += sum(stat::passCompletions);
-        passYards += sum(stat::passYards);
-        interceptions += sum(stat::passIntercepted);
-        sacks += sum(stat::sacks);
-        rushes += sum(stat::rushCarries);
-        rushYards += sum(stat::rushYards);
-        punts += sum(stat::punts);
-        puntYards += sum(stat::puntYards);
-        kickoffReturns += sum(stat::kickoffReturns);
-        kickoffReturnYards += sum(stat::kickoffReturnYards);
-        puntReturns += sum(stat::puntReturns);
-        puntReturnYards += sum(stat::puntReturnYards);
-        fumbles += sum(stat::fumbles);
         penalties += side.penalties;
+        for (int p = 1; p <= side.playerCount; ++p)
+            for (int c = 1; c <= statColumnCount; ++c)
+                columns[static_cast<std::size_t>(c)] +=
+                    side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
     }
 
     void add(const TeamTotals& o) {
         teamGames += o.teamGames;
         points += o.points;
-        touchdowns += o.touchdowns;
-        fieldGoals += o.fieldGoals;
-        fieldGoalTries += o.fieldGoalTries;
-        singles += o.singles;
-        passAttempts += o.passAttempts;
-        completions += o.completions;
-        passYards += o.passYards;
-        interceptions += o.interceptions;
-        sacks += o.sacks;
-        rushes += o.rushes;
-        rushYards += o.rushYards;
-        punts += o.punts;
-        puntYards += o.puntYards;
-        kickoffReturns += o.kickoffReturns;
-        kickoffReturnYards += o.kickoffReturnYards;
-        puntReturns += o.puntReturns;
-        puntReturnYards += o.puntReturnYards;
-        fumbles += o.fumbles;
         penalties += o.penalties;
+        for (std::size_t c = 0; c < columns.size(); ++c) columns[c] += o.columns[c];
+    }
+
+    // The total of some columns.
+    double sum(std::initializer_list<int> cs) const {
+        double total = 0;
+        for (int c : cs) total += columns[static_cast<std::size_t>(c)];
+        return total;
+    }
+    double touchdowns() const {
+        return sum({stat::rushTouchdowns, stat::receivingTouchdowns, stat::fumbleReturnTouchdowns,
+                    stat::interceptionTouchdowns, stat::kickoffReturnTouchdowns,
+                    stat::puntReturnTouchdowns});
+    }
+    double fieldGoals() const {
+        return sum({stat::fgGoodUnder20, stat::fgGood20to29, stat::fgGood30to39, stat::fgGood40to49,
+                    stat::fgGood50Plus});
+    }
+    double fieldGoalTries() const {
+        return sum({stat::fgAttemptsUnder20, stat::fgAttempts20to29, stat::fgAttempts30to39,
+                    stat::fgAttempts40to49, stat::fgAttempts50Plus});
+    }
+    double singles() const {
+        return sum({stat::kickoffSingles, stat::puntSingles, stat::fgSingles});
+    }
+    // Column c per team and game; column a over column b, times scale (0 when b is 0).
+    double perGame(int c) const { return columns[static_cast<std::size_t>(c)] / teamGames; }
+    double ratio(int a, int b, double scale = 1) const {
+        const double d = columns[static_cast<std::size_t>(b)];
+        return d > 0 ? scale * columns[static_cast<std::size_t>(a)] / d : 0.0;
     }
 };
 
@@ -120,39 +108,36 @@ void printSummary(std::ostream& out, const Summary& s) {
     // Per team and game, except the ratios (percent and yards per play) over the whole run.
     static const Line lines[] = {
         {"Points", [](const TeamTotals& t) { return t.points / t.teamGames; }, 1},
-        {"Touchdowns", [](const TeamTotals& t) { return t.touchdowns / t.teamGames; }, 2},
-        {"Field goals made", [](const TeamTotals& t) { return t.fieldGoals / t.teamGames; }, 2},
-        {"Field goals tried", [](const TeamTotals& t) { return t.fieldGoalTries / t.teamGames; },
+        {"Touchdowns", [](const TeamTotals& t) { return t.touchdowns() / t.teamGames; }, 2},
+        {"Field goals made", [](const TeamTotals& t) { return t.fieldGoals() / t.teamGames; }, 2},
+        {"Field goals tried", [](const TeamTotals& t) { return t.fieldGoalTries() / t.teamGames; },
          2},
-        {"Singles", [](const TeamTotals& t) { return t.singles / t.teamGames; }, 2},
-        {"Pass attempts", [](const TeamTotals& t) { return t.passAttempts / t.teamGames; }, 1},
-        {"Completions", [](const TeamTotals& t) { return t.completions / t.teamGames; }, 1},
+        {"Singles", [](const TeamTotals& t) { return t.singles() / t.teamGames; }, 2},
+        {"Pass attempts", [](const TeamTotals& t) { return t.perGame(stat::passAttempts); }, 1},
+        {"Completions", [](const TeamTotals& t) { return t.perGame(stat::passCompletions); }, 1},
         {"Completion %",
          [](const TeamTotals& t) {
-             return t.passAttempts > 0 ? 100 * t.completions / t.passAttempts : 0.0;
+             return t.ratio(stat::passCompletions, stat::passAttempts, 100);
          },
          1},
-        {"Passing yards", [](const TeamTotals& t) { return t.passYards / t.teamGames; }, 1},
-        {"Interceptions", [](const TeamTotals& t) { return t.interceptions / t.teamGames; }, 2},
-        {"Sacks", [](const TeamTotals& t) { return t.sacks / t.teamGames; }, 2},
-        {"Rushing attempts", [](const TeamTotals& t) { return t.rushes / t.teamGames; }, 1},
-        {"Rushing yards", [](const TeamTotals& t) { return t.rushYards / t.teamGames; }, 1},
+        {"Passing yards", [](const TeamTotals& t) { return t.perGame(stat::passYards); }, 1},
+        {"Interceptions", [](const TeamTotals& t) { return t.perGame(stat::passIntercepted); }, 2},
+        {"Sacks", [](const TeamTotals& t) { return t.perGame(stat::sacks); }, 2},
+        {"Rushing attempts", [](const TeamTotals& t) { return t.perGame(stat::rushCarries); }, 1},
+        {"Rushing yards", [](const TeamTotals& t) { return t.perGame(stat::rushYards); }, 1},
         {"Yards per carry",
-         [](const TeamTotals& t) { return t.rushes > 0 ? t.rushYards / t.rushes : 0.0; }, 2},
-        {"Punts", [](const TeamTotals& t) { return t.punts / t.teamGames; }, 2},
+         [](const TeamTotals& t) { return t.ratio(stat::rushYards, stat::rushCarries); }, 2},
+        {"Punts", [](const TeamTotals& t) { return t.perGame(stat::punts); }, 2},
         {"Punt gross average",
-         [](const TeamTotals& t) { return t.punts > 0 ? t.puntYards / t.punts : 0.0; }, 1},
+         [](const TeamTotals& t) { return t.ratio(stat::puntYards, stat::punts); }, 1},
         {"Kick-off return average",
          [](const TeamTotals& t) {
-             return t.kickoffReturns > 0 ? t.kickoffReturnYards / t.kickoffReturns : 0.0;
+             return t.ratio(stat::kickoffReturnYards, stat::kickoffReturns);
          },
          1},
         {"Punt return average",
-         [](const TeamTotals& t) {
-             return t.puntReturns > 0 ? t.puntReturnYards / t.puntReturns : 0.0;
-         },
-         1},
-        {"Fumbles", [](const TeamTotals& t) { return t.fumbles / t.teamGames; }, 2},
+         [](const TeamTotals& t) { return t.ratio(stat::puntReturnYards, stat::puntReturns); }, 1},
+        {"Fumbles", [](const TeamTotals& t) { return t.perGame(stat::fumbles); }, 2},
         {"Penalties", [](const TeamTotals& t) { return t.penalties / t.teamGames; }, 2},
     };
     auto cell = [&out](const std::string& text, std::size_t width) {
