@@ -1,6 +1,7 @@
 #include "common/datareader.hpp"
 
 #include "common/rounding.hpp"
+#include "common/screen.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -104,22 +105,6 @@ void DataReader::outOfRange(std::string_view item, std::string_view what) const 
 namespace {
 // The item's float, or nothing when the text is not a decimal number.
 bool parseNumber(std::string_view item, float& value, bool& tooLarge) {
-    // Most items are short whole numbers: a sign and up to nine digits convert exactly as a
-    // 32-bit whole number (rounded to the nearest float above 2^24, as the full reader does).
-    if (!item.empty() && item.size() <= 10) {
-        const bool minus = item[0] == '-';
-        std::size_t i = (minus || item[0] == '+') ? 1 : 0;
-        if (i < item.size() && item.size() - i <= 9) {
-            std::int32_t n = 0;
-            for (; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i)
-                n = n * 10 + (item[i] - '0');
-            if (i == item.size()) {
-                value = minus ? (n == 0 ? -0.0f : static_cast<float>(-n)) : static_cast<float>(n);
-                tooLarge = false;
-                return true;
-            }
-        }
-    }
     std::size_t i = 0;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
     bool digits = false, point = false;
@@ -225,9 +210,7 @@ std::string DataReader::readLine() {
         while (end > start && isBlank(text_[end - 1])) --end;
         item.assign(text_, start, end - start);
     }
-    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    ++items_;
+    separatorRead(); // the line end
     return item;
 }
 
@@ -250,12 +233,7 @@ std::string_view textItemFault(std::string_view text) {
 
 std::optional<std::string> wholeNumberItem(double value) {
     if (!(std::fabs(value) <= maxExactWhole) || value != std::floor(value)) return std::nullopt;
-    const long v = roundHalfEven(value);
-    char buf[32];
-    buf[0] = v < 0 ? '-' : ' ';
-    char* end = std::to_chars(buf + 1, buf + sizeof buf - 1, v < 0 ? -v : v).ptr;
-    *end++ = ' ';
-    return std::string(buf, end);
+    return numberText(value);
 }
 
 std::string textItem(std::string_view text) {

@@ -211,7 +211,7 @@ void removeStaleTemporaries(const fs::path& dir, const std::set<fs::path>& keep)
             std::string name = e.path().filename().string();
             if (!prefix.empty() && name.rfind(prefix + std::string(temporaryMarker), 0) != 0)
                 continue;
-            if (!isTemporaryFileName(name) || !staleOwner(temporaryPid(name))) continue;
+            if (!staleOwner(temporaryPid(name))) continue; // not ours, or its owner lives
             if (keep.count(e.path().lexically_normal())) continue;
             std::error_code lec;
             if (e.is_symlink(lec) || !e.is_regular_file(lec)) continue;

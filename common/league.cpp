@@ -55,8 +55,8 @@ LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& f
             in.readText();
         }
         team.statsFileName = in.readText();
-        for (const std::string* f : {&team.fileName, &team.statsFileName})
-            if (game || f == &team.statsFileName) requirePlainFileName(*f, fileName);
+        if (game) requirePlainFileName(team.fileName, fileName);
+        requirePlainFileName(team.statsFileName, fileName);
         lf.teams.push_back(team);
     }
     return lf;

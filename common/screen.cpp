@@ -67,13 +67,6 @@ void Screen::newline() {
         ++row_;
 }
 
-void Screen::putChar(std::uint8_t ch) {
-    if (col_ > screenCols) newline();
-    rowWritten(row_);
-    cells_[(row_ - 1) * screenCols + (col_ - 1)] = Cell{ch, fg_, bg_};
-    ++col_;
-}
-
 void Screen::print(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();

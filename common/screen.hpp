@@ -98,7 +98,6 @@ class Screen {
     std::uint64_t scrolls() const { return scrolls_; }
 
   private:
-    void putChar(std::uint8_t ch);
     void scrollUp();
     void rowWritten(int row) { rowStamps_[static_cast<std::size_t>(row - 1)] = ++writes_; }
     void touched() {

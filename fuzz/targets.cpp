@@ -110,7 +110,7 @@ void league(std::string_view input) {
         std::vector<std::string> names = readLeagueDirectory(dir);
         for (std::size_t i = 0; i < names.size() && i < maxStatsLeagues; ++i) {
             try {
-                readLeagueFile(dir, names[i], maxStatsTeams);
+                readLeagueFile(dir, names[i], maxStatsTeams, LeagueReader::statistics);
             } catch (const DataError&) {
             }
         }
