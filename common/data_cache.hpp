@@ -38,7 +38,13 @@ class DataCache {
     std::unordered_map<std::string, std::shared_ptr<const void>> items_;
 };
 
-// `load()` through the cache when there is one, else straight from the file.
+// `load()` through the cache when there is one, else straight from the file: shared, or as
+// a copy of its own.
+template <class T, class Load>
+std::shared_ptr<const T> sharedThrough(DataCache* cache, const std::string& key, Load&& load) {
+    if (!cache) return std::make_shared<const T>(std::forward<Load>(load)());
+    return cache->get<T>(key, std::forward<Load>(load));
+}
 template <class T, class Load>
 T loadThrough(DataCache* cache, const std::string& key, Load&& load) {
     if (!cache) return std::forward<Load>(load)();

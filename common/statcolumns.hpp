@@ -79,7 +79,24 @@ enum : int {
     spareStat
 };
 static_assert(spareStat == 60);
+
+// The columns that add up to one figure.
+inline constexpr std::array<int, 6> touchdownColumns = {
+    rushTouchdowns,         receivingTouchdowns,     fumbleReturnTouchdowns,
+    interceptionTouchdowns, kickoffReturnTouchdowns, puntReturnTouchdowns};
+inline constexpr std::array<int, 5> fieldGoalsGoodColumns = {
+    fgGoodUnder20, fgGood20to29, fgGood30to39, fgGood40to49, fgGood50Plus};
+inline constexpr std::array<int, 5> fieldGoalsTriedColumns = {
+    fgAttemptsUnder20, fgAttempts20to29, fgAttempts30to39, fgAttempts40to49, fgAttempts50Plus};
+inline constexpr std::array<int, 3> singleColumns = {kickoffSingles, puntSingles, fgSingles};
 } // namespace stat
+
+// The sum of `value(c)` over the columns c.
+template <class Columns, class Value> auto sumOfColumns(const Columns& columns, Value&& value) {
+    decltype(value(0)) total{};
+    for (int c : columns) total += value(c);
+    return total;
+}
 
 // Column c (1..60); column 0 is unused.
 const StatColumn& statColumn(int c);

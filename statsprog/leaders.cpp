@@ -113,13 +113,10 @@ LeaderCandidate leaderValues(int category, const PlayerStatRow& s) {
         c.qualifies = s[receptions] > 0;
         break;
     case 4:
-        c.value[1] = f(rushTouchdowns) + f(receivingTouchdowns) + f(fumbleReturnTouchdowns) +
-                     f(interceptionTouchdowns) + f(kickoffReturnTouchdowns) +
-                     f(puntReturnTouchdowns);
-        c.value[2] = f(fgGoodUnder20) + f(fgGood20to29) + f(fgGood30to39) + f(fgGood40to49) +
-                     f(fgGood50Plus);
+        c.value[1] = sumOfColumns(touchdownColumns, f);
+        c.value[2] = sumOfColumns(fieldGoalsGoodColumns, f);
         c.value[3] = f(convertsGood);
-        c.value[4] = f(puntSingles) + f(kickoffSingles) + f(fgSingles);
+        c.value[4] = sumOfColumns(singleColumns, f);
         c.value[5] = 6 * c.value[1] + 3 * c.value[2] + c.value[3] + c.value[4];
         c.qualifies = c.value[5] > 0;
         break;
@@ -138,10 +135,8 @@ LeaderCandidate leaderValues(int category, const PlayerStatRow& s) {
         c.qualifies = s[convertAttempts] > 0;
         break;
     case 8:
-        c.value[1] = f(fgAttemptsUnder20) + f(fgAttempts20to29) + f(fgAttempts30to39) +
-                     f(fgAttempts40to49) + f(fgAttempts50Plus);
-        c.value[2] = f(fgGoodUnder20) + f(fgGood20to29) + f(fgGood30to39) + f(fgGood40to49) +
-                     f(fgGood50Plus);
+        c.value[1] = sumOfColumns(fieldGoalsTriedColumns, f);
+        c.value[2] = sumOfColumns(fieldGoalsGoodColumns, f);
         c.value[3] = ratio(c.value[2], c.value[1]);
         if (c.value[2] > 0) c.value[4] = f(fgYards) / c.value[2];
         c.value[5] = f(fgLong);

@@ -61,15 +61,11 @@ std::function<bool(const Stats&)> positive(int column) {
 }
 
 int fgTried(const Stats& st) {
-    using namespace stat;
-    return st[fgAttemptsUnder20] + st[fgAttempts20to29] + st[fgAttempts30to39] +
-           st[fgAttempts40to49] + st[fgAttempts50Plus];
+    return sumOfColumns(stat::fieldGoalsTriedColumns, [&st](int c) { return int{st[c]}; });
 }
 
 int fgGood(const Stats& st) {
-    using namespace stat;
-    return st[fgGoodUnder20] + st[fgGood20to29] + st[fgGood30to39] + st[fgGood40to49] +
-           st[fgGood50Plus];
+    return sumOfColumns(stat::fieldGoalsGoodColumns, [&st](int c) { return int{st[c]}; });
 }
 
 void screenOne(Screen& s, const SeasonStatsFile& season) {

@@ -2,6 +2,7 @@
 
 #include "common/app.hpp"
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "common/keyboard.hpp"
 #include "common/random.hpp"
 #include "game/data/data_files.hpp"
@@ -66,8 +67,9 @@ std::vector<QuickGameChoice> LeagueChoice::pairings(const std::string& visitors,
     return games;
 }
 
-int startBatchRun(const char* command, const std::string& seedText, std::uint64_t& seed,
-                  std::ostream& err, const std::function<void()>& choose) {
+int startBatchRun(const char* command, const std::filesystem::path& dir,
+                  const std::string& seedText, std::uint64_t& seed, std::ostream& err,
+                  const std::function<void()>& choose) {
     if (!seedText.empty()) {
         if (!parseWholeNumber(seedText, seed)) {
             err << "duv " << command << ": --seed needs a whole number, not '" << seedText << "'\n";
@@ -76,6 +78,7 @@ int startBatchRun(const char* command, const std::string& seedText, std::uint64_
     } else {
         seed = timeOfDaySeed();
     }
+    recoverInterruptedWrites(dir);
     try {
         choose();
     } catch (const BadChoice& e) {

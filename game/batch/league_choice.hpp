@@ -38,10 +38,13 @@ struct LeagueChoice {
 // cannot choose, DataError (the game's message) for a missing or bad file.
 LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, int number);
 
-// The start of batch command `command`: the seed of --seed `seedText` (the time of day without
-// it), then `choose` picks the league and games. Returns 0, or the exit status after the
-// message on `err`: 2 for a bad seed or a BadChoice, 1 for a data file the game refused.
-int startBatchRun(const char* command, const std::string& seedText, std::uint64_t& seed,
-                  std::ostream& err, const std::function<void()>& choose);
+// The start of batch command `command` in the league directory `dir`: the seed of --seed
+// `seedText` (the time of day without it), the recovery of interrupted writes a program start
+// makes (once, before any game; the games themselves skip it), then `choose` picks the league
+// and games. Returns 0, or the exit status after the message on `err`: 2 for a bad seed or a
+// BadChoice, 1 for a data file the game refused.
+int startBatchRun(const char* command, const std::filesystem::path& dir,
+                  const std::string& seedText, std::uint64_t& seed, std::ostream& err,
+                  const std::function<void()>& choose);
 
 } // namespace duv

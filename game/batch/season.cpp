@@ -133,7 +133,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
     std::uint64_t seed = 0;
     DataCache cache;
     LeagueChoice league;
-    if (int status = startBatchRun("season", o.seedText, seed, err,
+    if (int status = startBatchRun("season", dir, o.seedText, seed, err,
                                    [&] { league = chooseLeague(dir, cache, o.league); }))
         return status;
 

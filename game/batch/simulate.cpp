@@ -15,7 +15,6 @@
 #include <atomic>
 #include <charconv>
 #include <exception>
-#include <initializer_list>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -48,27 +47,13 @@ struct TeamTotals {
     }
 
     // The total of some columns.
-    double sum(std::initializer_list<int> cs) const {
-        double total = 0;
-        for (int c : cs) total += columns[static_cast<std::size_t>(c)];
-        return total;
+    template <std::size_t N> double sum(const std::array<int, N>& cs) const {
+        return sumOfColumns(cs, [this](int c) { return columns[static_cast<std::size_t>(c)]; });
     }
-    double touchdowns() const {
-        return sum({stat::rushTouchdowns, stat::receivingTouchdowns, stat::fumbleReturnTouchdowns,
-                    stat::interceptionTouchdowns, stat::kickoffReturnTouchdowns,
-                    stat::puntReturnTouchdowns});
-    }
-    double fieldGoals() const {
-        return sum({stat::fgGoodUnder20, stat::fgGood20to29, stat::fgGood30to39, stat::fgGood40to49,
-                    stat::fgGood50Plus});
-    }
-    double fieldGoalTries() const {
-        return sum({stat::fgAttemptsUnder20, stat::fgAttempts20to29, stat::fgAttempts30to39,
-                    stat::fgAttempts40to49, stat::fgAttempts50Plus});
-    }
-    double singles() const {
-        return sum({stat::kickoffSingles, stat::puntSingles, stat::fgSingles});
-    }
+    double touchdowns() const { return sum(stat::touchdownColumns); }
+    double fieldGoals() const { return sum(stat::fieldGoalsGoodColumns); }
+    double fieldGoalTries() const { return sum(stat::fieldGoalsTriedColumns); }
+    double singles() const { return sum(stat::singleColumns); }
     // Column c per team and game; column a over column b, times scale (0 when b is 0).
     double perGame(int c) const { return columns[static_cast<std::size_t>(c)] / teamGames; }
     double ratio(int a, int b, double scale = 1) const {
@@ -211,7 +196,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     std::uint64_t seed = 0;
     DataCache cache;
     std::vector<QuickGameChoice> pairings;
-    if (int status = startBatchRun("simulate", o.seedText, seed, err, [&] {
+    if (int status = startBatchRun("simulate", dir, o.seedText, seed, err, [&] {
             pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home);
         }))
         return status;

@@ -138,12 +138,11 @@ void loadTeam(Game& g, int s) {
     const auto& entry = g.leagueTeams[t];
     const std::filesystem::path& dir = g.io.dir;
     const std::string& teamFile = entry[2];
-    applyTeamFile(*loadThrough<std::shared_ptr<const TeamSide>>(
-                      g.io.cache, "team:" + (dir / teamFile).string(),
-                      [&dir, &teamFile] {
-                          return std::make_shared<const TeamSide>(
-                              parseTeamFile(resolveDataFile(dir, teamFile, "the league file")));
-                      }),
+    applyTeamFile(*sharedThrough<TeamSide>(g.io.cache, "team:" + (dir / teamFile).string(),
+                                           [&dir, &teamFile] {
+                                               return parseTeamFile(resolveDataFile(
+                                                   dir, teamFile, "the league file"));
+                                           }),
                   g.side(s));
     g.side(s).name = entry[0];
 }

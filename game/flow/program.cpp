@@ -102,11 +102,8 @@ void runProgram(Game& g) {
     // A season update that a kill interrupted is finished first, and stale temporary files of
     // ours go. What cannot be finished the statistics program reports; the game needs no
     // season file.
-    // Batch play does it once per run, with the data it reads once.
-    loadThrough<bool>(g.io.cache, "recovered:" + g.io.dir.string(), [&] {
-        recoverInterruptedWrites(g.io.dir);
-        return true;
-    });
+    // Batch play, which reads its data through a cache, does it once before its first game.
+    if (g.io.cache == nullptr) recoverInterruptedWrites(g.io.dir);
     showTitle(g);
     g.visitorNoHuddle = 0;
     g.homeNoHuddle = 0;

@@ -18,9 +18,10 @@ int total(const TeamSide& team, int column) {
 }
 
 int total(const TeamSide& team, std::initializer_list<int> columns) {
-    int sum = 0;
-    for (int c : columns) sum += total(team, c);
-    return sum;
+    return sumOfColumns(columns, [&team](int c) { return total(team, c); });
+}
+template <std::size_t N> int total(const TeamSide& team, const std::array<int, N>& columns) {
+    return sumOfColumns(columns, [&team](int c) { return total(team, c); });
 }
 
 std::string figures(std::string_view a, int x, std::string_view b, int y) {
@@ -35,12 +36,9 @@ void checkSide(const Game& g, int s, std::vector<std::string>& out) {
     const int score = static_cast<int>(s == 2 ? g.homeScore : g.visitorScore);
 
     // Every point but a safety touch (2) and a two-point convert (2) is credited to a player.
-    const int touchdowns = total(team, {stat::rushTouchdowns, stat::receivingTouchdowns,
-                                        stat::fumbleReturnTouchdowns, stat::interceptionTouchdowns,
-                                        stat::kickoffReturnTouchdowns, stat::puntReturnTouchdowns});
-    const int fieldGoals = total(team, {stat::fgGoodUnder20, stat::fgGood20to29, stat::fgGood30to39,
-                                        stat::fgGood40to49, stat::fgGood50Plus});
-    const int singles = total(team, {stat::kickoffSingles, stat::puntSingles, stat::fgSingles});
+    const int touchdowns = total(team, stat::touchdownColumns);
+    const int fieldGoals = total(team, stat::fieldGoalsGoodColumns);
+    const int singles = total(team, stat::singleColumns);
     const int credited =
         6 * touchdowns + 3 * fieldGoals + total(team, stat::convertsGood) + singles;
     const int rest = score - credited;

@@ -81,15 +81,11 @@ Row& Row::text(std::string_view s) {
 }
 
 int Row::fieldGoalsTried() const {
-    return stat(duv::stat::fgAttemptsUnder20) + stat(duv::stat::fgAttempts20to29) +
-           stat(duv::stat::fgAttempts30to39) + stat(duv::stat::fgAttempts40to49) +
-           stat(duv::stat::fgAttempts50Plus);
+    return sumOfColumns(duv::stat::fieldGoalsTriedColumns, [this](int c) { return stat(c); });
 }
 
 int Row::fieldGoalsGood() const {
-    return stat(duv::stat::fgGoodUnder20) + stat(duv::stat::fgGood20to29) +
-           stat(duv::stat::fgGood30to39) + stat(duv::stat::fgGood40to49) +
-           stat(duv::stat::fgGood50Plus);
+    return sumOfColumns(duv::stat::fieldGoalsGoodColumns, [this](int c) { return stat(c); });
 }
 
 } // namespace duv::statsout
