@@ -132,10 +132,6 @@ float optionGradeOf(Game& g) {
     return (grade == 0 || grade == -1) ? 1.0f : grade;
 }
 
-const std::string& positionOf(const TeamSide& team, int player) {
-    return team.playerText[TeamSide::clampPlayer(player)][2];
-}
-
 bool isRusherPosition(const std::string& pos) {
     return pos == "QB" || pos == "WB" || pos == "RB";
 }
@@ -143,7 +139,7 @@ bool isRusherPosition(const std::string& pos) {
 // A back in slot 2..4 is refused by his grade against u2, the draw made at the start of the
 // offence call; for one call he is therefore always accepted or always refused.
 bool backRefused(const TeamSide& team, int player, float u2) {
-    const float grade = positionOf(team, player) == "WB" ? 2.0f : team.rating(player, 1);
+    const float grade = team.position(player) == "WB" ? 2.0f : team.rating(player, 1);
     return (grade == 4 && u2 > 0.75f) || (grade == 3 && u2 > 0.65f) || (grade == 2 && u2 > 0.35f) ||
            (grade == 1 && u2 > 0.1f);
 }
@@ -151,11 +147,10 @@ bool backRefused(const TeamSide& team, int player, float u2) {
 // Whether the search can end at this u2: a rusher in slot 1 always can (his own draw q
 // accepts him at some chance), a back in slot 2..4 only when his grade allows this u2.
 bool someRusherAcceptable(const TeamSide& team, float u2) {
-    if (isRusherPosition(positionOf(team, team.playerInSlot(1)))) return true;
+    if (isRusherPosition(team.position(team.playerInSlot(1)))) return true;
     for (int slot = 2; slot <= 4; ++slot) {
         const int player = team.playerInSlot(slot);
-        if (isRusherPosition(positionOf(team, player)) && !backRefused(team, player, u2))
-            return true;
+        if (isRusherPosition(team.position(player)) && !backRefused(team, player, u2)) return true;
     }
     return false;
 }
@@ -172,7 +167,7 @@ void chooseRusher(Game& g, float u2) {
         const float s = g.draw();
         const int slot = s <= 0.1f ? 1 : s <= 0.5f ? 2 : s <= 0.8f ? 3 : 4;
         const int player = team.playerInSlot(slot);
-        if (!isRusherPosition(positionOf(team, player))) continue;
+        if (!isRusherPosition(team.position(player))) continue;
         g.ballCarrier = static_cast<float>(player);
         if (slot >= 2) {
             if (!backRefused(team, player, u2)) return;
@@ -188,7 +183,7 @@ void chooseRusher(Game& g, float u2) {
 
 void chooseReceiver(Game& g) {
     const TeamSide& team = g.offenseSide();
-    const std::string& pos3 = positionOf(team, team.playerInSlot(3));
+    const std::string& pos3 = team.position(team.playerInSlot(3));
     const bool slot3Receives =
         pos3 == "SB" || pos3 == "WR" || pos3 == "SE" || pos3 == "TE" || pos3 == "F";
     const int p = g.offensivePlay;
@@ -213,7 +208,7 @@ void chooseReceiver(Game& g) {
         const int player = team.playerInSlot(slot);
         g.ballCarrier = static_cast<float>(player);
         const bool backsColumn = slot == 2 || (slot == 3 && !slot3Receives) ||
-                                 (slot == 4 && positionOf(team, player) == "RB");
+                                 (slot == 4 && team.position(player) == "RB");
         const float grade = team.rating(player, backsColumn ? 40 : 1);
         const float q = g.draw();
         const bool refused = (grade == 4 && q > 0.8f) || (grade == 3 && q > 0.6f) ||

@@ -7,14 +7,6 @@ namespace duv {
 
 namespace {
 
-// The first dressed reserve (slot 25 upward) that satisfies `fits`, or 0.
-template <class Fits> int firstReserve(const Game& g, int side, Fits fits) {
-    const TeamSide& team = g.side(side);
-    for (int s = 25; s <= dressedCount(g, side); ++s)
-        if (fits(team.lineup[static_cast<std::size_t>(s)])) return s;
-    return 0;
-}
-
 // Step 1: a reserve quarterback comes in when the side trails badly (or rests its starter
 // when it leads by more than 17 in the last quarter).
 void quarterbackChange(Game& g, int side) {
@@ -30,8 +22,7 @@ void quarterbackChange(Game& g, int side) {
     if (!wanted) return;
     TeamSide& team = g.side(side);
     const int slot = firstReserve(g, side, [&](int p) {
-        return team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))][2] == "QB" &&
-               (anyRating || team.rating(p, 1) > 1);
+        return team.position(p) == "QB" && (anyRating || team.rating(p, 1) > 1);
     });
     if (slot != 0) swapSlots(team, slot, 1);
 }
@@ -46,8 +37,7 @@ void replacementPass(Game& g, int side) {
     if (!replace) return;
     const std::string& code = slotCode(g, side, q);
     const int slot = firstReserve(g, side, [&](int p) {
-        return team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))][2] == code &&
-               team.rating(p, 1) > 1 && team.rating(p, 0) == 0;
+        return team.position(p) == code && team.rating(p, 1) > 1 && team.rating(p, 0) == 0;
     });
     if (slot != 0) swapSlots(team, slot, q);
 }

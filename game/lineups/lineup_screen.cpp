@@ -33,7 +33,7 @@ double askNumber(Game& g, std::string_view prompt) {
 }
 
 int askSlot(Game& g, int side, std::string_view prompt) {
-    const int count = rosterCount(g, side);
+    const int count = g.side(side).rosterSize();
     for (;;) {
         const double v = askNumber(g, prompt);
         if (isSlot(v, count)) return static_cast<int>(v);
@@ -66,13 +66,8 @@ const std::string& slotCode(const Game& g, int side, int slot) {
     return none;
 }
 
-int rosterCount(const Game& g, int side) {
-    const int n = roundInt(g.side(side).playerCount);
-    return std::clamp(n, 0, maxPlayers);
-}
-
 int dressedCount(const Game& g, int side) {
-    return std::clamp(roundInt(g.lineupCount), 0, rosterCount(g, side));
+    return std::clamp(roundInt(g.lineupCount), 0, g.side(side).rosterSize());
 }
 
 void swapSlots(TeamSide& team, int a, int b) {
@@ -268,8 +263,7 @@ void drawLineupScreen(Game& g, int side) {
     const int dressed = dressedCount(g, side);
     auto reserveLine = [&](int s) {
         const int p = team.playerInSlot(s);
-        const std::string& t =
-            team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))][2];
+        const std::string& t = team.position(p);
         sc.print(codeField(t));
         sc.print(ratingField(team.rating(p, 1)));
         if (t == "RB") sc.print(runningBackExtras(team, p));
@@ -280,7 +274,7 @@ void drawLineupScreen(Game& g, int side) {
         w.nameAndMarks(team.playerInSlot(s));
     }
     if (g.quarter == 0) {
-        for (int s = std::max(25, dressed + 1); s <= rosterCount(g, side); ++s) {
+        for (int s = std::max(25, dressed + 1); s <= g.side(side).rosterSize(); ++s) {
             w.slotNumber(s, s - 24, 52, 7);
             reserveLine(s);
             w.nameAndMarks(team.playerInSlot(s), false);
@@ -335,7 +329,7 @@ bool checkImportQuota(Game& g, int side) {
 }
 
 void substitutePlayers(Game& g, int side) {
-    const int count = rosterCount(g, side);
+    const int count = g.side(side).rosterSize();
     double first = 0, second = 0;
     do {
         clearMessageLines(g);

@@ -37,9 +37,15 @@ int formationColumn(float formation);
 const std::string& slotCode(const Game& g, int side, int slot);
 // The highest slot of the side's dressed players: lineupCount, but never beyond the roster.
 int dressedCount(const Game& g, int side);
-// The side's player count as a whole number 0..46.
-int rosterCount(const Game& g, int side);
 // The players in line-up slots a and b change places.
 void swapSlots(TeamSide& team, int a, int b);
+
+// The first dressed reserve slot (25 upward) whose player satisfies `fits`, or 0.
+template <class Fits> int firstReserve(const Game& g, int side, Fits fits) {
+    const TeamSide& team = g.side(side);
+    for (int s = 25; s <= dressedCount(g, side); ++s)
+        if (fits(team.playerInSlot(s))) return s;
+    return 0;
+}
 
 } // namespace duv

@@ -65,8 +65,7 @@ float adjustedPassChance(Game& g, float chance) {
     if (between(play, 13, 22) && call == 5) c -= 0.02f * blitz;
 
     const int cover = playerNumber(g.coverPlayer);
-    const std::string& position =
-        def.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(cover))][2];
+    const std::string& position = def.position(cover);
     if (position == "CB" || position == "DH" || position == "S") {
         const float rating = def.rating(cover, 1);
         if (rating == 5) c -= 0.06f;

@@ -4,7 +4,9 @@
 // ball position, play codes, line-ups, specialists and statistics.
 #include "common/league.hpp"
 #include "common/platform.hpp"
+#include "common/rounding.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,6 +50,12 @@ struct TeamSide {
     int penaltiesCalled = 0; // flags thrown against this side in the game, declined or not
 
     const std::string& playerName(int p) const { return playerText[clampPlayer(p)][1]; }
+    // The player's first (which 1) or second (which 2) position code.
+    const std::string& position(int p, int which = 1) const {
+        return playerText[clampPlayer(p)][which == 2 ? 3 : 2];
+    }
+    // The player count as a whole number 0..46.
+    int rosterSize() const { return std::clamp(roundInt(playerCount), 0, maxPlayers); }
     // The name as a game screen shows it (cut to shownNameLength).
     std::string shownPlayerName(int p) const { return shownName(playerName(p)); }
     // The player in line-up slot s (0 when out of range).

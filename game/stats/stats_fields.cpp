@@ -8,10 +8,6 @@
 
 namespace duv::statsout {
 
-int rosterSize(const TeamSide& t) {
-    return std::clamp(roundInt(t.playerCount), 0, maxPlayers);
-}
-
 int statValue(const TeamSide& t, int p, int c) {
     if (p < 1 || p > maxPlayers || c < 1 || c > statColumnCount) return 0;
     return t.gameStats[p][c];

@@ -10,9 +10,6 @@
 
 namespace duv::statsout {
 
-// The number of roster entries in use (0..46).
-int rosterSize(const TeamSide& t);
-
 // Statistic c of player p; 0 for a player number outside the roster table (a specialist
 // number that names no player).
 int statValue(const TeamSide& t, int p, int c);

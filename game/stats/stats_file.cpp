@@ -22,7 +22,7 @@ void teamBlock(std::string& out, const Game& g, int side) {
     const TeamSide& team = g.side(side);
     const float own = side == 2 ? g.homeScore : g.visitorScore;
     const float other = side == 2 ? g.visitorScore : g.homeScore;
-    const int n = statsout::rosterSize(team);
+    const int n = team.rosterSize();
     putLine(out, textItem(g.leagueTeams[statsout::teamRow(g, side)][3]));
     putLine(out, own > other ? "W" : own == other ? "T" : "L");
     putLine(out, numberText(own));
@@ -46,7 +46,7 @@ std::string refusedText(const Game& g) {
             return "Not saved: season file name " + quotedItem(entry[3]) + " of " + teamFile + " " +
                    std::string(fault);
         const TeamSide& team = g.side(side);
-        for (int p = 1; p <= statsout::rosterSize(team); ++p) {
+        for (int p = 1; p <= team.rosterSize(); ++p) {
             const std::string& name = team.playerText[p][1];
             if (auto fault = textItemFault(name); !fault.empty())
                 return "Not saved: player name " + quotedItem(name) + " in " + teamFile + " " +

@@ -27,7 +27,7 @@ struct Listing {
 void Listing::block(int side) {
     const bool v = side != 2;
     const TeamSide& team = g.side(v ? 1 : 2);
-    const int n = statsout::rosterSize(team);
+    const int n = team.rosterSize();
     using Build = std::function<std::string(Row&)>;
 
     // A list section: one line per player with a positive filter column.

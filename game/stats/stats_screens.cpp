@@ -54,7 +54,7 @@ struct StatsScreen {
     // A list section: the k-th player with a positive filter column goes to row h + k.
     void list(int h, int col, int filter, const std::function<std::string(Row&)>& build) {
         int k = 0;
-        for (int p = 1; p <= statsout::rosterSize(team); ++p) {
+        for (int p = 1; p <= team.rosterSize(); ++p) {
             if (team.gameStats[p][filter] <= 0) continue;
             ++k;
             Row r(team, p);
