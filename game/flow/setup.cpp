@@ -225,9 +225,7 @@ void setUpGame(Game& g) {
                 // Playing again at once with the teams still loaded: their names were blanked
                 // with the other defaults and are shown again on the scoreboard.
                 for (int s = 1; s <= 2; ++s)
-                    if (g.side(s).name.empty())
-                        g.side(s).name = g.leagueTeams[static_cast<std::size_t>(
-                            std::clamp(roundInt(g.teamIndex(s)), 0, maxLeagueTeams))][0];
+                    if (g.side(s).name.empty()) g.side(s).name = g.leagueEntry(s)[0];
                 return;
             }
             break;
@@ -279,9 +277,7 @@ void coinToss(Game& g) {
     clearMessageLines(g);
     const int w = r1 > 0.5f ? 2 : 1;
     g.possession = static_cast<float>(w);
-    const std::string title = shownName(g.leagueTeams[static_cast<std::size_t>(std::clamp(
-                                            roundInt(g.teamIndex(w)), 0, maxLeagueTeams))][1],
-                                        40);
+    const std::string title = shownName(g.leagueEntry(w)[1], 40);
     const int wc = roundInt(g.colour(w));
     say(sc, wc, title + " WON THE TOSS");
     if (g.computerRole != 4) pressAnyKey(g);

@@ -27,12 +27,6 @@ constexpr int roughingTheKicker = 7;   // the punting side keeps the ball
 constexpr int puntingSideFoul = 9;     // the punting side's foul on a punt
 constexpr int roughingKeepsYards = 10; // from the spot of the punt
 
-// The team title of side s (leagueTeams(t, 1)).
-const std::string& teamTitle(const Game& g, int s) {
-    int t = std::clamp(roundInt(s == 2 ? g.homeTeamIndex : g.visitorTeamIndex), 0, maxLeagueTeams);
-    return g.leagueTeams[static_cast<std::size_t>(t)][1];
-}
-
 // A ball moved `yards` toward the goal side s attacks, kept off the goal lines.
 i16 movedFor(int s, float from, int yards) {
     int on = roundInt(from) + (s == 1 ? yards : -yards);
@@ -109,7 +103,7 @@ void scrimmagePenalty(Game& g) {
     const int fouler = foulingSide(g);
     g.side(fouler).penaltiesCalled += 1;
     sc.print("TO ");
-    sc.print(teamTitle(g, fouler));
+    sc.print(g.leagueEntry(fouler)[1]);
     const bool offenceFouled = fouler == g.offense();
     int k;
     if (offenceFouled)
@@ -182,7 +176,7 @@ void puntPenalty(Game& g) {
         if (k == roughingTheKicker && g.draw() > 0.05f) k = 6;
     }
     sc.print("TO ");
-    sc.print(teamTitle(g, fouler));
+    sc.print(g.leagueEntry(fouler)[1]);
 
     updateYardsToGoal(g);
     const auto kind = static_cast<std::size_t>(k);

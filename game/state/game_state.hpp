@@ -162,6 +162,12 @@ struct GameState {
     float& colour(int s) { return s == 2 ? homeColour : visitorColour; }
     float& noHuddle(int s) { return s == 2 ? homeNoHuddle : visitorNoHuddle; }
     float& teamIndex(int s) { return s == 2 ? homeTeamIndex : visitorTeamIndex; }
+    float teamIndex(int s) const { return s == 2 ? homeTeamIndex : visitorTeamIndex; }
+    // Side s's entry in the league's team table (an index outside it held to 0..13).
+    const std::array<std::string, 4>& leagueEntry(int s) const {
+        return leagueTeams[static_cast<std::size_t>(
+            std::clamp(roundInt(teamIndex(s)), 0, maxLeagueTeams))];
+    }
     int offense() const { return possession == 2 ? 2 : 1; }
     int defense() const { return possession == 2 ? 1 : 2; }
     TeamSide& offenseSide() { return side(offense()); }
