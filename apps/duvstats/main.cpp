@@ -1,5 +1,6 @@
 // The season statistics program.
 #include "common/app.hpp"
+#include "common/keyboard.hpp"
 #include "common/terminal/terminal.hpp"
 #include "statsprog/export.hpp"
 #include "statsprog/statsprog.hpp"
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
     if (cl.subcommand == "export") {
         exportOptions.out = outDir;
-        for (char& c : format) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        exportOptions.format = format == "json" ? duv::ExportFormat::json : duv::ExportFormat::csv;
+        exportOptions.format =
+            duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(".", exportOptions, std::cout, std::cerr);
     }
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,
