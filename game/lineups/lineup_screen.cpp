@@ -416,6 +416,8 @@ bool injuredStarter(const Game& g, int side) {
     return false;
 }
 
+} // namespace
+
 void lineupScreen(Game& g, int side) {
     for (;;) {
         drawLineupScreen(g, side);
@@ -438,8 +440,6 @@ void lineupScreen(Game& g, int side) {
         }
     }
 }
-
-} // namespace
 
 void visitorLineupScreen(Game& g) {
     lineupScreen(g, 1);

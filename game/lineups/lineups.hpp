@@ -11,6 +11,8 @@ namespace duv {
 // the play menus, after an injury).
 void visitorLineupScreen(Game& g);
 void homeLineupScreen(Game& g);
+// The same for side 1 (visitors) or 2 (home).
+void lineupScreen(Game& g, int side);
 
 // The pieces of the screen for side 1 (visitors) or 2 (home).
 // Draws the whole screen and leaves the two line strength sums in lineSumA / lineSumB.

@@ -60,10 +60,7 @@ void injure(Game& g, int s, int p, int proneness) {
     team.ratings[static_cast<std::size_t>(p)][0] = proneness > 0 ? static_cast<float>(n) : 1.0f;
 
     if (!g.computerCoaches(s)) {
-        if (s == 1)
-            visitorLineupScreen(g);
-        else
-            homeLineupScreen(g);
+        lineupScreen(g, s);
         redrawGameScreen(g);
     } else {
         autoSubstitute(g, s);
