@@ -72,6 +72,12 @@ void printGroup(Screen& s, const StandingsGroup& group) {
 
 } // namespace
 
+void drawStandings(Screen& s, const std::array<StandingsGroup, 2>& groups) {
+    s.clear();
+    printGroup(s, groups[0]);
+    printGroup(s, groups[1]);
+}
+
 void displayStandings(Platform& io, StatsProgram& sp) {
     if (!chooseLeague(io, sp)) return;
     std::array<StandingsGroup, 2> groups;
@@ -82,10 +88,7 @@ void displayStandings(Platform& io, StatsProgram& sp) {
         reportFailure(io, e.what());
         return;
     }
-    Screen& s = io.screen;
-    s.clear();
-    printGroup(s, groups[0]);
-    printGroup(s, groups[1]);
+    drawStandings(io.screen, groups);
     keyPause(io);
 }
 

@@ -2,6 +2,7 @@
 // The standings: the league's teams in two groups, each ordered by standings points. Shown by
 // the season program's standings screen and written by the export.
 #include "common/league.hpp"
+#include "common/screen.hpp"
 #include "statsprog/season_file.hpp"
 
 #include <array>
@@ -37,6 +38,9 @@ std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,
 // 1 to 7 of each are used).
 std::array<StandingsGroup, 2> standingsOf(const LeagueFile& league,
                                           const std::vector<SeasonStatsFile>& seasons);
+
+// The standings screen: a cleared screen with both groups, a line a team.
+void drawStandings(Screen& s, const std::array<StandingsGroup, 2>& groups);
 
 // Team t's (1..teamCount) season file in `dir`.
 std::filesystem::path teamSeasonPath(const std::filesystem::path& dir, const LeagueFile& league,

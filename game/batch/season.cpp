@@ -6,6 +6,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
+#include "statsprog/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>
@@ -67,25 +68,19 @@ std::string joined(const std::vector<std::string>& rows, const char* separator) 
     return text;
 }
 
-// The keys of the season program's screens: the given ones, then at the next pause the
-// screen is kept and the run goes on (`answer`) or stops there (EndOfInput).
+// The keys of the season program's update: at every pause the screen is kept and the run
+// goes on.
 class PauseKeyboard final : public Keyboard {
   public:
-    PauseKeyboard(const Screen& screen, std::string keys, bool answer)
-        : screen_(screen), keys_(std::move(keys)), answer_(answer) {}
+    explicit PauseKeyboard(const Screen& screen) : screen_(screen) {}
     int getKey() override {
-        if (next_ < keys_.size()) return keys_[next_++];
         pauses.push_back(rowsOf(screen_, 1, screenRows));
-        if (!answer_) throw EndOfInput{};
         return ' ';
     }
     std::vector<std::vector<std::string>> pauses; // the screen at each pause
 
   private:
     const Screen& screen_;
-    std::string keys_;
-    std::size_t next_ = 0;
-    bool answer_;
 };
 
 class NoLauncher final : public Launcher {
@@ -106,9 +101,9 @@ struct StatsRun {
     NoLauncher launcher;
     StatsProgram sp;
     Platform io;
-    StatsRun(const std::filesystem::path& dir, std::string keys, bool answer)
-        : keyboard(screen, std::move(keys), answer), io{screen,  keyboard, random, speaker,
-                                                        printer, launcher, dir,    nullptr} {}
+    explicit StatsRun(const std::filesystem::path& dir)
+        : keyboard(screen), io{screen, keyboard, random, speaker, printer, launcher, dir, nullptr} {
+    }
 };
 
 // The message rows (22 and 23) of a failure the season program reported.
@@ -166,7 +161,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
                 status = 1;
                 break;
             }
-            StatsRun run(dir, "", true);
+            StatsRun run(dir);
             const bool ok = updateStatistics(run.io, run.sp);
             if (!ok) {
                 if (progress) err << '\n';
@@ -191,26 +186,17 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         << (status == 130 ? " (interrupted)" : "") << ".\n";
     if (status != 0) return status;
 
-    // The standings, as the season program's choice (3) shows them.
-    StatsRun standings(dir, std::string(1, static_cast<char>('0' + league.number)), false);
+    // The standings, as the season program's choice (3) draws them.
+    std::array<StandingsGroup, 2> groups;
     try {
-        displayStandings(standings.io, standings.sp);
-    } catch (const EndOfInput&) {
-    }
-    if (standings.keyboard.pauses.empty()) {
-        err << "duv season: the standings could not be shown\n";
+        groups = computeStandings(dir, league.file, league.fileName);
+    } catch (const DataError& e) {
+        err << "duv season: " << e.what() << '\n';
         return 1;
     }
-    const std::vector<std::string>& shown = standings.keyboard.pauses.back();
-    // A failure is reported on rows 22 and 23; the standings never reach them.
-    if (shown.size() > 21 && !(shown[21].empty() && (shown.size() < 23 || shown[22].empty()))) {
-        err << "duv season: " << failureText(shown) << '\n';
-        return 1;
-    }
-    std::vector<std::string> table(
-        shown.begin(),
-        shown.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(shown.size(), 23)));
-    while (!table.empty() && table.back().empty()) table.pop_back();
+    Screen screen;
+    drawStandings(screen, groups);
+    const std::vector<std::string> table = rowsOf(screen, 1, 23);
     out << '\n';
     for (const std::string& row : table) out << row << '\n';
     out.flush();
