@@ -47,10 +47,10 @@ class BatchLauncher final : public Launcher {
 void keep(const Game& g, int s, QuickGameSide& out) {
     const TeamSide& team = g.side(s);
     out.name = team.name;
-    out.score = static_cast<int>(s == 2 ? g.homeScore : g.visitorScore);
-    out.playerCount = static_cast<int>(team.playerCount);
+    out.score = static_cast<int>(g.score(s));
+    out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
-    for (int p = 1; p <= out.playerCount && p <= maxPlayers; ++p) {
+    for (int p = 1; p <= out.playerCount; ++p) {
         out.players[static_cast<std::size_t>(p)] = team.playerText[static_cast<std::size_t>(p)][1];
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
     }

@@ -159,6 +159,7 @@ struct GameState {
     TeamSide& side(int s) { return s == 2 ? home : visitor; }
     const TeamSide& side(int s) const { return s == 2 ? home : visitor; }
     float& score(int s) { return s == 2 ? homeScore : visitorScore; }
+    float score(int s) const { return s == 2 ? homeScore : visitorScore; }
     float& colour(int s) { return s == 2 ? homeColour : visitorColour; }
     float& noHuddle(int s) { return s == 2 ? homeNoHuddle : visitorNoHuddle; }
     float& teamIndex(int s) { return s == 2 ? homeTeamIndex : visitorTeamIndex; }

@@ -12,7 +12,7 @@ namespace {
 
 int total(const TeamSide& team, int column) {
     int sum = 0;
-    for (int p = 1; p <= static_cast<int>(team.playerCount) && p <= maxPlayers; ++p)
+    for (int p = 1; p <= team.rosterSize(); ++p)
         sum += team.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)];
     return sum;
 }
@@ -33,7 +33,7 @@ void checkSide(const Game& g, int s, std::vector<std::string>& out) {
     const TeamSide& team = g.side(s);
     const TeamSide& other = g.side(s == 1 ? 2 : 1);
     const std::string who = (s == 1 ? "visitors " : "home ") + team.name + ": ";
-    const int score = static_cast<int>(s == 2 ? g.homeScore : g.visitorScore);
+    const int score = static_cast<int>(g.score(s));
 
     // Every point but a safety touch (2) and a two-point convert (2) is credited to a player.
     const int touchdowns = total(team, stat::touchdownColumns);
@@ -73,7 +73,7 @@ void checkSide(const Game& g, int s, std::vector<std::string>& out) {
                       ", kick-off singles " + std::to_string(kickoffSingles) +
                       " (returns <= kick-offs <= returns + singles, singles <= kick-offs)");
     for (int c = 1; c <= statColumnCount; ++c) {
-        for (int p = 1; p <= static_cast<int>(team.playerCount) && p <= maxPlayers; ++p) {
+        for (int p = 1; p <= team.rosterSize(); ++p) {
             const int v = team.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
             if (isMaxColumn(c) && v < 0)
                 out.push_back(who + team.playerText[static_cast<std::size_t>(p)][1] + " " +
@@ -94,9 +94,9 @@ void checkStatsFile(const Game& g, std::vector<std::string>& out) {
     for (int s = 1; s <= 2; ++s) {
         const TeamSide& team = g.side(s);
         const TeamGameBlock& block = s == 1 ? file.visitor : file.home;
-        const int n = static_cast<int>(team.playerCount);
-        const float own = s == 2 ? g.homeScore : g.visitorScore;
-        const float other = s == 2 ? g.visitorScore : g.homeScore;
+        const int n = team.rosterSize();
+        const float own = g.score(s);
+        const float other = g.score(3 - s);
         bool same =
             block.playerCount == n && block.ownPoints == own && block.opponentPoints == other;
         for (int p = 1; same && p <= n; ++p) {
