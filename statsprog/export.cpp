@@ -5,8 +5,9 @@
 #include "common/files.hpp"
 #include "common/league.hpp"
 #include "common/picture.hpp"
+#include "season/player_json.hpp"
+#include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
-#include "statsprog/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <charconv>
@@ -177,14 +178,9 @@ std::string jsonText(const Json& j) {
 
 std::string teamJson(const LeagueData& d, const LeagueTeam& team, const SeasonStatsFile& season) {
     Json players = Json::array();
-    for (int p = 1; p <= season.playerCount(); ++p) {
-        Json player;
-        player["player"] = utf8(season.seasonPlayerName[static_cast<std::size_t>(p)]);
-        for (int c = 1; c <= statColumnCount; ++c)
-            player[std::string(statColumn(c).name)] =
-                season.seasonStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
-        players.push_back(std::move(player));
-    }
+    for (int p = 1; p <= season.playerCount(); ++p)
+        players.push_back(playerJson(season.seasonPlayerName[static_cast<std::size_t>(p)],
+                                     season.seasonStats[static_cast<std::size_t>(p)]));
     Json j;
     j["league"] = utf8(d.league.name);
     j["team"] = utf8(team.name);

@@ -1,7 +1,7 @@
 #pragma once
 // The league leaders table: 21 rows filled by insertion, rows 1..20 shown, row 21 catching
 // the row pushed out of row 20.
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 
 #include <array>
 #include <string>

@@ -4,7 +4,7 @@
 #include "common/league.hpp"
 #include "common/platform.hpp"
 #include "statsprog/leaders.hpp"
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
-#include "statsprog/standings.hpp"
+#include "season/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>

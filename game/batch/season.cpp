@@ -6,7 +6,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
-#include "statsprog/standings.hpp"
+#include "season/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>

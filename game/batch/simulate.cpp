@@ -1,12 +1,14 @@
 // `duv simulate`: quick games one after another (or on several threads), printed one line or
 // one JSON object each, with an optional table of averages.
 #include "common/app.hpp"
+#include "common/cp437.hpp"
 #include "common/errors.hpp"
 #include "common/random.hpp"
 #include "common/statcolumns.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
+#include "season/player_json.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -159,15 +161,10 @@ void printSummary(std::ostream& out, const Summary& s) {
 
 nlohmann::ordered_json sideJson(const QuickGameSide& side) {
     nlohmann::ordered_json players = nlohmann::ordered_json::array();
-    for (int p = 1; p <= side.playerCount; ++p) {
-        nlohmann::ordered_json stats = nlohmann::ordered_json::object();
-        for (int c = 1; c <= statColumnCount; ++c)
-            stats[std::string(statColumn(c).name)] =
-                side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
-        players.push_back(
-            {{"name", side.players[static_cast<std::size_t>(p)]}, {"stats", std::move(stats)}});
-    }
-    return {{"team", side.name},
+    for (int p = 1; p <= side.playerCount; ++p)
+        players.push_back(playerJson(side.players[static_cast<std::size_t>(p)],
+                                     side.stats[static_cast<std::size_t>(p)]));
+    return {{"team", cp437ToUtf8(side.name)},
             {"score", side.score},
             {"penalties", side.penalties},
             {"players", std::move(players)}};

@@ -2,7 +2,7 @@
 
 #include "common/statcolumns.hpp"
 #include "game/stats/stats_output.hpp"
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 
 #include <string_view>
 

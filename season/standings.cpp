@@ -1,9 +1,9 @@
-// Menu choice (3): the standings, in two groups ordered by standings points.
-#include "statsprog/standings.hpp"
+// The standings: the league's teams in two groups ordered by standings points, read from the
+// season files and drawn as the season program shows them.
+#include "season/standings.hpp"
 
 #include "common/files.hpp"
 #include "common/picture.hpp"
-#include "statsprog/stats_program.hpp"
 
 #include <utility>
 
@@ -76,20 +76,6 @@ void drawStandings(Screen& s, const std::array<StandingsGroup, 2>& groups) {
     s.clear();
     printGroup(s, groups[0]);
     printGroup(s, groups[1]);
-}
-
-void displayStandings(Platform& io, StatsProgram& sp) {
-    if (!chooseLeague(io, sp)) return;
-    std::array<StandingsGroup, 2> groups;
-    try {
-        groups = computeStandings(io.dir, sp.league,
-                                  sp.leagueFileName[static_cast<std::size_t>(sp.leagueChoice - 1)]);
-    } catch (const DataError& e) {
-        reportFailure(io, e.what());
-        return;
-    }
-    drawStandings(io.screen, groups);
-    keyPause(io);
 }
 
 } // namespace duv

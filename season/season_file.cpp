@@ -1,4 +1,4 @@
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 
 #include "common/rounding.hpp"
 #include "common/screen.hpp"

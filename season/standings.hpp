@@ -3,7 +3,7 @@
 // the season program's standings screen and written by the export.
 #include "common/league.hpp"
 #include "common/screen.hpp"
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 
 #include <array>
 #include <filesystem>
