@@ -7,7 +7,7 @@
 #include "common/platform.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 #include "tests/support/fixture_league.hpp"

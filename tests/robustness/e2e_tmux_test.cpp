@@ -1,7 +1,7 @@
 // End-to-end: the real programs on a terminal (a private tmux server), driven by keys as a
 // user would: the title, a quick game to the post-game menu, saving and the season update in
 // the statistics program, and Ctrl-C giving the terminal back. Skipped without tmux.
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>

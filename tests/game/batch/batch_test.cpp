@@ -6,7 +6,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>

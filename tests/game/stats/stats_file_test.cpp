@@ -1,5 +1,5 @@
 #include "game/stats/stats_output.hpp"
-#include "statsprog/season_file.hpp"
+#include "season/season_file.hpp"
 #include "tests/game/stats/stats_fixture.hpp"
 #include "tests/support/fixture_league.hpp"
 
