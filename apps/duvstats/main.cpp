@@ -74,6 +74,10 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         duv::findLeagueDir(cl.dir, duv::executableDir(argc > 0 ? argv[0] : nullptr));
     messages.setLeagueDir(league);
     if (cl.subcommand == "export") {
+        if (exportOptions.league != 0)
+            if (int status = duv::checkLeagueNumber(league.path, exportOptions.league,
+                                                    "duvstats export", std::cerr))
+                return status;
         exportOptions.out = outDir;
         exportOptions.format =
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
