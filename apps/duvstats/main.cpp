@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
                     "the directory to write into (created when missing; "
                     "default: the current directory)")
         ->type_name("DIR");
+    bool again = false;
+    parser
+        .addSubcommand("update", "fold the last saved game (STATS.DAT) into its teams' season "
+                                 "files, as menu choice 1 does, and exit")
+        .add_flag("--again", again, "fold it even when the season statistics already hold it");
     const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
     if (cl.subcommand == "export") {
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(".", exportOptions, std::cout, std::cerr);
     }
+    if (cl.subcommand == "update") return duv::runUpdateCommand(".", again, std::cout, std::cerr);
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,
                                    [](duv::Platform& platform) { duv::runStatsProgram(platform); });
 }
