@@ -33,7 +33,10 @@ void requirePlainFileName(std::string_view name, std::string_view source) {
     if (isPlainFileName(name)) return;
     std::string msg = "Refused file name " + quotedItem(name);
     if (!source.empty()) msg += " in " + std::string(source);
-    msg += ": data files must be plain names in the league directory";
+    if (upperText(name).find(".DUVTMP") != std::string::npos)
+        msg += ": names holding .duvtmp are the programs' temporary files";
+    else
+        msg += ": data files must be plain names in the league directory";
     throw DataError(msg);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -354,4 +356,132 @@ TEST(Files, ADamagedJournalIsReportedAndLeftAlone) {
     EXPECT_EQ(slurp(d.path / "A.SEA"), "old");
     EXPECT_EQ(namesIn(d.path),
               (std::vector<std::string>{"A.SEA", "A.SEA.duvtmp999999999", "DUV.JNL"}));
+}
+
+namespace {
+
+// Every file under `dir` (links not followed) with its bytes; a link by what it names.
+std::map<std::string, std::string> treeOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path rel = fs::relative(it->path(), dir);
+        if (it->is_symlink())
+            files[rel.string()] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            files[rel.string()] = slurp(it->path());
+        else if (it->is_directory())
+            files[rel.string()] = "<dir>";
+        else
+            files[rel.string()] = "<other>";
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(Files, AJournalNamingAnythingButTheLeaguesOwnFilesIsDamaged) {
+    // A league with season files A.SEA and B.SEA; beside it a directory with someone's notes.
+    TempDir root("duv_files_crafted");
+    const fs::path d = root.path / "league", outside = root.path / "outside";
+    fs::create_directories(d / "GAMES");
+    fs::create_directories(outside);
+    writeLeagueOf(d, {"A.SEA", "B.SEA"});
+    for (const char* name : {"A.SEA", "B.SEA", "GAME.DAT", "T1.TM"})
+        std::ofstream(d / name) << "old " << name;
+    std::ofstream(outside / "notes.txt") << "notes";
+    const std::string pid = "999999999";
+    auto temporaryOf = [&](const fs::path& p) {
+        fs::path t = p;
+        t += ".duvtmp" + pid;
+        return t;
+    };
+    struct Case {
+        std::string entries;           // the journal's names, one a line
+        std::vector<fs::path> planted; // files the crafted journal would rename into place
+    } cases[] = {
+        {"../outside/notes.txt", {outside / "notes.txt"}},
+        {(outside / "notes.txt").string(), {outside / "notes.txt"}},
+        {"GAME.DAT", {d / "GAME.DAT"}},
+        {"DUV.DAT", {d / "DUV.DAT"}},
+        {"L.LGE", {d / "L.LGE"}},
+        {"T1.TM", {d / "T1.TM"}},
+        {"GAMES/../GAME.DAT", {d / "GAME.DAT"}},
+        {"GAMES/notes.txt", {d / "GAMES" / "notes.txt"}},
+        {"C.SEA", {d / "C.SEA"}},
+        {"A.SEA\nGAME.DAT", {d / "A.SEA", d / "GAME.DAT"}}, // one bad name spoils the journal
+        {"A.SEA\n", {d / "A.SEA"}},                         // an empty line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        std::ofstream(d / "DUV.JNL") << "DUV JOURNAL 1\n" << pid << "\n" << c.entries << "\nEND\n";
+        for (const fs::path& p : c.planted) std::ofstream(temporaryOf(p)) << "planted";
+        const auto before = treeOf(root.path);
+        EXPECT_EQ(recoverInterruptedWrites(d), "DUV.JNL is damaged - remove it by hand");
+        EXPECT_TRUE(treeOf(root.path) == before) << "nothing renamed or removed";
+        for (const fs::path& p : c.planted) fs::remove(temporaryOf(p));
+    }
+
+    // Journals that are no regular file of at most 64 KiB: read without waiting or growing.
+    fs::remove(d / "DUV.JNL");
+    std::ofstream(temporaryOf(d / "A.SEA")) << "planted";
+    std::string big = "DUV JOURNAL 1\n" + pid + "\n";
+    while (big.size() <= 64 * 1024) big += "A.SEA\n";
+    big += "END\n";
+    struct Special {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } specials[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to a good journal",
+         [&](const fs::path& p) {
+             std::ofstream(outside / "j") << "DUV JOURNAL 1\n" << pid << "\nA.SEA\nEND\n";
+             fs::create_symlink(outside / "j", p);
+         }},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"over 64 KiB", [&](const fs::path& p) { std::ofstream(p) << big; }},
+        {"cut short", [&](const fs::path& p) { std::ofstream(p) << "DUV JOURNAL 1\n"
+                                                                << pid; }},
+    };
+    for (const Special& s : specials) {
+        SCOPED_TRACE(s.what);
+        s.make(d / "DUV.JNL");
+        const auto before = treeOf(root.path);
+        EXPECT_EQ(recoverInterruptedWrites(d), "DUV.JNL is damaged - remove it by hand");
+        EXPECT_TRUE(treeOf(root.path) == before);
+        fs::remove(d / "DUV.JNL");
+        fs::remove(outside / "j");
+    }
+
+    // The league's own files are finished: a season file, the fold log, a schedule and a
+    // game record.
+    std::ofstream(d / "DUV.JNL") << "DUV JOURNAL 1\n"
+                                 << pid << "\nA.SEA\nFOLDS.LOG\nL.SCH\nGAMES/game-0001.json\nEND\n";
+    for (const fs::path& p : {d / "FOLDS.LOG", d / "L.SCH", d / "GAMES" / "game-0001.json"})
+        std::ofstream(temporaryOf(p)) << "new";
+    EXPECT_EQ(recoverInterruptedWrites(d), "");
+    EXPECT_EQ(slurp(d / "A.SEA"), "planted");
+    EXPECT_EQ(slurp(d / "FOLDS.LOG"), "new");
+    EXPECT_EQ(slurp(d / "L.SCH"), "new");
+    EXPECT_EQ(slurp(d / "GAMES" / "game-0001.json"), "new");
+    EXPECT_FALSE(fs::exists(d / "DUV.JNL"));
+    EXPECT_EQ(slurp(outside / "notes.txt"), "notes");
+}
+
+TEST(Files, AGroupWriteRefusesFilesTheJournalCouldNotName) {
+    TempDir d("duv_files_group_names");
+    writeLeagueOf(d.path, {"A.SEA"});
+    std::ofstream(d.path / "A.SEA") << "a";
+    std::ofstream(d.path / "GAME.DAT") << "g";
+    for (const fs::path& other :
+         {d.path / "GAME.DAT", d.path / "sub" / "A.SEA", d.path / "GAMES" / "game-0001.json"}) {
+        SCOPED_TRACE(other.string());
+        std::string error;
+        EXPECT_EQ(writeFilesTogether(d.path, {{d.path / "A.SEA", "new"}, {other, "x"}}, error),
+                  GroupWrite::unchanged);
+        EXPECT_NE(error.find(other.filename().string()), std::string::npos) << error;
+        EXPECT_EQ(slurp(d.path / "A.SEA"), "a");
+        EXPECT_EQ(slurp(d.path / "GAME.DAT"), "g");
+    }
 }
