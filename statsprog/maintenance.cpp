@@ -1,6 +1,7 @@
 // Menu choices (6) and (7): zeroing a team's season file and editing it by hand.
 #include "common/files.hpp"
 #include "common/rounding.hpp"
+#include "statsprog/commands.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <cmath>
@@ -131,10 +132,7 @@ void zeroStatsFile(Platform& io, StatsProgram& sp) {
     s.locate(21, 1);
     s.color(14);
     s.printLine("WRITING STATS FILE...");
-    SeasonStatsFile& season = sp.season;
-    season.seasonWins = season.seasonLosses = season.seasonTies = 0;
-    season.seasonPointsFor = season.seasonPointsAgainst = 0;
-    for (PlayerStatRow& row : season.seasonStats) row.fill(0);
+    zeroSeason(sp.season);
     writeSeasonFile(io, sp);
 }
 

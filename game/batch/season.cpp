@@ -79,6 +79,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             "season", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = checkSeasonStart(o, dir, league.file, league.fileName, err)) return status;
 
     // Every team hosts every other team once a round.
     std::vector<QuickGameChoice> schedule;
