@@ -119,6 +119,9 @@ void editPlayer(Platform& io, StatsProgram& sp, int p) {
 void zeroStatsFile(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();
+    // Held from reading the team's file to writing it back.
+    std::optional<LeagueLock> lock;
+    if (!lockLeague(io, "duvstats (zeroing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
     if (!chooseTeam(io, sp)) return;
     s.locate(17, 1);
@@ -134,6 +137,9 @@ void zeroStatsFile(Platform& io, StatsProgram& sp) {
 }
 
 void editTeamStatistics(Platform& io, StatsProgram& sp) {
+    // Held from reading the team's file to the last change written back.
+    std::optional<LeagueLock> lock;
+    if (!lockLeague(io, "duvstats (editing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
     if (!chooseTeam(io, sp)) return;
     for (;;) {

@@ -42,6 +42,11 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                     "the directory to write into (created when missing; "
                     "default: the current directory)")
         ->type_name("DIR");
+    bool again = false;
+    parser
+        .addSubcommand("update", "Folds the last saved game (STATS.DAT) into its teams' season "
+                                 "files, as the menu's (1) does, and exits.")
+        .add_flag("--again", again, "fold it even when the season statistics already hold it");
 
     duv::ZeroOptions zero;
     CLI::App& zeroCommand = parser.addSubcommand(
@@ -83,6 +88,8 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(league.path, exportOptions, std::cout, std::cerr);
     }
+    if (cl.subcommand == "update")
+        return duv::runUpdateCommand(league.path, again, std::cout, std::cerr);
     if (cl.subcommand == "zero") return duv::runZero(league.path, zero, std::cout, std::cerr);
     if (cl.subcommand == "standings")
         return duv::runStandings(league.path, standingsLeague, std::cout, std::cerr);

@@ -53,7 +53,7 @@ std::vector<QuickGameChoice> LeagueChoice::pairings(const std::string& visitors,
 
 int startBatchRun(const char* command, const std::filesystem::path& dir,
                   const std::string& seedText, std::uint64_t& seed, std::ostream& err,
-                  const std::function<void()>& choose) {
+                  const std::function<void()>& choose, std::optional<LeagueLock>* lock) {
     if (!seedText.empty()) {
         if (!parseWholeNumber(seedText, seed)) {
             err << "duv " << command << ": --seed needs a whole number, not '" << seedText << "'\n";
@@ -62,7 +62,19 @@ int startBatchRun(const char* command, const std::filesystem::path& dir,
     } else {
         seed = timeOfDaySeed();
     }
-    recoverInterruptedWrites(dir);
+    if (lock) {
+        std::string holder;
+        *lock = LeagueLock::tryAcquire(dir, std::string("duv ") + command, holder);
+        if (!*lock) {
+            err << "duv " << command << ": " << leagueInUseMessage(holder) << '\n';
+            return 1;
+        }
+        std::string problem = recoverInterruptedWrites(dir);
+        if (!problem.empty()) {
+            err << "duv " << command << ": " << problem << '\n';
+            return 1;
+        }
+    }
     try {
         choose();
     } catch (const BadChoice& e) {

@@ -231,9 +231,12 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     std::uint64_t seed = 0;
     DataCache cache;
     std::vector<QuickGameChoice> pairings;
-    if (int status = startBatchRun("simulate", dir, o.seedText, seed, err, [&] {
-            pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home);
-        }))
+    // Only --save writes the league: then the league's lock is held for the whole run.
+    std::optional<LeagueLock> lock;
+    if (int status = startBatchRun(
+            "simulate", dir, o.seedText, seed, err,
+            [&] { pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home); },
+            o.save ? &lock : nullptr))
         return status;
 
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
