@@ -295,6 +295,22 @@ TEST(BatchSimulate, PrintsOneLinePerGameAndPlaysEveryPairingInTurn) {
                                                "Cford at Bton", "Aville at Bton"}));
 }
 
+TEST(BatchSimulate, AFailedSaveIsOneMessageWithoutTheScreensPrompt) {
+    TempDir dir("save-fails");
+    duv::testing::writeFixtureLeague(dir);
+    dir.write("STATS.DAT", "old");
+    std::filesystem::permissions(dir.path / "STATS.DAT", std::filesystem::perms::owner_read);
+    SimulateOptions o;
+    o.seedText = "1";
+    o.save = true;
+    std::string out, err;
+    EXPECT_EQ(simulate(dir.path, o, out, err), 1);
+    EXPECT_NE(err.find("STATS.DAT"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Any Key"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(dir.read("STATS.DAT"), "old");
+}
+
 TEST(BatchSimulate, BadChoicesAndFilesAreReported) {
     TempDir dir("bad");
     duv::testing::writeFixtureLeague(dir);

@@ -184,9 +184,10 @@ TEST(InjuryCheck, TheComputerReplacesTheInjuredPlayerAHumanCoachGoesToHisScreen)
         const bool computerVisitors = computerRole != 2;
         if (!computerVisitors) t.keys("xQS4\r25\rQ");
         injuryCheck(t.g);
-        // Whoever made the substitution, the diagram shows the substitute, not the hurt player.
+        // Whoever made the substitution, the diagram (above the message lines) shows the
+        // substitute, not the hurt player.
         std::string screen;
-        for (int r = 1; r <= screenRows; ++r) screen += t.g.io.screen.rowTrimmed(r) + "\n";
+        for (int r = 1; r <= 22; ++r) screen += t.g.io.screen.rowTrimmed(r) + "\n";
         EXPECT_EQ(screen.find("HURTMAN"), std::string::npos) << computerRole << "\n" << screen;
         EXPECT_NE(screen.find("SUBSTITUTE"), std::string::npos) << computerRole << "\n" << screen;
         EXPECT_EQ(t.kb.remaining(), 0u) << computerRole;
