@@ -19,6 +19,7 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                                   duv::CommandLineParser::Seed::none);
     parser.app().footer("Examples:\n"
                         "  duvstats                        the season program's menu\n"
+                        "  duvstats update                 fold STATS.DAT into the season files\n"
                         "  duvstats standings --league 1   the standings as text\n"
                         "  duvstats zero --all             zero every season file of league 1\n"
                         "  duvstats export --format json --out /tmp/league\n"

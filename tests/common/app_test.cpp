@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace duv;
 using Action = CommandLine::Action;
@@ -206,6 +209,30 @@ TEST(ExecLaunch, FailureIsReportedWithStatus1) {
     std::ostringstream err2;
     EXPECT_EQ(execLaunch(LaunchRequest{"/bin/true", "/nonexistent-dir"}, err2), 1);
     EXPECT_NE(err2.str().find("/nonexistent-dir"), std::string::npos);
+}
+
+TEST(ExecLaunch, TheStartedProgramGetsTheSameLeagueDirectory) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("duv-launch-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path script = dir / "show-args";
+    std::ofstream(script) << "#!/bin/sh\necho \"$PWD $*\" > \"$PWD/args.txt\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream err;
+        execLaunch(LaunchRequest{script.string(), dir.string()}, err);
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(dir / "args.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, dir.string() + " --dir " + dir.string());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ExecutableDir, IsTheDirectoryOfTheRunningBinary) {
