@@ -377,8 +377,14 @@ class QuickGameKeys final : public Keyboard {
 // A team file (the visitors', AV.TM) through a whole computer-against-computer game of the
 // fixture league, saved at the end: the saved STATS.DAT reads back.
 void quickGame(std::string_view input) {
-    const fs::path& dir = scratch();
-    testing::writeFixtureLeague(Writer{dir});
+    // The league is written once; an input changes only AV.TM, and the game's save STATS.DAT.
+    static const fs::path dir = [] {
+        const fs::path d = ownDirectory("quick-game");
+        testing::writeFixtureLeague(Writer{d});
+        return d;
+    }();
+    std::error_code ec;
+    fs::remove(dir / "STATS.DAT", ec);
     writeFile(dir / "AV.TM", input);
     Screen screen;
     QuickGameKeys keys(screen);
