@@ -292,8 +292,17 @@ void journal(std::string_view input) {
     static const Files data = snapshot(dir);
     long pid = 0;
     std::vector<std::string> entries;
+    // The league's files do not change between inputs: each name is judged once.
+    static std::map<std::string, bool, std::less<>> judged;
     const bool read = parseJournal(
-        input, [](std::string_view e) { return isGroupWriteName(dir, e); }, pid, entries);
+        input,
+        [](std::string_view e) {
+            if (auto it = judged.find(e); it != judged.end()) return it->second;
+            const bool accepted = isGroupWriteName(dir, e);
+            if (judged.size() < 100000) judged.emplace(std::string(e), accepted);
+            return accepted;
+        },
+        pid, entries);
     for (const std::string& e : entries) {
         std::string_view name = e;
         if (name.starts_with("GAMES/")) name.remove_prefix(6);
