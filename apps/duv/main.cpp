@@ -6,6 +6,7 @@
 #include "game/flow/flow.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
                               ->type_name("FILE")
                               ->excludes(record)
                               ->excludes("--seed");
+    std::string delayText;
+    app.add_option("--delay", delayText,
+                   "with --replay in the terminal: milliseconds before each play (default 700)")
+        ->type_name("MS")
+        ->needs(replay);
     app.add_flag("--headless", headless,
                  "with --replay: play back without the terminal and print the last screen")
         ->needs(replay);
@@ -47,11 +53,18 @@ int main(int argc, char** argv) {
     duv::RecordingOptions options;
     options.version = version;
     options.record = recordFile;
-    duv::Recording recording;
+    if (std::uint64_t ms = 0; !delayText.empty()) {
+        if (!duv::parseWholeNumber(delayText, ms) || ms > 60000) {
+            std::cerr << "duv: --delay must be 0..60000 (milliseconds), not '" << delayText << "'\n"
+                      << parser.help();
+            return 2;
+        }
+        options.delayMs = static_cast<int>(ms);
+    }
+    std::ifstream recording;
     if (!replayFile.empty()) {
         try {
-            recording = duv::readRecording(replayFile);
-            duv::requireVersion(recording, version, replayFile);
+            recording = duv::openRecording(replayFile, version);
         } catch (const duv::FatalError& e) {
             std::cerr << e.what() << '\n';
             return 1;
