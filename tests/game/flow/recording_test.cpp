@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -234,7 +236,7 @@ TEST(Recording, MalformedFilesAreRefusedWithTheReasonAndTheLine) {
         {head + "check 5 00000000\ncheck 5 00000000\n" + end,
          "a second check value for down 5 (line 5)"},
         {head + "print 0 maybe\n" + end, "a print line ends in ok or failed (line 4)"},
-        {head + "launch 0 ok\n" + end, "a launch line needs a down and a value (line 4)"},
+        {head + "launch 0 ok\n" + end, "a launch line names no program (line 4)"},
         {head + "launch 0 ok \n" + end, "a launch line names no program (line 4)"},
         {head + "end 0 5 later\n", "an end line holds the draws and may say interrupted (line 4)"},
         {head + "end 0 5\nkey 0 13\n", "text after the end line (line 5)"},
@@ -284,8 +286,9 @@ TEST(Recording, AnEditedRecordingStopsWithAMessageAndLeavesStatsDatAsItWas) {
     }
     const std::size_t endAt = text.find("end ");
     ASSERT_NE(endAt, std::string::npos);
-    const std::string leftOver =
-        text.substr(0, endAt) + "key 999 49\nkey 999 50\nkey 999 51\n" + text.substr(endAt);
+    const std::string endDown = std::to_string(parseRecording(text).endDown);
+    const std::string leftOver = text.substr(0, endAt) + "key " + endDown + " 49\nkey " + endDown +
+                                 " 50\nkey " + endDown + " 51\n" + text.substr(endAt);
     struct Case {
         const char* what;
         std::string text;
@@ -296,7 +299,7 @@ TEST(Recording, AnEditedRecordingStopsWithAMessageAndLeavesStatsDatAsItWas) {
         {"stripped of its checks", stripped + text.substr(endAt),
          "Not a usable recording: no check value for down 5 (line "},
         {"with keys left over", leftOver,
-         "replay out of step at down " + std::to_string(parseRecording(text).endDown) +
+         "replay out of step at down " + endDown +
              ": the game stopped before the recording's end, with 3 of its keys left (line "},
         {"with other draws at the end", replace(text, "end ([0-9]+) ([0-9]+)", "end $1 1"),
          "replay out of step at down "},
@@ -309,7 +312,12 @@ TEST(Recording, AnEditedRecordingStopsWithAMessageAndLeavesStatsDatAsItWas) {
         SCOPED_TRACE(c.what);
         r.dir.write("STATS.DAT", "the last saved game\n");
         try {
-            r.replay(c.text);
+            // As the program does it: the whole file checked, then replayed.
+            std::istringstream in(c.text);
+            checkRecording(in);
+            Screen s;
+            RecordingSpeaker speaker;
+            replayRecording(in, s, speaker, nullptr, r.dir.path, playGame);
             ADD_FAILURE() << "the replay went through";
         } catch (const FatalError& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
@@ -345,8 +353,19 @@ TEST(Recording, ARunWhoseRecordingCannotBeWrittenSaysSoAtOnceAndGoesOn) {
     HeadlessPlatform hp;
     hp.dir = r.dir.path;
     hp.keyboard.type("xVAHBPQQ3");
-    std::string buffer(2000, '\0');
-    std::FILE* small = fmemopen(buffer.data(), buffer.size(), "w");
+    // A stream that takes 300 bytes, then reports the device full.
+    static long room;
+    room = 300;
+    cookie_io_functions_t cookie{};
+    cookie.write = [](void*, const char*, std::size_t size) -> ssize_t {
+        if (room < static_cast<long>(size)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        room -= static_cast<long>(size);
+        return static_cast<ssize_t>(size);
+    };
+    std::FILE* small = fopencookie(nullptr, "w", cookie);
     ASSERT_NE(small, nullptr);
     SeededRandom seeded(7);
     CountingRandom random(seeded);
