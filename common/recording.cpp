@@ -413,14 +413,39 @@ void recordRun(const std::filesystem::path& file, const std::string& version, st
 
 // ---- Replayer -------------------------------------------------------------------------------
 
-ReplayPace::ReplayPace(Keyboard& watcher, int delayMs, std::function<std::int64_t()> nowMs)
-    : watcher_(watcher), delayMs_(delayMs), nowMs_(std::move(nowMs)) {
+ReplayPace::ReplayPace(Keyboard& watcher, int delayMs, std::function<std::int64_t()> nowMs,
+                       Screen* screen)
+    : watcher_(watcher), delayMs_(delayMs), nowMs_(std::move(nowMs)), screen_(screen) {
     if (!nowMs_)
         nowMs_ = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         };
+}
+
+void ReplayPace::showPaused(bool shown) {
+    if (!screen_ || shown == !under_.empty()) return;
+    static const std::string note = " PAUSED: space resumes, Enter steps, q stops ";
+    const int first = screenCols + 1 - static_cast<int>(note.size());
+    const Screen::Cursor cursor = screen_->cursor();
+    const int fg = screen_->fg(), bg = screen_->bg();
+    if (shown) {
+        for (int c = first; c <= screenCols; ++c) under_.push_back(screen_->at(screenRows, c));
+        screen_->locate(screenRows, first);
+        screen_->color(0, 7);
+        screen_->print(note);
+    } else {
+        for (int c = first; c <= screenCols; ++c) {
+            const Cell& cell = under_[static_cast<std::size_t>(c - first)];
+            screen_->locate(screenRows, c);
+            screen_->color(cell.fg, cell.bg);
+            screen_->print(std::string(1, static_cast<char>(cell.ch)));
+        }
+        under_.clear();
+    }
+    screen_->color(fg, bg);
+    screen_->setCursor(cursor);
 }
 
 void ReplayPace::beforePlay(long down) {
@@ -440,13 +465,15 @@ void ReplayPace::beforePlay(long down) {
                 // Any other key: the wait goes on for the rest of its time.
             }
         }
+        showPaused(true);
         for (;;) {
             const int k = watcher_.waitKey(-1);
-            if (k == ' ') {
-                paused_ = false;
+            if (k == ' ') paused_ = false;
+            // Space resumes; Enter or the right arrow play this play, then it waits again.
+            if (k == ' ' || k == key::enter || k == key::right) {
+                showPaused(false);
                 return;
             }
-            if (k == key::enter || k == key::right) return; // this play, then paused again
             if (isStop(k)) throw ReplayStopped{down};
         }
     } catch (const EndOfInput&) {
@@ -593,7 +620,7 @@ std::string screenText(const Screen& screen) {
 bool watchReplay(std::istream& in, Screen& screen, Speaker& speaker, Keyboard& watcher,
                  const std::filesystem::path& dir, const std::function<void(Platform&)>& body,
                  int delayMs, std::function<std::int64_t()> nowMs) {
-    ReplayPace pace(watcher, delayMs, std::move(nowMs));
+    ReplayPace pace(watcher, delayMs, std::move(nowMs), &screen);
     try {
         replayRecording(in, screen, speaker, &watcher, dir, body, &pace);
     } catch (const ReplayStopped&) {

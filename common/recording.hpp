@@ -265,19 +265,25 @@ struct ReplayStopped {
 // The pace of a replay someone watches: before every play it waits `delayMs` milliseconds on
 // the watcher's keyboard. Space pauses and resumes, Enter or the right arrow plays the next
 // play at once (while paused: that one play, then it waits again), q stops the replay
-// (ReplayStopped). `nowMs` is the clock the waits are measured on.
+// (ReplayStopped). `nowMs` is the clock the waits are measured on. While paused, a note in the
+// bottom right corner of `screen` (when given) says so and what the keys do.
 class ReplayPace {
   public:
-    ReplayPace(Keyboard& watcher, int delayMs, std::function<std::int64_t()> nowMs = {});
+    ReplayPace(Keyboard& watcher, int delayMs, std::function<std::int64_t()> nowMs = {},
+               Screen* screen = nullptr);
     // Called before each play of down `down`.
     void beforePlay(long down);
     bool paused() const { return paused_; }
 
   private:
+    void showPaused(bool shown);
+
     Keyboard& watcher_;
     int delayMs_;
     std::function<std::int64_t()> nowMs_;
+    Screen* screen_;
     bool paused_ = false;
+    std::vector<Cell> under_; // what the note covers
 };
 
 // The files a replay writes are held back: each is written beside its target when the game

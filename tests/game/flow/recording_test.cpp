@@ -445,6 +445,8 @@ TEST(WatchedReplay, SpacePausesEnterAndTheRightArrowStepOneSpaceResumes) {
     const std::vector<int> first(watcher.waits.begin(), watcher.waits.begin() + 8);
     EXPECT_EQ(first, (std::vector<int>{600, 600, -1, -1, -1, -1, -1, 600}));
     EXPECT_EQ(watcher.waits[8], 500); // the rest of play 5's wait after the stray key
+    // The pause's note went with the pause.
+    EXPECT_EQ(screen.rowText(25).find("PAUSED"), std::string::npos);
     EXPECT_EQ(r.dir.read("STATS.DAT"), r.statsDat);
 }
 
@@ -466,6 +468,9 @@ TEST(WatchedReplay, QStopsItWhereItIsAndWritesNothing) {
             EXPECT_FALSE(
                 watchReplay(in, screen, speaker, watcher, r.dir.path, playGame, 700, clock.fn()));
             EXPECT_EQ(watcher.waits.size(), paused ? 4u : 3u); // stopped at play 3
+            EXPECT_EQ(
+                screen.rowTrimmed(25).ends_with(" PAUSED: space resumes, Enter steps, q stops"),
+                paused);
             EXPECT_FALSE(std::filesystem::exists(r.dir.path / "STATS.DAT"));
         }
     }
