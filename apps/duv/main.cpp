@@ -7,6 +7,7 @@
 #include "game/flow/flow.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -38,6 +39,12 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         app.add_flag("--headless", headless,
                      "with --replay: play back without the terminal and print the last screen")
             ->needs(replay);
+    int delayMs = 700;
+    app.add_option("--delay", delayMs,
+                   "with --replay in the terminal: milliseconds before each play (default 700)")
+        ->type_name("MS")
+        ->check(duv::wholeNumber(0, 60000))
+        ->needs(replay);
     app.footer("Examples:\n"
                "  duv                                 play in the league directory\n"
                "  duv --dir ~/leagues/coastal         play in another league directory\n"
@@ -74,10 +81,10 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
     duv::RecordingOptions options;
     options.version = version;
     options.record = recordFile;
-    duv::Recording recording;
+    options.delayMs = delayMs;
+    std::ifstream recording;
     if (!replayFile.empty()) {
-        recording = duv::readRecording(replayFile);
-        duv::requireVersion(recording, version, replayFile);
+        recording = duv::openRecording(replayFile, version);
         options.replay = &recording;
     }
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr, playGames, options);

@@ -68,7 +68,7 @@ std::string statsFileText(const Game& g) {
 bool writeStatsFile(Game& g, std::string& error) {
     error = refusedText(g);
     if (!error.empty()) return false;
-    if (writeFileAtomically(g.io.dir / "STATS.DAT", statsFileText(g), error)) return true;
+    if (writeOutputFile(g.io, g.io.dir / "STATS.DAT", statsFileText(g), error)) return true;
     error = "Not saved: " + error;
     return false;
 }
