@@ -97,8 +97,17 @@ class Screen {
     // How often the screen has scrolled since it was made.
     std::uint64_t scrolls() const { return scrolls_; }
 
+    // A blind screen is one nobody sees (batch play): every write moves the cursor and sets
+    // the colours exactly as on a seen screen, but no cell, row stamp or version changes, so
+    // the cells keep what they held when the screen went blind. Drawing that only decorates
+    // may skip itself on a blind screen as long as it leaves the cursor and colours as the
+    // drawing would. A screen that sees again starts blank in the current colours.
+    void setBlind(bool blind);
+    bool blind() const { return blind_; }
+
   private:
     void scrollUp();
+    void moveOver(std::size_t count); // the cursor as `count` characters written move it
     void rowWritten(int row) { rowStamps_[static_cast<std::size_t>(row - 1)] = ++writes_; }
     void touched() {
         ++version_;
@@ -114,6 +123,7 @@ class Screen {
     std::uint64_t scrolls_ = 0;
     std::uint64_t writes_ = 0;
     std::array<std::uint64_t, screenRows> rowStamps_{};
+    bool blind_ = false;
 };
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".

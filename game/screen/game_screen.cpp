@@ -64,6 +64,7 @@ void labelledNumber(Screen& sc, int row, int col, std::string_view label, float 
 // row sets its own colours, so the cells come out as a full drawing leaves them.
 void drawScoreboard(Game& g) {
     Screen& sc = g.io.screen;
+    if (sc.blind()) return drawBallMarker(g); // where the drawing leaves cursor and colours
     ScoreboardShown& shown = g.scoreboardShown;
     drawTeamRow(sc, shown.visitorRow, 1, g.visitor.name, g.visitorColour, g.visitorScore);
     drawTeamRow(sc, shown.homeRow, 2, g.home.name, g.homeColour, g.homeScore);
@@ -100,6 +101,11 @@ void drawScoreboard(Game& g) {
 
 void drawField(Game& g) {
     Screen& sc = g.io.screen;
+    if (sc.blind()) { // the cursor after the last yard number, " 10 " at row 10, column 61
+        sc.locate(10, 65);
+        sc.color(colour::yellow, colour::black);
+        return;
+    }
     sc.color(colour::green, colour::green);
     for (int r = 5; r <= 10; ++r) {
         sc.locate(r, 8);
@@ -125,28 +131,30 @@ void drawField(Game& g) {
 
 void drawBallMarker(Game& g) {
     Screen& sc = g.io.screen;
-    drawRow(sc, g.scoreboardShown.ballRow, 7, {static_cast<float>(g.ballOn), g.possession, 0, 0},
-            {}, [&] {
-                sc.color(colour::green, colour::green);
-                sc.locate(7, 8);
-                sc.printRepeated(' ', 65);
-                sc.color(colour::white, colour::green);
-                for (int c = 13; c <= 68; c += 5) {
-                    sc.locate(7, c);
-                    sc.printRepeated(cp437::vline, 1);
-                }
-                float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
-                if (col < 8) col = 8;
-                if (col > 72) col = 72;
-                sc.locate(7, roundInt(col));
-                sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
-            });
+    if (!sc.blind())
+        drawRow(sc, g.scoreboardShown.ballRow, 7,
+                {static_cast<float>(g.ballOn), g.possession, 0, 0}, {}, [&] {
+                    sc.color(colour::green, colour::green);
+                    sc.locate(7, 8);
+                    sc.printRepeated(' ', 65);
+                    sc.color(colour::white, colour::green);
+                    for (int c = 13; c <= 68; c += 5) {
+                        sc.locate(7, c);
+                        sc.printRepeated(cp437::vline, 1);
+                    }
+                    float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
+                    if (col < 8) col = 8;
+                    if (col > 72) col = 72;
+                    sc.locate(7, roundInt(col));
+                    sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
+                });
     sc.color(colour::yellow, colour::black);
     sc.locate(24, 1);
 }
 
 void clearMessageLines(Game& g) {
     Screen& sc = g.io.screen;
+    if (sc.blind()) return sc.locate(24, 1);
     sc.locate(24, 1);
     sc.printRepeated(' ', 80);
     sc.locate(25, 1);
