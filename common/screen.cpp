@@ -93,7 +93,7 @@ void Screen::newline() {
         ++row_;
 }
 
-void Screen::print(std::string_view text) {
+void Screen::write(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
     if (blind_) {

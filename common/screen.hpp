@@ -4,6 +4,7 @@
 // 27 the arrows); rows and columns count from 1 as the screen layouts do.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,15 @@ class Screen {
 
     // Write text at the cursor; the cursor advances and wraps after column 80. The screen
     // scrolls only when a line ends on row 25 and more follows.
-    void print(std::string_view text);
+    void print(std::string_view text) {
+        // Blind, text that stays on the row only moves the cursor.
+        if (blind_ && text.size() <= static_cast<std::size_t>(screenCols + 1 - col_) &&
+            (text.empty() || std::memchr(text.data(), '\n', text.size()) == nullptr)) {
+            col_ += static_cast<int>(text.size());
+            return;
+        }
+        write(text);
+    }
     // Write text and end the line.
     void printLine(std::string_view text = {});
     void newline();
@@ -106,6 +115,7 @@ class Screen {
     bool blind() const { return blind_; }
 
   private:
+    void write(std::string_view text);
     void scrollUp();
     void moveOver(std::size_t count); // the cursor as `count` characters written move it
     void rowWritten(int row) { rowStamps_[static_cast<std::size_t>(row - 1)] = ++writes_; }
