@@ -161,7 +161,7 @@ void Screen::printLine(std::string_view text) {
     if (!blind_) touched();
 }
 
-void Screen::printNumber(double value) {
+void Screen::writeNumber(double value) {
     if (blind_) {
         // Only the length counts: a sign place, the digits and a blank for a whole number.
         const double mag = std::fabs(value);

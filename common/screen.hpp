@@ -74,7 +74,16 @@ class Screen {
     // `count` copies of one character (a blank strip, a line).
     void printRepeated(char ch, int count);
     // A number as a blank or minus sign, its digits and one trailing blank (" 7 ").
-    void printNumber(double value);
+    void printNumber(double value) {
+        // Blind, a small whole number only moves the cursor by its length.
+        if (blind_ && value > -1000 && value < 1000 && value == static_cast<int>(value) &&
+            col_ + 5 <= screenCols + 1) {
+            const int mag = value < 0 ? -static_cast<int>(value) : static_cast<int>(value);
+            col_ += mag < 10 ? 3 : mag < 100 ? 4 : 5;
+            return;
+        }
+        writeNumber(value);
+    }
     // Advance to the next 14-column print zone (columns 1, 15, 29, 43, 57, 71).
     void nextZone();
     // Blank `count` cells from the cursor in the current colours (cursor unchanged).
@@ -116,6 +125,7 @@ class Screen {
 
   private:
     void write(std::string_view text);
+    void writeNumber(double value);
     void scrollUp();
     void moveOver(std::size_t count); // the cursor as `count` characters written move it
     void rowWritten(int row) { rowStamps_[static_cast<std::size_t>(row - 1)] = ++writes_; }

@@ -62,9 +62,8 @@ void labelledNumber(Screen& sc, int row, int col, std::string_view label, float 
 
 // Rows are drawn only when what they show has changed or something else wrote over them; every
 // row sets its own colours, so the cells come out as a full drawing leaves them.
-void drawScoreboard(Game& g) {
+void detail::drawScoreboardOnScreen(Game& g) {
     Screen& sc = g.io.screen;
-    if (sc.blind()) return drawBallMarker(g); // where the drawing leaves cursor and colours
     ScoreboardShown& shown = g.scoreboardShown;
     drawTeamRow(sc, shown.visitorRow, 1, g.visitor.name, g.visitorColour, g.visitorScore);
     drawTeamRow(sc, shown.homeRow, 2, g.home.name, g.homeColour, g.homeScore);
@@ -96,7 +95,7 @@ void drawScoreboard(Game& g) {
     });
 
     sc.color(colour::yellow, colour::black);
-    drawBallMarker(g);
+    detail::drawBallMarkerOnScreen(g);
 }
 
 void drawField(Game& g) {
@@ -129,32 +128,30 @@ void drawField(Game& g) {
     sc.color(colour::yellow, colour::black);
 }
 
-void drawBallMarker(Game& g) {
+void detail::drawBallMarkerOnScreen(Game& g) {
     Screen& sc = g.io.screen;
-    if (!sc.blind())
-        drawRow(sc, g.scoreboardShown.ballRow, 7,
-                {static_cast<float>(g.ballOn), g.possession, 0, 0}, {}, [&] {
-                    sc.color(colour::green, colour::green);
-                    sc.locate(7, 8);
-                    sc.printRepeated(' ', 65);
-                    sc.color(colour::white, colour::green);
-                    for (int c = 13; c <= 68; c += 5) {
-                        sc.locate(7, c);
-                        sc.printRepeated(cp437::vline, 1);
-                    }
-                    float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
-                    if (col < 8) col = 8;
-                    if (col > 72) col = 72;
-                    sc.locate(7, roundInt(col));
-                    sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
-                });
+    drawRow(sc, g.scoreboardShown.ballRow, 7, {static_cast<float>(g.ballOn), g.possession, 0, 0},
+            {}, [&] {
+                sc.color(colour::green, colour::green);
+                sc.locate(7, 8);
+                sc.printRepeated(' ', 65);
+                sc.color(colour::white, colour::green);
+                for (int c = 13; c <= 68; c += 5) {
+                    sc.locate(7, c);
+                    sc.printRepeated(cp437::vline, 1);
+                }
+                float col = static_cast<float>(g.ballOn) / 2.0f + 13.0f;
+                if (col < 8) col = 8;
+                if (col > 72) col = 72;
+                sc.locate(7, roundInt(col));
+                sc.printRepeated(g.possession == 1 ? cp437::rightArrow : cp437::leftArrow, 1);
+            });
     sc.color(colour::yellow, colour::black);
     sc.locate(24, 1);
 }
 
-void clearMessageLines(Game& g) {
+void detail::clearMessageLinesOnScreen(Game& g) {
     Screen& sc = g.io.screen;
-    if (sc.blind()) return sc.locate(24, 1);
     sc.locate(24, 1);
     sc.printRepeated(' ', 80);
     sc.locate(25, 1);
