@@ -96,8 +96,10 @@ TEST(NumberText, MatchesThePrintfFormatting) {
 // cells stay as they were; seeing again starts from a blank screen.
 TEST(BlindScreen, MovesTheCursorAsASeenScreenWithoutWritingCells) {
     Screen seen, blind;
-    blind.locate(3, 4);
-    blind.print("kept");
+    for (Screen* s : {&seen, &blind}) {
+        s->locate(3, 4);
+        s->print("kept");
+    }
     blind.setBlind(true);
     ASSERT_TRUE(blind.blind());
     const std::string before = blind.rowText(3);
