@@ -5,6 +5,7 @@
 #include "game/stats/invariants.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace duv {
 
@@ -44,6 +45,28 @@ class BatchLauncher final : public Launcher {
     bool launch(const std::string&, std::string&) override { throw StatsSaved{}; }
 };
 
+// The keys of one quick game on a blind screen: nobody watches the game, so nothing is drawn
+// until the last key, the post-game menu's choice, is taken; from there on the screen holds
+// what the menu shows, such as the message of a failed save.
+class QuickGameKeys final : public Keyboard {
+  public:
+    QuickGameKeys(std::string keys, Screen& screen) : keys_(std::move(keys)), screen_(screen) {
+        screen_.setBlind(true);
+    }
+    int getKey() override {
+        if (next_ == keys_.size()) throw EndOfInput{};
+        const int k = static_cast<unsigned char>(keys_[next_++]);
+        if (next_ == keys_.size()) screen_.setBlind(false);
+        return k;
+    }
+    std::size_t remaining() const { return keys_.size() - next_; }
+
+  private:
+    std::string keys_;
+    std::size_t next_ = 0;
+    Screen& screen_;
+};
+
 void keep(const Game& g, int s, QuickGameSide& out) {
     const TeamSide& team = g.side(s);
     out.name = team.name;
@@ -75,7 +98,7 @@ std::string messageLines(const Screen& screen) {
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check) {
     Screen screen;
-    ScriptedKeyboard keyboard(quickGameKeys(choice));
+    QuickGameKeys keyboard(quickGameKeys(choice), screen);
     SeededRandom random(seed);
     SilentSpeaker speaker;
     NoPrinter printer;
