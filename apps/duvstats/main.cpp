@@ -3,6 +3,7 @@
 #include "common/keyboard.hpp"
 #include "common/terminal/terminal.hpp"
 #include "statsprog/export.hpp"
+#include "statsprog/site.hpp"
 #include "statsprog/statsprog.hpp"
 
 #include <CLI/CLI.hpp>
@@ -30,6 +31,25 @@ int main(int argc, char** argv) {
                     "the directory to write into (created when missing; "
                     "default: the current directory)")
         ->type_name("DIR");
+    duv::SiteOptions siteOptions;
+    std::string siteDir = ".";
+    std::string siteOut;
+    CLI::App& siteCommand = parser.addSubcommand(
+        "site", "write the leagues as a static web site: standings, results, box scores, teams, "
+                "players, leaders and charts");
+    siteCommand
+        .add_option("--league", siteOptions.league,
+                    "the league's number in DUV.DAT (default: every league)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    siteCommand
+        .add_option("--dir", siteDir, "the league directory (default: the current directory)")
+        ->type_name("DIR");
+    siteCommand
+        .add_option("--out", siteOut,
+                    "the site's directory: made anew, replacing a site written there before")
+        ->type_name("OUT")
+        ->required();
     const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
     if (cl.subcommand == "export") {
@@ -37,6 +57,10 @@ int main(int argc, char** argv) {
         exportOptions.format =
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(".", exportOptions, std::cout, std::cerr);
+    }
+    if (cl.subcommand == "site") {
+        siteOptions.out = siteOut;
+        return duv::runSite(siteDir, siteOptions, std::cout, std::cerr);
     }
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,
                                    [](duv::Platform& platform) { duv::runStatsProgram(platform); });
