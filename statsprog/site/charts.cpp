@@ -25,9 +25,7 @@ std::string tickText(double v) {
 std::string svgOpen(const std::string& id, const std::string& title, double w, double h) {
     std::string s = "<figure>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(w) +
                     " " + num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
-                    "\" role=\"img\" aria-label=\"" + escape(title) +
-                    "\" font-family=\"sans-serif\""
-                    " font-size=\"12\">\n<title>" +
+                    "\" role=\"img\" aria-label=\"" + escape(title) + "\">\n<title>" +
                     escape(title) + "</title>\n";
     s += "<defs><pattern id=\"" + id +
          "-hatch\" width=\"6\" height=\"6\" "

@@ -109,19 +109,22 @@ table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
 caption { text-align: left; font-weight: bold; padding: .25rem 0; }
 th, td { padding: .2rem .5rem; border-bottom: 1px solid #ccc; text-align: right;
   white-space: nowrap; vertical-align: top; }
-thead th { border-bottom: 2px solid #111; }
-th[scope=row], .t { text-align: left; }
-td.t { white-space: normal; min-width: 14rem; }
+thead th { border-bottom: 2px solid #111; white-space: normal; }
+th[scope=row], thead th:first-child, .t { text-align: left; }
+tbody th { font-weight: normal; }
+th[scope=row].t, td.t { white-space: normal; }
+td.t { min-width: 12rem; }
+.small { font-size: .85em; color: #333; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
 figure { margin: 1rem 0; }
-figure svg { display: block; width: 100%; max-width: 44rem; height: auto; }
+figure svg { font-family: sans-serif; font-size: 12px; display: block; width: 100%; max-width: 44rem; height: auto; }
 figcaption { font-size: .9rem; }
 .pair { display: flex; flex-wrap: wrap; gap: 0 2rem; }
 @media (max-width: 40rem) {
   body { padding: 0 .4rem; }
   th, td { padding: .15rem .3rem; }
-  td.t { min-width: 10rem; }
+  td.t { min-width: 7rem; }
 }
 )";
 }

@@ -521,6 +521,11 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
                        std::to_string(g.number) + " of " + escape437(ls.data.league.name) + ": " +
                        escape(g.visitors.title) + " at " + escape(g.home.title) +
                        (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";
+    body += "<ul class=\"links\"><li>" + link("#line", "Line score") + "</li><li>" +
+            link("#scoring", "Scoring summary") + "</li><li>" + link("#totals", "Team totals") +
+            "</li><li>" + link("#visitors", "Players: " + escape(g.visitors.name)) + "</li><li>" +
+            link("#home", "Players: " + escape(g.home.name)) + "</li><li>" +
+            link("#plays", "Play by play") + "</li></ul>\n";
 
     // Line score.
     Table line;
@@ -539,21 +544,21 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
         row.emplace_back("<strong>" + std::to_string(side->score) + "</strong>");
         line.rows.push_back(std::move(row));
     }
-    body += "<h2>Line score</h2>\n" + render(line);
+    body += "<h2 id=\"line\">Line score</h2>\n" + render(line);
 
     // Scoring summary.
-    body += "<h2>Scoring summary</h2>\n";
+    body += "<h2 id=\"scoring\">Scoring summary</h2>\n";
     if (g.scoring.empty()) {
         body += note("Neither side scored.");
     } else {
         Table t;
         t.caption = "Scoring plays";
-        t.headings = {"Quarter", "Clock", "Team", "Play", "Score"};
+        t.headings = {"Time", "Team", "Play", "Score"};
         for (const ScoringPlay& s : g.scoring) {
             std::string play = escape(s.kind);
             if (!s.scorer.empty()) play += ", " + escape(s.scorer);
             if (!s.text.empty() && s.text != s.kind) play += " (" + escape(s.text) + ")";
-            t.rows.push_back({quarterName(s.quarter), escape(s.clock),
+            t.rows.push_back({"Q" + quarterName(s.quarter) + " " + escape(s.clock),
                               TableCell(s.team == "home" ? hName : vName, true),
                               TableCell(play, true), scoreText(s.visitorsScore, s.homeScore)});
         }
@@ -581,7 +586,7 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
         {"secondDownConversions", "Second downs converted", 0},
         {"secondDownAttempts", "Second downs", 0},
     };
-    body += "<h2>Team totals</h2>\n";
+    body += "<h2 id=\"totals\">Team totals</h2>\n";
     if (!g.visitors.totals.is_object() || !g.home.totals.is_object()) {
         body += note("The record holds no team totals.");
     } else {
@@ -601,7 +606,8 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     // Player lines.
     for (const auto* side : {&g.visitors, &g.home}) {
         const int team = side == &g.visitors ? ref.visitorsTeam : ref.homeTeam;
-        body += "<h2>Players: " + escape(side->name) + "</h2>\n";
+        body += std::string("<h2 id=\"") + (side == &g.visitors ? "visitors" : "home") +
+                "\">Players: " + escape(side->name) + "</h2>\n";
         std::vector<SectionRow> rows;
         for (const auto& [name, stats] : side->players) {
             int p = team >= 0 ? ls.playerByUtf8Name(team, name) : 0;
@@ -612,7 +618,7 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     }
 
     // Play by play, a table a quarter.
-    body += "<h2>Play by play</h2>\n";
+    body += "<h2 id=\"plays\">Play by play</h2>\n";
     std::map<long, Table> quarters;
     for (const Json& play : g.plays) {
         if (!play.is_object()) continue;
@@ -623,7 +629,7 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
         if (t.headings.empty()) {
             t.caption =
                 q > 0 ? (q <= 4 ? "Quarter " + std::to_string(q) : quarterName(q)) : "Plays";
-            t.headings = {"Clock", "Ball", "Down", "Spot", "Call", "Play", "Gain"};
+            t.headings = {"Clock", "Ball", "Play", "Gain"};
         }
         std::string down;
         if (play.contains("down") && play["down"].is_number_integer() &&
@@ -640,8 +646,9 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
             for (const Json& pj : *pen)
                 if (pj.is_object())
                     text += (text.empty() ? "" : " ") + std::string("Penalty: ") +
-                            escape(str(pj, "kind")) + " (" + escape(str(pj, "team")) + ", " +
-                            numText(pj, "yards") + " yards, " +
+                            escape(str(pj, "kind")) + " (" +
+                            escape(str(pj, "team") == "home" ? g.home.name : g.visitors.name) +
+                            ", " + numText(pj, "yards") + " yards, " +
                             (pj.value("accepted", false) ? "accepted" : "declined") + ").";
         if (auto inj = play.find("injuries"); inj != play.end() && inj->is_array())
             for (const Json& ij : *inj)
@@ -649,13 +656,14 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
                     text += (text.empty() ? "" : " ") +
                             ("Injured: " + escape(ij.get<std::string>()) + ".");
         std::string poss = str(play, "possession");
-        t.rows.push_back({escape(str(play, "clock")),
-                          TableCell(poss == "home"       ? escape(g.home.name)
-                                    : poss == "visitors" ? escape(g.visitors.name)
-                                                         : "",
-                                    true),
-                          down, escape(str(play, "spot")), TableCell(call, true),
-                          TableCell(text, true), numText(play, "gain")});
+        std::string ball = poss == "home"       ? escape(g.home.name)
+                           : poss == "visitors" ? escape(g.visitors.name)
+                                                : std::string();
+        for (const std::string& part : {down, escape(str(play, "spot"))})
+            if (!part.empty()) ball += (ball.empty() ? "" : "<br>") + part;
+        if (!call.empty()) text = "<span class=\"small\">" + call + "</span><br>" + text;
+        t.rows.push_back({escape(str(play, "clock")), TableCell(ball, true), TableCell(text, true),
+                          numText(play, "gain")});
     }
     if (quarters.empty()) body += note("The record holds no plays.");
     for (auto& [q, t] : quarters) {
