@@ -97,8 +97,9 @@ std::string pairedBarChart(const std::string& id, const std::string& title,
 
     std::string s = svgOpen(id, title, w, h);
     // Legend.
-    s += rect(left, 28, 14, 12, "#222") + text(left + 20, 39, firstName);
-    s += rect(left + 170, 28, 14, 12, "url(#" + id + "-hatch)") + text(left + 190, 39, secondName);
+    s += rect(left, 28, 14, 12, "#222") + text(left + 20, 39, shortLabel(firstName, 22));
+    s += rect(left + 170, 28, 14, 12, "url(#" + id + "-hatch)") +
+         text(left + 190, 39, shortLabel(secondName, 22));
     const double bottom = top + rowH * static_cast<double>(rows.size());
     for (double v = 0; v <= axisMax + 1e-9; v += step) {
         s += line(x(v), top - 4, x(v), bottom, v == 0 ? "" : " stroke-dasharray=\"2,3\"");

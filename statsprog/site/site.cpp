@@ -186,6 +186,9 @@ const char* resultLetter(long own, long opponent) {
 // ---------------------------------------------------------------------------------------
 // Index
 
+std::string standingsTables(const LeagueSite& ls, const std::string& up);
+std::string pointsChart(const LeagueSite& ls, const std::string& id);
+
 std::string standingsLeaders(const LeagueSite& ls) {
     bool played = false;
     for (const SeasonStatsFile& s : ls.data.seasons)
@@ -211,6 +214,8 @@ std::string indexPage(const std::vector<LeagueSite>& leagues) {
                 ", " +
                 plural(static_cast<long>(ls.games.size()), "game recorded", "games recorded") +
                 ".</p>\n";
+        body += standingsTables(ls, ls.dir + "/");
+        body += pointsChart(ls, "pfpa" + std::to_string(ls.number));
         body += "<ul class=\"links\"><li>" + link(ls.dir + "/index.html", "Standings and charts") +
                 "</li><li>" + link(ls.dir + "/schedule.html", "Schedule and results") +
                 "</li><li>" + link(ls.dir + "/leaders.html", "Leaders") + "</li><li>" +
@@ -228,7 +233,7 @@ std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int depth) {
     return {link(up + "index.html", escape437(ls.data.league.name))};
 }
 
-std::string standingsTables(const LeagueSite& ls) {
+std::string standingsTables(const LeagueSite& ls, const std::string& up) {
     std::string s;
     std::vector<bool> used(static_cast<std::size_t>(ls.teamCount()), false);
     for (const StandingsGroup& g : ls.data.standings) {
@@ -250,7 +255,7 @@ std::string standingsTables(const LeagueSite& ls) {
             std::string name = escape437(r.name);
             if (team >= 0) {
                 used[static_cast<std::size_t>(team)] = true;
-                name = link(ls.teams[static_cast<std::size_t>(team)].page, name);
+                name = link(up + ls.teams[static_cast<std::size_t>(team)].page, name);
             }
             t.rows.push_back({TableCell(name, true), figure(r.wins), figure(r.losses),
                               figure(r.ties), figure(r.pointsFor), figure(r.pointsAgainst),
@@ -283,18 +288,22 @@ std::string scoreDistribution(const LeagueSite& ls, const std::string& id) {
                      "Team games", bins);
 }
 
-std::string leaguePage(const LeagueSite& ls) {
-    std::string body = "<ul class=\"links\"><li>" + link("schedule.html", "Schedule and results") +
-                       "</li><li>" + link("leaders.html", "Leaders") + "</li><li>" +
-                       link("history.html", "History") + "</li></ul>\n";
-    body += "<h2>Standings</h2>\n" + standingsTables(ls);
-    body += "<h2>Charts</h2>\n";
+std::string pointsChart(const LeagueSite& ls, const std::string& id) {
     std::vector<BarPair> pf;
     for (int i = 0; i < ls.teamCount(); ++i)
         pf.push_back({cp437ToUtf8(ls.team(i).name), ls.season(i).seasonPointsFor,
                       ls.season(i).seasonPointsAgainst});
-    body += pairedBarChart("pfpa", "Points for and against", "Points for", "Points against",
-                           "Points", pf);
+    return pairedBarChart(id, "Points for and against: " + cp437ToUtf8(ls.data.league.name),
+                          "Points for", "Points against", "Points", pf);
+}
+
+std::string leaguePage(const LeagueSite& ls) {
+    std::string body = "<ul class=\"links\"><li>" + link("schedule.html", "Schedule and results") +
+                       "</li><li>" + link("leaders.html", "Leaders") + "</li><li>" +
+                       link("history.html", "History") + "</li></ul>\n";
+    body += "<h2>Standings</h2>\n" + standingsTables(ls, "");
+    body += "<h2>Charts</h2>\n";
+    body += pointsChart(ls, "pfpa");
     body += scoreDistribution(ls, "dist");
     body += "<h2>Teams</h2>\n<ul class=\"links\">";
     for (int i = 0; i < ls.teamCount(); ++i) body += "<li>" + teamLink(ls, i, "") + "</li>";
@@ -545,6 +554,20 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
         line.rows.push_back(std::move(row));
     }
     body += "<h2 id=\"line\">Line score</h2>\n" + render(line);
+    {
+        std::vector<BarPair> byQuarter;
+        for (long q = 1; q <= periods; ++q) {
+            auto at = [q](const RecordSide& side) {
+                return static_cast<std::size_t>(q) <= side.lineScore.size()
+                           ? static_cast<double>(side.lineScore[static_cast<std::size_t>(q - 1)])
+                           : 0.0;
+            };
+            byQuarter.push_back({q <= 4 ? "Quarter " + std::to_string(q) : quarterName(q),
+                                 at(g.visitors), at(g.home)});
+        }
+        body += pairedBarChart("quarters", "Points by quarter", g.visitors.name, g.home.name,
+                               "Points", byQuarter);
+    }
 
     // Scoring summary.
     body += "<h2 id=\"scoring\">Scoring summary</h2>\n";
@@ -601,6 +624,18 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
                           escape(str(g.visitors.totals, "timeOfPossession")),
                           escape(str(g.home.totals, "timeOfPossession"))});
         body += render(t);
+        std::vector<BarPair> yards;
+        for (const auto& [key, label] :
+             {std::pair{"totalYards", "Total yards"}, std::pair{"passingYards", "Passing yards"},
+              std::pair{"rushingYards", "Rushing yards"}}) {
+            auto v = [key](const Json& j) {
+                auto it = j.find(key);
+                return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
+            };
+            yards.push_back({label, v(g.visitors.totals), v(g.home.totals)});
+        }
+        body +=
+            pairedBarChart("yards", "Yards gained", g.visitors.name, g.home.name, "Yards", yards);
     }
 
     // Player lines.
