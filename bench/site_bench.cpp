@@ -39,9 +39,18 @@ Json players(const duv::SeasonStatsFile& s) {
     return list;
 }
 
+// Removes the league made for the run when the program ends.
+struct RemovedAtExit {
+    fs::path path;
+    ~RemovedAtExit() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 // The default league after a season, with 72 records: made once per run.
 const fs::path& seasonDirectory() {
-    static const fs::path dir = [] {
+    static const RemovedAtExit dir{[] {
         std::error_code ec;
         const fs::path base =
             fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -109,8 +118,8 @@ const fs::path& seasonDirectory() {
                 std::ofstream(d / "GAMES" / name) << r.dump(2) << "\n";
             }
         return d;
-    }();
-    return dir;
+    }()};
+    return dir.path;
 }
 
 void siteBuild(benchmark::State& state) {
@@ -132,7 +141,6 @@ void siteBuildAndWrite(benchmark::State& state) {
         if (duv::runSite(dir, options, o, e) != 0) state.SkipWithError(e.str().c_str());
     }
     state.counters["files"] = static_cast<double>(duv::buildSite(dir, {}).size());
-    fs::remove_all(dir);
 }
 BENCHMARK(siteBuildAndWrite)->Name("site_buildAndWrite")->Unit(benchmark::kMillisecond);
 
