@@ -33,7 +33,7 @@ std::string svgOpen(const std::string& id, const std::string& title, double w, d
          "<path d=\"M0,6 L6,0 M-1,1 L1,-1 M5,7 L7,5\" stroke=\"#000\" stroke-width=\"1\"/>"
          "</pattern></defs>\n";
     s += "<text x=\"" + num(w / 2) +
-         "\" y=\"18\" text-anchor=\"middle\" font-size=\"15\" "
+         "\" y=\"18\" text-anchor=\"middle\" font-size=\"16\" "
          "font-weight=\"bold\">" +
          escape(title) + "</text>\n";
     return s;
@@ -86,7 +86,7 @@ double tickStep(double max, int ticks) {
 std::string pairedBarChart(const std::string& id, const std::string& title,
                            const std::string& firstName, const std::string& secondName,
                            const std::string& axisLabel, const std::vector<BarPair>& rows) {
-    const double w = 640, left = 150, right = 30, top = 56, barH = 12, rowH = 34;
+    const double w = 480, left = 120, right = 34, top = 60, barH = 13, rowH = 36;
     const double plotW = w - left - right;
     const double h = top + rowH * static_cast<double>(rows.size()) + 50;
     double max = 0;
@@ -97,7 +97,7 @@ std::string pairedBarChart(const std::string& id, const std::string& title,
 
     std::string s = svgOpen(id, title, w, h);
     // Legend.
-    s += rect(left, 28, 14, 12, "#222") + text(left + 20, 39, shortLabel(firstName, 22));
+    s += rect(left, 28, 14, 12, "#222") + text(left + 20, 39, shortLabel(firstName, 14));
     s += rect(left + 170, 28, 14, 12, "url(#" + id + "-hatch)") +
          text(left + 190, 39, shortLabel(secondName, 22));
     const double bottom = top + rowH * static_cast<double>(rows.size());
@@ -109,18 +109,18 @@ std::string pairedBarChart(const std::string& id, const std::string& title,
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BarPair& r = rows[i];
         const double y = top + rowH * static_cast<double>(i) + 4;
-        s += text(left - 8, y + barH + 4, shortLabel(r.label, 18), "end");
+        s += text(left - 8, y + barH + 5, shortLabel(r.label, 13), "end");
         s += rect(left, y, x(r.first) - left, barH, "#222");
-        s += text(x(r.first) + 4, y + 10, tickText(r.first), "start", " font-size=\"10\"");
+        s += text(x(r.first) + 4, y + 10, tickText(r.first), "start", " font-size=\"12\"");
         s += rect(left, y + barH + 1, x(r.second) - left, barH, "url(#" + id + "-hatch)");
-        s += text(x(r.second) + 4, y + barH + 11, tickText(r.second), "start", " font-size=\"10\"");
+        s += text(x(r.second) + 4, y + barH + 11, tickText(r.second), "start", " font-size=\"12\"");
     }
     return s + svgClose(title);
 }
 
 std::string marginChart(const std::string& id, const std::string& title, const std::string& xLabel,
                         const std::string& yLabel, const std::vector<Bar>& bars) {
-    const double w = 640, left = 60, right = 20, top = 40, plotH = 220;
+    const double w = 480, left = 56, right = 12, top = 40, plotH = 200;
     const double plotW = w - left - right;
     const double h = top + plotH + 56;
     double max = 1;
@@ -137,7 +137,7 @@ std::string marginChart(const std::string& id, const std::string& title, const s
     s += line(left, top, left, top + plotH);
     const double slot = bars.empty() ? plotW : plotW / static_cast<double>(bars.size());
     const double barW = std::min(40.0, slot * 0.7);
-    const std::size_t labelEvery = slot >= 24 ? 1 : static_cast<std::size_t>(std::ceil(24 / slot));
+    const std::size_t labelEvery = slot >= 30 ? 1 : static_cast<std::size_t>(std::ceil(30 / slot));
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double cx = left + slot * (static_cast<double>(i) + 0.5);
         const double v = bars[i].value;
@@ -156,7 +156,7 @@ std::string marginChart(const std::string& id, const std::string& title, const s
 
 std::string histogram(const std::string& id, const std::string& title, const std::string& xLabel,
                       const std::string& yLabel, const std::vector<Bar>& bins) {
-    const double w = 640, left = 60, right = 20, top = 40, plotH = 200;
+    const double w = 480, left = 56, right = 12, top = 40, plotH = 180;
     const double plotW = w - left - right;
     const double h = top + plotH + 60;
     double max = 1;
@@ -175,9 +175,9 @@ std::string histogram(const std::string& id, const std::string& title, const std
         const double x0 = left + slot * static_cast<double>(i);
         const double v = bins[i].value;
         s += rect(x0 + 2, y(v), slot - 4, y(0) - y(v), "#222");
-        if (v > 0) s += text(x0 + slot / 2, y(v) - 4, tickText(v), "middle", " font-size=\"10\"");
+        if (v > 0) s += text(x0 + slot / 2, y(v) - 4, tickText(v), "middle", " font-size=\"12\"");
         s += text(x0 + slot / 2, top + plotH + 16, bins[i].label, "middle",
-                  slot < 50 ? " font-size=\"9\"" : "");
+                  slot < 44 ? " font-size=\"10\"" : "");
     }
     s += text(left + plotW / 2, top + plotH + 42, xLabel, "middle");
     s += text(14, top + plotH / 2, yLabel, "middle",

@@ -60,7 +60,12 @@ std::string render(const Table& t) {
     std::string s = "<div class=\"wide\"><table";
     if (!t.cssClass.empty()) s += " class=\"" + t.cssClass + "\"";
     s += ">\n<caption>" + t.caption + "</caption>\n<thead><tr>";
-    for (const std::string& h : t.headings) s += "<th scope=\"col\">" + h + "</th>";
+    // A column of running text gets a left-aligned heading, as its cells are.
+    for (std::size_t i = 0; i < t.headings.size(); ++i) {
+        const bool text = !t.rows.empty() && i < t.rows.front().size() && t.rows.front()[i].text;
+        s += text ? "<th scope=\"col\" class=\"t\">" : "<th scope=\"col\">";
+        s += t.headings[i] + "</th>";
+    }
     s += "</tr></thead>\n<tbody>\n";
     for (const auto& row : t.rows) renderRow(s, row);
     s += "</tbody>\n";
@@ -118,7 +123,7 @@ td.t { min-width: 12rem; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
 figure { margin: 1rem 0; }
-figure svg { font-family: sans-serif; font-size: 12px; display: block; width: 100%; max-width: 44rem; height: auto; }
+figure svg { font-family: sans-serif; font-size: 14px; display: block; width: 100%; max-width: 40rem; height: auto; }
 figcaption { font-size: .9rem; }
 .pair { display: flex; flex-wrap: wrap; gap: 0 2rem; }
 @media (max-width: 40rem) {

@@ -289,6 +289,10 @@ std::string scoreDistribution(const LeagueSite& ls, const std::string& id) {
 }
 
 std::string pointsChart(const LeagueSite& ls, const std::string& id) {
+    bool any = false;
+    for (const SeasonStatsFile& s : ls.data.seasons)
+        if (s.seasonPointsFor != 0 || s.seasonPointsAgainst != 0) any = true;
+    if (!any) return note("No points scored yet: the chart of points for and against follows.");
     std::vector<BarPair> pf;
     for (int i = 0; i < ls.teamCount(); ++i)
         pf.push_back({cp437ToUtf8(ls.team(i).name), ls.season(i).seasonPointsFor,

@@ -116,7 +116,7 @@ TEST(SiteBuild, PagesOfEveryKindWithEscapedNames) {
 TEST(SiteBuild, StandingsHaveHeadingsAndTheScreensOrder) {
     SiteFixture f;
     std::string index = pageOf(buildSite(f.dir.path, {}), "TEST/index.html");
-    EXPECT_NE(index.find("<th scope=\"col\">Team</th><th scope=\"col\">W</th><th "
+    EXPECT_NE(index.find("<th scope=\"col\" class=\"t\">Team</th><th scope=\"col\">W</th><th "
                          "scope=\"col\">L</th><th scope=\"col\">T</th><th scope=\"col\">PF</th>"
                          "<th scope=\"col\">PA</th><th scope=\"col\">PTS</th>"),
               std::string::npos);
