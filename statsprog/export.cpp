@@ -8,7 +8,6 @@
 #include "season/player_json.hpp"
 #include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
-#include "statsprog/league_data.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <charconv>
@@ -45,6 +44,20 @@ Json numberJson(float v) {
     return std::strtod(numberField(v).c_str(), nullptr);
 }
 
+// A leaders field rounded as the screen shows it: the picture's decimals, through the same
+// picture formatter.
+std::string leaderNumber(const LeaderField& f, float value) {
+    std::size_t point = f.picture.find('.');
+    std::size_t decimals = 0;
+    if (point != std::string_view::npos)
+        while (point + 1 + decimals < f.picture.size() && f.picture[point + 1 + decimals] == '#')
+            ++decimals;
+    std::string picture(12, '#');
+    if (decimals > 0) picture += "." + std::string(decimals, '#');
+    std::string text = usingNumber(picture, static_cast<double>(value) * f.scale);
+    return text.substr(text.find_first_not_of(' '));
+}
+
 Json leaderJson(const LeaderField& f, float value) {
     std::string text = leaderNumber(f, value);
     if (text.find('.') == std::string::npos) return std::strtoll(text.c_str(), nullptr, 10);
@@ -58,6 +71,11 @@ std::string csvLine(const std::vector<std::string>& fields) {
         line += csvField(fields[i]);
     }
     return line + "\r\n";
+}
+
+std::string stem(const std::string& fileName) {
+    std::string s = std::filesystem::path(fileName).stem().string();
+    return s.empty() ? fileName : s;
 }
 
 std::string twoDigits(int n) {
@@ -76,6 +94,35 @@ std::string slug(std::string_view name) {
             s.push_back(c);
     }
     return s;
+}
+
+// What the export reads of one league.
+struct LeagueData {
+    std::string fileName;
+    LeagueFile league;
+    std::vector<SeasonStatsFile> seasons; // team t at [t - 1]
+    std::array<StandingsGroup, 2> standings;
+    std::array<LeaderTable, leaderCategoryCount + 1> leaders; // categories 1..14
+};
+
+LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileName) {
+    LeagueData d;
+    d.fileName = fileName;
+    d.league = readLeagueFile(dir, fileName, maxStatsTeams, LeagueReader::statistics);
+    for (int t = 1; t <= d.league.teamCount; ++t) {
+        const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
+        DataReader in(teamSeasonPath(dir, d.league, fileName, t), team.statsFileName);
+        d.seasons.push_back(readSeasonStats(in));
+    }
+    d.standings = standingsOf(d.league, d.seasons);
+    for (int c = 1; c <= leaderCategoryCount; ++c) {
+        LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
+        table.clear();
+        for (int t = 1; t <= d.league.teamCount; ++t)
+            offerTeam(table, c, d.league.teams[static_cast<std::size_t>(t - 1)].name,
+                      d.seasons[static_cast<std::size_t>(t - 1)]);
+    }
+    return d;
 }
 
 // --- CSV ---------------------------------------------------------------------------------
@@ -192,15 +239,15 @@ std::string leadersJson(const LeagueData& d, int category, const LeaderTable& ta
 void addLeagueFiles(std::vector<ExportFile>& files, const LeagueData& d, ExportFormat format) {
     const bool csv = format == ExportFormat::csv;
     const std::string ext = csv ? ".csv" : ".json";
-    const std::filesystem::path dir = fileStem(d.fileName);
+    const std::filesystem::path dir = stem(d.fileName);
     std::set<std::string> teamFiles;
     for (int t = 1; t <= d.league.teamCount; ++t) {
         const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
         const SeasonStatsFile& season = d.seasons[static_cast<std::size_t>(t - 1)];
         // Two season files of one name but another extension must not share an export file.
-        std::string name = "team-" + fileStem(team.statsFileName);
+        std::string name = "team-" + stem(team.statsFileName);
         if (!teamFiles.insert(name).second)
-            name = "team-" + twoDigits(t) + "-" + fileStem(team.statsFileName);
+            name = "team-" + twoDigits(t) + "-" + stem(team.statsFileName);
         files.push_back(
             {dir / (name + ext), csv ? teamCsv(team, season) : teamJson(d, team, season)});
     }
@@ -228,9 +275,19 @@ std::string csvField(std::string_view text) {
 
 std::vector<ExportFile> buildExport(const std::filesystem::path& leagueDir,
                                     const ExportOptions& options) {
+    std::vector<std::string> leagues = readLeagueDirectory(leagueDir);
+    if (leagues.size() > static_cast<std::size_t>(maxStatsLeagues))
+        leagues.resize(static_cast<std::size_t>(maxStatsLeagues));
+    const int count = static_cast<int>(leagues.size());
+    if (options.league < 0 || options.league > count)
+        throw FatalError("No league " + std::to_string(options.league) + ": DUV.DAT lists " +
+                         std::to_string(count) + (count == 1 ? " league" : " leagues"));
     std::vector<ExportFile> files;
-    for (const auto& [n, fileName] : chosenLeagues(leagueDir, options.league))
-        addLeagueFiles(files, readLeagueData(leagueDir, fileName), options.format);
+    for (int n = 1; n <= count; ++n) {
+        if (options.league != 0 && n != options.league) continue;
+        addLeagueFiles(files, readLeague(leagueDir, leagues[static_cast<std::size_t>(n - 1)]),
+                       options.format);
+    }
     return files;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// One league as the export and the web site read it: the league file, every team's season
-// file, the standings and the fourteen leaders tables, computed by the season program's own
-// functions.
+// One league as the web site reads it: the league file, every team's season file, the
+// standings and the fourteen leaders tables, computed by the season program's own functions
+// (the export reads the same way).
 #include "common/league.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"

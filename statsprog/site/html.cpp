@@ -117,7 +117,7 @@ th, td { padding: .2rem .5rem; border-bottom: 1px solid #ccc; text-align: right;
 thead th { border-bottom: 2px solid #111; white-space: normal; }
 th[scope=row], thead th:first-child, .t { text-align: left; }
 tbody th { font-weight: normal; }
-th[scope=row].t, td.t { white-space: normal; }
+td.t { white-space: normal; }
 td.t { min-width: 12rem; }
 .small { font-size: .85em; color: #333; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }

@@ -424,7 +424,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
     } else {
         Table t;
         t.caption = "Games of " + escape437(ls.team(i).name);
-        t.headings = {"Game", "Opponent", "Home or away", "Score", "Result", "Box score"};
+        t.headings = {"Game", "Opponent", "Where", "Score", "Result", "Box score"};
         std::vector<Bar> margins;
         int n = 0;
         for (const TeamGame& g : games) {
