@@ -62,7 +62,10 @@ struct GameRef {
 
 struct LeagueSite {
     int number = 0;
-    std::string dir; // the league's folder in the site
+    std::string dir;       // the folder of this season's pages in the site ("MAPLE")
+    std::string leagueDir; // the league's own folder ("MAPLE"; archived seasons lie below it)
+    int depth = 1;         // how many folders below the site's root `dir` lies
+    int seasonNumber = 0;  // an archived season's number, 0 for the current one
     LeagueData data;
     std::vector<TeamInfo> teams;
     std::vector<GameRef> games;    // regular season, in fold order
@@ -228,9 +231,28 @@ std::string indexPage(const std::vector<LeagueSite>& leagues) {
 // ---------------------------------------------------------------------------------------
 // League page: standings and charts
 
-std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int depth) {
-    std::string up = depth > 1 ? "../" : "";
-    return {link(up + "index.html", escape437(ls.data.league.name))};
+// "../" once for each folder a page lies below the site's root.
+std::string rootOf(int depth) {
+    std::string up;
+    for (int i = 0; i < depth; ++i) up += "../";
+    return up;
+}
+
+// The links above a page `extra` folders below the season's folder: the league, and an
+// archived season.
+std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra = 0) {
+    const std::string root = rootOf(ls.depth + extra);
+    std::vector<std::string> crumbs{
+        link(root + ls.leagueDir + "/index.html", escape437(ls.data.league.name))};
+    if (ls.seasonNumber > 0)
+        crumbs.push_back(
+            link(root + ls.dir + "/index.html", "Season " + std::to_string(ls.seasonNumber)));
+    return crumbs;
+}
+
+// A page title with the archived season's number.
+std::string seasonTitle(const LeagueSite& ls, const std::string& title) {
+    return ls.seasonNumber > 0 ? title + ", season " + std::to_string(ls.seasonNumber) : title;
 }
 
 std::string standingsTables(const LeagueSite& ls, const std::string& up) {
@@ -312,7 +334,9 @@ std::string leaguePage(const LeagueSite& ls) {
     body += "<h2>Teams</h2>\n<ul class=\"links\">";
     for (int i = 0; i < ls.teamCount(); ++i) body += "<li>" + teamLink(ls, i, "") + "</li>";
     body += "</ul>\n";
-    return page(escape437(ls.data.league.name), 1, {}, body);
+    std::vector<std::string> crumbs = leagueCrumbs(ls);
+    if (ls.seasonNumber == 0) crumbs.clear();
+    return page(seasonTitle(ls, escape437(ls.data.league.name)), ls.depth, crumbs, body);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -360,7 +384,8 @@ std::string leadersPage(const LeagueSite& ls) {
         }
         body += t.rows.empty() ? note("No player qualifies yet.") : render(t);
     }
-    return page("Leaders: " + escape437(ls.data.league.name), 1, leagueCrumbs(ls, 1), body);
+    return page(seasonTitle(ls, "Leaders: " + escape437(ls.data.league.name)), ls.depth,
+                leagueCrumbs(ls), body);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -392,14 +417,14 @@ std::string schedulePage(const LeagueSite& ls) {
         body += resultsTable(ls, ls.games, "Games in the order they were folded");
     if (!ls.playoffs.empty())
         body += "<h2>Playoffs</h2>\n" + resultsTable(ls, ls.playoffs, "Playoff games");
-    return page("Schedule and results: " + escape437(ls.data.league.name), 1, leagueCrumbs(ls, 1),
-                body);
+    return page(seasonTitle(ls, "Schedule and results: " + escape437(ls.data.league.name)),
+                ls.depth, leagueCrumbs(ls), body);
 }
 
 std::string historyPage(const LeagueSite& ls) {
     std::string body = note("No past seasons are kept for this league yet: the history lists "
                             "each finished season and its champion once seasons are archived.");
-    return page("History: " + escape437(ls.data.league.name), 1, leagueCrumbs(ls, 1), body);
+    return page("History: " + escape437(ls.data.league.name), ls.depth, leagueCrumbs(ls), body);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -475,7 +500,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
                              true);
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
-    return page(escape437(ls.team(i).name), 1, leagueCrumbs(ls, 1), body);
+    return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, leagueCrumbs(ls), body);
 }
 
 std::string playerPage(const LeagueSite& ls, int i, int p) {
@@ -490,9 +515,9 @@ std::string playerPage(const LeagueSite& ls, int i, int p) {
     body += "<h2>Career</h2>\n" +
             note("No past seasons are kept for this league yet: the career line grows a row for "
                  "each archived season.");
-    std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
+    std::vector<std::string> crumbs = leagueCrumbs(ls);
     crumbs.push_back(teamLink(ls, i, ""));
-    return page(name, 1, crumbs, body);
+    return page(seasonTitle(ls, name), ls.depth, crumbs, body);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -710,9 +735,9 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
         body += render(t);
     }
 
-    std::vector<std::string> crumbs = leagueCrumbs(ls, 2);
+    std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
     crumbs.push_back(link("../schedule.html", "Schedule and results"));
-    return page(title, 2, crumbs, body);
+    return page(title, ls.depth + 1, crumbs, body);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -722,6 +747,7 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
     LeagueSite ls;
     ls.number = number;
     ls.dir = dir;
+    ls.leagueDir = dir;
     ls.data = std::move(data);
     std::set<std::string> pages;
     for (int i = 0; i < ls.teamCount(); ++i) {
