@@ -3,6 +3,7 @@
 
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
+#include "common/league_lock.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -22,6 +24,9 @@ using namespace site;
 namespace {
 
 using Json = nlohmann::json;
+
+// How long `duvstats site` waits for a writer of the league directory to finish.
+constexpr int siteLockWaitSeconds = 15;
 
 std::string upper(std::string_view s) {
     std::string u(s);
@@ -818,7 +823,24 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
 int runSite(const std::filesystem::path& leagueDir, const SiteOptions& options, std::ostream& out,
             std::ostream& err) {
     try {
-        std::vector<ExportFile> files = buildSite(leagueDir, options);
+        std::vector<ExportFile> files;
+        {
+            // Read while no writer is halfway through a fold: a few seconds' wait at most.
+            std::string holder;
+            std::optional<LeagueLock> lock =
+                LeagueLock::tryAcquire(leagueDir, "duvstats site", holder);
+            if (!lock && !leagueCannotBeWritten(holder)) {
+                out << leagueInUseMessage(holder) << ": waiting...\n" << std::flush;
+                int seconds = 0;
+                lock = LeagueLock::acquire(leagueDir, "duvstats site", [&](const std::string& h) {
+                    holder = h;
+                    return ++seconds < siteLockWaitSeconds;
+                });
+                if (!lock && !leagueCannotBeWritten(holder))
+                    throw FatalError(leagueInUseMessage(holder));
+            }
+            files = buildSite(leagueDir, options);
+        }
         writeSite(options.out, files);
         out << "Wrote " << files.size() << " files to " << options.out.string() << "\n";
         return 0;
