@@ -12,6 +12,7 @@ namespace duv {
 struct SiteOptions {
     int league = 0; // 1..the leagues of DUV.DAT; 0 = every league
     std::filesystem::path out = "site";
+    int lockWaitSeconds = 15; // how long runSite waits for a writer of the league directory
 };
 
 // Reads DUV.DAT, the chosen league files, every team's season file and the game records in

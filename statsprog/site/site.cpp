@@ -25,9 +25,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// How long `duvstats site` waits for a writer of the league directory to finish.
-constexpr int siteLockWaitSeconds = 15;
-
 std::string upper(std::string_view s) {
     std::string u(s);
     for (char& c : u)
@@ -834,7 +831,7 @@ int runSite(const std::filesystem::path& leagueDir, const SiteOptions& options, 
                 int seconds = 0;
                 lock = LeagueLock::acquire(leagueDir, "duvstats site", [&](const std::string& h) {
                     holder = h;
-                    return ++seconds < siteLockWaitSeconds;
+                    return ++seconds < options.lockWaitSeconds;
                 });
                 if (!lock && !leagueCannotBeWritten(holder))
                     throw FatalError(leagueInUseMessage(holder));

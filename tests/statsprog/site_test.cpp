@@ -3,6 +3,8 @@
 // site that is written whole or not at all.
 #include "statsprog/site.hpp"
 
+#include "common/league_lock.hpp"
+
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/records.hpp"
@@ -277,4 +279,20 @@ TEST(SiteBuild, LeagueNumberIsChecked) {
     SiteFixture f;
     EXPECT_THROW(buildSite(f.dir.path, {2, "out"}), FatalError);
     EXPECT_NO_THROW(buildSite(f.dir.path, {1, "out"}));
+}
+
+TEST(SiteWrite, WaitsForAWriterOfTheLeagueAndThenGivesUp) {
+    SiteFixture f;
+    std::string holder;
+    std::optional<LeagueLock> lock = LeagueLock::tryAcquire(f.dir.path, "duv season", holder);
+    ASSERT_TRUE(lock);
+    SiteOptions options;
+    options.out = f.dir.path / "out";
+    options.lockWaitSeconds = 1;
+    std::ostringstream o, e;
+    EXPECT_EQ(runSite(f.dir.path, options, o, e), 1);
+    EXPECT_NE(e.str().find("in use by duv season"), std::string::npos) << e.str();
+    EXPECT_FALSE(std::filesystem::exists(options.out));
+    lock.reset();
+    EXPECT_EQ(runSite(f.dir.path, options, o, e), 0) << e.str();
 }
