@@ -118,7 +118,7 @@ thead th { border-bottom: 2px solid #111; white-space: normal; }
 th[scope=row], thead th:first-child, .t { text-align: left; }
 tbody th { font-weight: normal; }
 td.t { white-space: normal; }
-td.t { min-width: 12rem; }
+.plays td.t { min-width: 12rem; }
 .small { font-size: .85em; color: #333; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
@@ -129,7 +129,7 @@ figcaption { font-size: .9rem; }
 @media (max-width: 40rem) {
   body { padding: 0 .4rem; }
   th, td { padding: .15rem .3rem; }
-  td.t { min-width: 7rem; }
+  .plays td.t { min-width: 9rem; }
 }
 )";
 }

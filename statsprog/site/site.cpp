@@ -607,6 +607,7 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     } else {
         Table t;
         t.caption = "Scoring plays";
+        t.cssClass = "plays";
         t.headings = {"Time", "Team", "Play", "Score"};
         for (const ScoringPlay& s : g.scoring) {
             std::string play = escape(s.kind);
