@@ -5,6 +5,7 @@
 #include "common/terminal/terminal.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
+#include "statsprog/site.hpp"
 #include "statsprog/statsprog.hpp"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,7 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                         "  duvstats standings --league 1   the standings as text\n"
                         "  duvstats zero --all             zero every season file of league 1\n"
                         "  duvstats export --format json --out /tmp/league\n"
+                        "  duvstats site --out site        the leagues as web pages\n"
                         "Run 'duvstats COMMAND --help' for a command's options.");
 
     duv::ExportOptions exportOptions;
@@ -75,6 +77,22 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         ->type_name("N")
         ->check(duv::wholeNumber(0, INT_MAX));
 
+    duv::SiteOptions siteOptions;
+    std::string siteOut;
+    CLI::App& siteCommand = parser.addSubcommand(
+        "site", "Writes the leagues as a static web site: standings, results, box scores, "
+                "teams, players, leaders and charts.");
+    siteCommand
+        .add_option("--league", siteOptions.league,
+                    "the league's number in DUV.DAT (default: every league)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99));
+    siteCommand
+        .add_option("--out", siteOut,
+                    "the site's directory: made anew, replacing a site written there before")
+        ->type_name("OUT")
+        ->required();
+
     const duv::CommandLine cl = parser.parse(argc, argv);
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
 
@@ -90,6 +108,10 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         exportOptions.format =
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(league.path, exportOptions, std::cout, std::cerr);
+    }
+    if (cl.subcommand == "site") {
+        siteOptions.out = siteOut;
+        return duv::runSite(league.path, siteOptions, std::cout, std::cerr);
     }
     if (cl.subcommand == "update")
         return duv::runUpdateCommand(league.path, again, std::cout, std::cerr);
