@@ -1,24 +1,65 @@
 // The game program.
 #include "common/app.hpp"
+#include "common/files.hpp"
 #include "common/recording.hpp"
 #include "common/terminal/terminal.hpp"
 #include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
+#include "game/record/game_record.hpp"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
-void playGames(duv::Platform& platform) {
+void playGames(duv::Platform& platform, std::optional<std::uint64_t> seed) {
     duv::Game g(platform);
+    g.log.seed = seed;
     duv::runProgram(g);
+}
+
+// `duv --replay FILE --headless --records DIR`: the replay, then the record of the game it
+// finished as DIR/game-000001.json.
+int replayWithRecord(const std::string& replayFile, const std::string& version,
+                     const std::filesystem::path& recordsDir) {
+    std::optional<std::uint64_t> seed;
+    try {
+        seed = duv::readRecording(replayFile).seed;
+    } catch (const std::exception&) {
+        // runHeadlessReplay reports the bad recording.
+    }
+    std::optional<duv::Game> kept;
+    const int status = duv::runHeadlessReplay(
+        replayFile, version,
+        [&](duv::Platform& platform) {
+            kept.emplace(platform);
+            kept->log.seed = seed;
+            duv::runProgram(*kept);
+        },
+        std::cout, std::cerr);
+    if (status != 0) return status;
+    if (!kept || kept->gameOverFlag != 1) {
+        std::cerr << "The replay ends before the end of a game: no record written\n";
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(recordsDir, ec);
+    std::string error;
+    if (ec)
+        error = "Cannot create the records directory " + recordsDir.string() + ": " + ec.message();
+    else if (duv::writeFileAtomically(recordsDir / "game-000001.json", duv::gameRecordText(*kept),
+                                      error))
+        return 0;
+    std::cerr << error << '\n';
+    return 1;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     duv::CommandLineParser parser(
         "duv", "DUV football: plays games in the league directory (the current directory).");
-    std::string recordFile, replayFile;
+    std::string recordFile, replayFile, recordsDir;
     bool headless = false;
     CLI::App& app = parser.app();
     CLI::Option* record =
@@ -35,6 +76,10 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless,
                  "with --replay: play back without the terminal and print the last screen")
         ->needs(replay);
+    app.add_option("--records", recordsDir,
+                   "with --replay --headless: write the replayed game's record into DIR")
+        ->type_name("DIR")
+        ->needs("--headless");
     duv::BatchOptions batch;
     duv::addBatchCommands(parser, batch);
     const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -42,8 +87,13 @@ int main(int argc, char** argv) {
     if (!cl.subcommand.empty()) return duv::runBatchCommand(cl, batch, ".", std::cout, std::cerr);
 
     const std::string version = duv::versionText("duv");
+    if (!replayFile.empty() && headless && !recordsDir.empty())
+        return replayWithRecord(replayFile, version, recordsDir);
     if (!replayFile.empty() && headless)
-        return duv::runHeadlessReplay(replayFile, version, playGames, std::cout, std::cerr);
+        return duv::runHeadlessReplay(
+            replayFile, version,
+            [&](duv::Platform& platform) { playGames(platform, std::nullopt); }, std::cout,
+            std::cerr);
     duv::RecordingOptions options;
     options.version = version;
     options.record = recordFile;
@@ -58,5 +108,7 @@ int main(int argc, char** argv) {
         }
         options.replay = &recording;
     }
-    return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr, playGames, options);
+    return duv::runTerminalProgram(
+        cl, argc > 0 ? argv[0] : nullptr,
+        [&](duv::Platform& platform) { playGames(platform, cl.seed); }, options);
 }

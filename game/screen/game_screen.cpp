@@ -1,6 +1,7 @@
 #include "game/screen/game_screen.hpp"
 
 #include "common/rounding.hpp"
+#include "game/record/recorder.hpp"
 
 #include <charconv>
 
@@ -146,6 +147,7 @@ void drawBallMarker(Game& g) {
 }
 
 void clearMessageLines(Game& g) {
+    recordMessageBreak(g);
     Screen& sc = g.io.screen;
     sc.locate(24, 1);
     sc.printRepeated(' ', 80);
