@@ -25,6 +25,7 @@ void offGoalLine(Game& g) {
 
 void playResult(Game& g, int d) {
     const int gain = g.playGain;
+    recordGain(g, gain);
     if (gain > g.yardsToGoal) {
         advanceClock(g);
         clearMessageLines(g);

@@ -166,6 +166,10 @@ TeamTotals teamTotals(const Game& g, int side) {
         if (p.possession != side) continue;
         t.timeOfPossession += p.seconds;
         if (p.fumbleLost) ++t.fumblesLost;
+        if (p.sack) {
+            ++t.sacks;
+            t.sackYardsLost -= p.gain;
+        }
         if (!isScrimmage(p)) continue;
         ++t.plays;
         if (p.down == 2) {
@@ -178,8 +182,6 @@ TeamTotals teamTotals(const Game& g, int side) {
     t.passingYards = columnTotal(own, stat::passYards);
     t.rushingYards = columnTotal(own, stat::rushYards);
     t.totalYards = t.passingYards + t.rushingYards;
-    t.sacks = columnTotal(own, stat::timesSacked);
-    t.sackYardsLost = columnTotal(own, stat::sackYardsLost);
     t.interceptionsThrown = columnTotal(own, stat::passIntercepted);
     t.punts = columnTotal(own, stat::punts);
     t.puntYards = columnTotal(own, stat::puntYards);

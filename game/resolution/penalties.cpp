@@ -137,6 +137,7 @@ void scrimmagePenalty(Game& g) {
     } else {
         g.ballOn = movedFor(g.offense(), g.ballOnBefore, yards);
         g.yardsToGo = g.yardsToGoBefore - static_cast<float>(yards);
+        const bool firstDown = g.yardsToGo <= 0 || k == passInterference;
         if (g.yardsToGo <= 0) {
             g.yardsToGo = 10;
             g.down = 1;
@@ -149,7 +150,7 @@ void scrimmagePenalty(Game& g) {
         // Near the goal line the distance is held to the goal: a new first down becomes
         // first and goal, a shorter distance still to gain is kept.
         if (g.yardsToGoal < 10 && g.yardsToGo > g.yardsToGoal) g.yardsToGo = g.yardsToGoal;
-        if (g.down == 1) recordFirstDown(g, g.offense(), true);
+        if (firstDown) recordFirstDown(g, g.offense(), true);
     }
     drawScoreboard(g);
 }
