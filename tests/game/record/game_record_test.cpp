@@ -106,7 +106,7 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
         ASSERT_GT(r["plays"].size(), 100u);
         EXPECT_EQ(r["plays"][0]["kind"], "kick-off");
         for (const Json& p : r["plays"])
-            if (p["kind"] != "kneel") EXPECT_FALSE(p["messages"].empty()) << p.dump();
+            EXPECT_TRUE(p["kind"] == "kneel" || !p["messages"].empty()) << p.dump();
         // The same seed keeps the same record, byte for byte.
         PlayedGame again(dir.path, c.choice, c.seed);
         EXPECT_EQ(gameRecordText(*again.g), text);
