@@ -1,4 +1,5 @@
 #include "game/stats/stats_output.hpp"
+#include "season/fingerprint.hpp"
 #include "season/season_file.hpp"
 #include "tests/game/stats/stats_fixture.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -74,10 +75,14 @@ TEST_F(StatsFile, WritesIntoTheLeagueDirectory) {
     std::string error;
     ASSERT_TRUE(writeStatsFile(g, error)) << error;
     EXPECT_EQ(dir.read("STATS.DAT"), statsFileText(g));
-    // Nothing else is left behind.
+    // The game's record beside it names it by its fingerprint; nothing else is left behind.
+    EXPECT_NE(
+        dir.read("STATS.JSON")
+            .find("\"statsFingerprint\": \"" + statsFingerprint(dir.read("STATS.DAT")) + "\""),
+        std::string::npos);
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files, 2);
 }
 
 TEST_F(StatsFile, TextsAreWrittenAsItemsTheSeasonProgramReadsBack) {
