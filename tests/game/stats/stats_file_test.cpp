@@ -165,7 +165,23 @@ TEST_F(StatsFile, FailureToWriteIsReported) {
     g.io.dir = dir.path / "missing";
     std::string error;
     EXPECT_FALSE(writeStatsFile(g, error));
-    EXPECT_EQ(error, "Not saved: Cannot write STATS.DAT");
+    // The record goes first: nothing is written.
+    EXPECT_EQ(error, "Not saved: Cannot write STATS.JSON");
+}
+
+// A STATS.DAT that cannot be replaced keeps the old game; the record written before it names
+// the new STATS.DAT, so the old file and the new record are never taken for one game.
+TEST_F(StatsFile, AStatsFileThatCannotBeReplacedKeepsTheOldGame) {
+    TempDir dir("readonly");
+    g.io.dir = dir.path;
+    dir.write("STATS.DAT", "old game");
+    std::filesystem::permissions(dir.path / "STATS.DAT", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    std::string error;
+    EXPECT_FALSE(writeStatsFile(g, error));
+    EXPECT_NE(error.find("STATS.DAT"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("STATS.DAT"), "old game");
+    EXPECT_EQ(dir.read("STATS.JSON").find(statsFingerprint("old game")), std::string::npos);
 }
 
 } // namespace
