@@ -45,6 +45,13 @@ void startPlay(Game& g, std::string kind, bool isDown) {
     log.lastQuarter = log.plays.back().quarter;
 }
 
+// The defensive call as its menu names it ("" when none was made).
+std::string defenceName(int call) {
+    static constexpr const char* names[] = {"RUN",       "SHORT PASS", "MED PASS",
+                                            "LONG PASS", "BLITZ",      "KICK"};
+    return call >= 1 && call <= 6 ? names[call - 1] : "";
+}
+
 const char* kickKind(int kickType) {
     switch (kickType) {
     case 1: return "kick-off";
@@ -90,8 +97,6 @@ void recordDownStart(Game& g) {
 void recordCalls(Game& g) {
     LoggedPlay* p = current(g);
     if (p == nullptr || !g.log.downOpen) return;
-    static constexpr const char* defences[] = {"",          "RUN",   "SHORT PASS", "MED PASS",
-                                               "LONG PASS", "BLITZ", "KICK"};
     const int play = g.offensivePlay;
     if (g.kneelTaken == 1) {
         p->kind = "kneel";
@@ -108,8 +113,7 @@ void recordCalls(Game& g) {
     } else {
         return; // a kick: named when it starts
     }
-    const int d = g.defensiveCall;
-    p->defence = (d >= 1 && d <= 6) ? defences[d] : "";
+    p->defence = defenceName(g.defensiveCall);
     g.log.downOpen = false;
 }
 
@@ -121,8 +125,7 @@ void recordKick(Game& g, int kickType) {
         // The down's own play.
         p->kind = kind;
         p->offence = kickType == 2 ? "PUNT" : "FIELD GOAL";
-        const int d = g.defensiveCall;
-        p->defence = d == 6 ? "KICK" : "";
+        p->defence = defenceName(g.defensiveCall);
         g.log.downOpen = false;
         return;
     }
