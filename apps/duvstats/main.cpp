@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
         try {
             const std::filesystem::path path = boxScoreFile.empty()
-                                                   ? duv::foldedGameRecordPath(".", boxScoreGame)
+                                                   ? duv::foldedGameRecordPath({}, boxScoreGame)
                                                    : std::filesystem::path(boxScoreFile);
             std::cout << duv::boxScoreText(duv::readGameRecord(path), path.string());
             return 0;
