@@ -223,7 +223,15 @@ nlohmann::ordered_json gameRecord(Game& g) {
 }
 
 std::string gameRecordText(Game& g) {
-    return gameRecord(g).dump(2) + "\n";
+    // dump(2) and a line feed, written into one buffer sized for a whole game's record (a
+    // quarter of a megabyte) instead of one grown and copied as it fills.
+    const Json record = gameRecord(g);
+    std::string text;
+    text.reserve(384 * 1024);
+    nlohmann::detail::serializer<Json> out(nlohmann::detail::output_adapter<char>(text), ' ');
+    out.dump(record, true, false, 2);
+    text += '\n';
+    return text;
 }
 
 } // namespace duv

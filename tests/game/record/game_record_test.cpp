@@ -76,6 +76,7 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
+        EXPECT_EQ(text, gameRecord(g).dump(2) + "\n"); // the format every record is written in
         EXPECT_TRUE(recordViolations(g, text).empty())
             << c.seed << ": " << recordViolations(g, text).front();
         const Json r = Json::parse(text);
