@@ -3,6 +3,7 @@
 #include "common/keyboard.hpp"
 #include "common/league_dir.hpp"
 #include "common/terminal/terminal.hpp"
+#include "season/boxscore.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
 #include "statsprog/site.hpp"
@@ -93,6 +94,19 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         ->type_name("OUT")
         ->required();
 
+    std::string boxScoreFile;
+    long boxScoreGame = 0;
+    CLI::App& boxScoreCommand =
+        parser.addSubcommand("boxscore", "Prints the box score of a game record (FILE, or the "
+                                         "league's folded game N with --game N).");
+    CLI::Option* boxScoreFileOption =
+        boxScoreCommand.add_option("FILE", boxScoreFile, "a game record (.json)");
+    boxScoreCommand
+        .add_option("--game", boxScoreGame,
+                    "the folded game N of the league directory (GAMES/game-NNNN.json)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99999999))
+        ->excludes(boxScoreFileOption);
     const duv::CommandLine cl = parser.parse(argc, argv);
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
 
@@ -122,6 +136,23 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                                                     "duvstats standings", std::cerr))
                 return status;
         return duv::runStandings(league.path, standingsLeague, std::cout, std::cerr);
+    }
+    if (cl.subcommand == "boxscore") {
+        if (boxScoreFile.empty() && boxScoreGame == 0) {
+            std::cerr << "duvstats boxscore: give a record FILE or --game N\n"
+                         "Run with --help for more information.\n";
+            return 2;
+        }
+        try {
+            const std::filesystem::path path =
+                boxScoreFile.empty() ? duv::foldedGameRecordPath(league.path, boxScoreGame)
+                                     : std::filesystem::path(boxScoreFile);
+            std::cout << duv::boxScoreText(duv::readGameRecord(path), path.string());
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+            return 1;
+        }
     }
     duv::enterLeagueDir(league);
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,

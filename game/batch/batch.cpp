@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "game/flow/flow.hpp"
+#include "game/record/game_record.hpp"
 #include "game/stats/invariants.hpp"
 
 #include <string_view>
@@ -96,7 +97,8 @@ std::string messageLines(const Screen& screen) {
 } // namespace
 
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
-                              const QuickGameChoice& choice, std::uint64_t seed, bool check) {
+                              const QuickGameChoice& choice, std::uint64_t seed, bool check,
+                              bool keepRecord) {
     Screen screen;
     QuickGameKeys keyboard(quickGameKeys(choice), screen);
     SeededRandom random(seed);
@@ -104,6 +106,9 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     NoPrinter printer;
     BatchLauncher launcher;
     Game g(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache});
+    // The log costs a little: kept only when a record is wanted (a save writes one).
+    g.log.on = check || keepRecord || choice.save;
+    g.log.seed = seed;
     bool finished = false;
     try {
         runProgram(g);
@@ -126,7 +131,15 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     keep(g, 2, result.home);
     // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
     result.overtime = g.quarter > 5;
-    if (check) result.violations = boxScoreViolations(g);
+    if (check || keepRecord) {
+        std::string record = gameRecordText(g);
+        if (check) {
+            result.violations = boxScoreViolations(g);
+            for (std::string& v : recordViolations(g, record))
+                result.violations.push_back(std::move(v));
+        }
+        if (keepRecord) result.record = std::move(record);
+    }
     return result;
 }
 

@@ -24,6 +24,7 @@ struct SimulateOptions {
     bool save = false;
     bool check = false;
     bool overtime = false;
+    std::string records; // --records DIR: one game record per game
 };
 
 struct SeasonOptions {

@@ -1,6 +1,7 @@
 #include "game/screen/game_screen.hpp"
 
 #include "common/rounding.hpp"
+#include "game/record/recorder.hpp"
 
 #include <charconv>
 

@@ -1,5 +1,6 @@
 #pragma once
 // The game screen: scoreboard (rows 1..4), field strip (rows 5..10), message lines (24, 25).
+#include "game/record/recorder.hpp"
 #include "game/state/game_state.hpp"
 
 namespace duv {
@@ -32,6 +33,7 @@ inline void drawBallMarker(Game& g) {
     sc.locate(24, 1);
 }
 inline void clearMessageLines(Game& g) {
+    recordMessageBreak(g);
     Screen& sc = g.io.screen;
     if (!sc.blind()) return detail::clearMessageLinesOnScreen(g);
     sc.locate(24, 1);
