@@ -11,14 +11,16 @@
 
 namespace duv::testing {
 
-// Every file of a directory by name, with its bytes: two snapshots compare equal when no file
-// was added, removed or changed.
+// Every file of a directory and its folders (GAMES/) by its path below the directory, with its
+// bytes: two snapshots compare equal when no file was added, removed or changed.
 using Files = std::map<std::string, std::string>;
 inline Files snapshot(const std::filesystem::path& dir) {
     Files f;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
         std::ifstream in(e.path(), std::ios::binary);
-        f[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        f[e.path().lexically_relative(dir).generic_string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
     }
     return f;
 }
