@@ -357,16 +357,22 @@ void foldLog(std::string_view input) {
         throw FuzzFailure("the fold log changes on a round trip");
 }
 
-// Draws from a fixed seed; a game that never ends (and never asks for a key) is a fault.
+// Draws from a fixed seed; a game that never ends (and never asks for a key) is a fault. With
+// a budget, the game is cut (GameCut) once it has drawn that many numbers.
+struct GameCut {};
 class BoundedRandom final : public Random {
   public:
+    explicit BoundedRandom(long budget) : budget_(budget) {}
     float draw() override {
         if (++draws_ > 5'000'000) throw FuzzFailure("the game never ended");
+        if (budget_ > 0 && draws_ > budget_) throw GameCut{};
         return inner_.draw();
     }
+    long draws() const { return draws_; }
 
   private:
     SeededRandom inner_{12345};
+    long budget_;
     long draws_ = 0;
 };
 
@@ -404,11 +410,15 @@ class QuickGameKeys final : public Keyboard {
     int taken_ = 0;
 };
 
-// A team file (the visitors', AV.TM) through a whole computer-against-computer game of the
+// The draws of a game's first downs (a whole game draws some thousands).
+constexpr long firstDownsDraws = 300;
+
+// A team file (the visitors', AV.TM) through a computer-against-computer game of the
 // fixture league, all in memory: the game reads its data files through a cache, as batch play
 // does, that holds the fixture's files read once and the input as AV.TM; at the post-game
-// menu the STATS.DAT the save would write (the same text, refused for the same reasons)
-// must read back (the save itself, a file write, is left to the tests of the post-game menu).
+// menu (or where the game was cut) the STATS.DAT the save would write (the same text,
+// refused for the same reasons) must read back (the save itself, a file write, is left to the tests
+// of the post-game menu).
 void quickGame(std::string_view input) {
     struct Fixture {
         fs::path dir = ownDirectory("quick-game");
@@ -448,32 +458,40 @@ void quickGame(std::string_view input) {
     }
     Screen screen;
     QuickGameKeys keys(screen);
-    BoundedRandom random;
+    // A whole game costs some milliseconds in the fuzz build: most inputs play its first
+    // downs only (the team file's players at work in every kind of play), one in 16 the whole
+    // game, so the fuzzer tries thousands of team files a second.
+    const bool whole = std::hash<std::string_view>{}(input) % 16 == 0;
+    BoundedRandom random(whole ? 0 : firstDownsDraws);
     SilentSpeaker speaker;
     NoPrinter printer;
     RecordingLauncher launcher;
     Game g(Platform{screen, keys, random, speaker, printer, launcher, dir, &cache});
     try {
         runProgram(g);
+    } catch (const GameCut&) {
+        // STATS.DAT of the game so far, below.
     } catch (const ProgramExit&) {
         if (!keys.atPostGameMenu) throw FuzzFailure("the game ended before its post-game menu");
-        // The team file reader takes no text that STATS.DAT could not carry.
-        if (std::string refused = statsFileRefusal(g); !refused.empty())
-            throw FuzzFailure("the save would be refused: " + refused);
-        try {
-            DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
-            GameStatsFile saved = readGameStats(in);
-            if (saved.visitor.teamStatsFileName != "AV.SEA" ||
-                saved.home.teamStatsFileName != "BT.SEA")
-                throw FuzzFailure("STATS.DAT names the wrong season files");
-        } catch (const DataError& e) {
-            throw FuzzFailure(std::string("the saved STATS.DAT does not read back: ") + e.what());
-        }
     } catch (const DataError& e) {
+        if (!parsed) throw FuzzFailure("the game did not take AV.TM from the input");
         expectNamed(e, "AV.TM");
+        return;
     } catch (const LineupRefused&) {
+        return;
     }
     if (!parsed) throw FuzzFailure("the game did not take AV.TM from the input");
+    // The team file reader takes no text that STATS.DAT could not carry.
+    if (std::string refused = statsFileRefusal(g); !refused.empty())
+        throw FuzzFailure("the save would be refused: " + refused);
+    try {
+        DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
+        GameStatsFile saved = readGameStats(in);
+        if (saved.visitor.teamStatsFileName != "AV.SEA" || saved.home.teamStatsFileName != "BT.SEA")
+            throw FuzzFailure("STATS.DAT names the wrong season files");
+    } catch (const DataError& e) {
+        throw FuzzFailure(std::string("the saved STATS.DAT does not read back: ") + e.what());
+    }
 }
 
 } // namespace
