@@ -8,6 +8,7 @@
 #include "common/recording.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
+#include "game/stats/stats_output.hpp"
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
 #include "season/season_file.hpp"
@@ -17,9 +18,11 @@
 #include "statsprog/statsprog.hpp"
 #include "tests/support/fixture_league.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <unistd.h>
@@ -30,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch league directory for this process, emptied before each input.
+// A scratch league directory for this process.
 const fs::path& scratch() {
     struct Dir {
         // In memory where there is a tmpfs: the update's fsync calls then cost nothing.
@@ -44,12 +47,10 @@ const fs::path& scratch() {
         }
     };
     static Dir dir;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir.path, ec)) fs::remove_all(e.path(), ec);
     return dir.path;
 }
 
-// A directory of this process for one target's files, made once and never emptied by scratch().
+// A directory of this process for one target's files, made once.
 fs::path ownDirectory(const std::string& tag) {
     struct Dir {
         fs::path path;
@@ -129,7 +130,8 @@ void dataItems(std::string_view input) {
 }
 
 // DUV.DAT, a NUL, then the league file L.LGE: read by the game (with its screen) and by the
-// statistics program.
+// statistics program, from the two files (rewritten for each input; nothing else is ever in
+// the directory, so the readers find exactly them).
 void league(std::string_view input) {
     const fs::path& dir = scratch();
     auto [directory, leagueFile] = splitAtNul(input);
@@ -157,22 +159,21 @@ void league(std::string_view input) {
     }
 }
 
+// A team file read as the game reads it (from memory: the reader is the one for files).
 void teamFile(std::string_view input) {
-    const fs::path& dir = scratch();
-    writeFile(dir / "T.TM", input);
     TeamSide side;
     try {
-        readTeamFile(dir / "T.TM", side);
+        DataReader in = DataReader::fromText(std::string(input), "T.TM");
+        applyTeamFile(parseTeamFile(in), side);
     } catch (const DataError& e) {
         expectNamed(e, "T.TM");
     }
 }
 
 void gameData(std::string_view input) {
-    const fs::path& dir = scratch();
-    writeFile(dir / "GAME.DAT", input);
     try {
-        readPlayTables(dir / "GAME.DAT");
+        DataReader in = DataReader::fromText(std::string(input), "GAME.DAT");
+        readPlayTables(in);
     } catch (const DataError& e) {
         expectNamed(e, "GAME.DAT");
     }
@@ -283,9 +284,12 @@ void statsUpdate(std::string_view input) {
     }
 }
 
-// A journal (DUV.JNL) as the recovery reads it: in memory, every name it accepts is a plain
-// name of the league (or GAMES/<plain name>.json); then through the recovery itself in a
-// league directory made once, which must change no data file whatever the journal says.
+// A journal (DUV.JNL) as the recovery reads it: in memory, through the recovery's own parser
+// and its judgement of names, every name it accepts is a plain name of the league (or
+// GAMES/<plain name>.json). Then, for each kind of journal not seen before in this process (a
+// damaged one, or a new set of names; at most a few hundred, so the disk is not the fuzzer's
+// bottleneck), through the recovery itself in a league directory made once: it must judge the
+// file as the parser judged the text, and change no data file whatever the journal says.
 void journal(std::string_view input) {
     static const fs::path dir = [] {
         const fs::path d = ownDirectory("journal");
@@ -312,10 +316,24 @@ void journal(std::string_view input) {
         if (!read || !isPlainFileName(name))
             throw FuzzFailure("the journal names " + e + " outside the league");
     }
+
+    static std::set<std::string> kinds;
+    std::string kind = "damaged";
+    if (read) {
+        std::sort(entries.begin(), entries.end());
+        kind = "read";
+        for (const std::string& e : entries) kind += "\n" + e;
+    }
+    if (kinds.size() >= 300 || !kinds.insert(kind).second) return;
     writeFile(dir / writeJournalName, input);
-    recoverInterruptedWrites(dir);
+    const std::string problem = recoverInterruptedWrites(dir);
     std::error_code ec;
     fs::remove(dir / writeJournalName, ec);
+    // The recovery reads no journal longer than 64 KiB.
+    const bool fileRead = read && input.size() <= 64 * 1024;
+    if (fileRead != (problem.find("damaged") == std::string::npos))
+        throw FuzzFailure("the recovery judged the journal otherwise than its parser: " +
+                          (problem.empty() ? std::string("finished") : problem));
     if (snapshot(dir) != data) throw FuzzFailure("the recovery changed a data file");
 }
 
@@ -342,16 +360,22 @@ void foldLog(std::string_view input) {
         throw FuzzFailure("the fold log changes on a round trip");
 }
 
-// Draws from a fixed seed; a game that never ends (and never asks for a key) is a fault.
+// Draws from a fixed seed; a game that never ends (and never asks for a key) is a fault. With
+// a budget, the game is cut (GameCut) once it has drawn that many numbers.
+struct GameCut {};
 class BoundedRandom final : public Random {
   public:
+    explicit BoundedRandom(long budget) : budget_(budget) {}
     float draw() override {
         if (++draws_ > 5'000'000) throw FuzzFailure("the game never ended");
+        if (budget_ > 0 && draws_ > budget_) throw GameCut{};
         return inner_.draw();
     }
+    long draws() const { return draws_; }
 
   private:
     SeededRandom inner_{12345};
+    long budget_;
     long draws_ = 0;
 };
 
@@ -360,8 +384,7 @@ class BoundedRandom final : public Random {
 struct LineupRefused {};
 
 // The keys of a quick game: the title, Aville at Bton with the computer on both sides, Q at
-// any screen the game stops at (line-up screens), then at the post-game menu save (3), which
-// starts the statistics program.
+// any screen the game stops at (line-up screens), then at the post-game menu exit (5).
 class QuickGameKeys final : public Keyboard {
   public:
     explicit QuickGameKeys(const Screen& screen) : screen_(screen) {}
@@ -376,9 +399,13 @@ class QuickGameKeys final : public Keyboard {
             script_.erase(0, 1);
             return k;
         }
-        if (screen_.rowText(24).find("1 PRINT STATS") != std::string::npos) return '3';
+        if (screen_.rowText(24).find("1 PRINT STATS") != std::string::npos) {
+            atPostGameMenu = true;
+            return '5';
+        }
         return 'Q';
     }
+    bool atPostGameMenu = false;
 
   private:
     const Screen& screen_;
@@ -386,42 +413,87 @@ class QuickGameKeys final : public Keyboard {
     int taken_ = 0;
 };
 
-// A team file (the visitors', AV.TM) through a whole computer-against-computer game of the
-// fixture league, saved at the end: the saved STATS.DAT reads back.
+// The draws of a game's first downs (a whole game draws some thousands).
+constexpr long firstDownsDraws = 300;
+
+// A team file (the visitors', AV.TM) through a computer-against-computer game of the
+// fixture league, all in memory: the game reads its data files through a cache, as batch play
+// does, that holds the fixture's files read once and the input as AV.TM; at the post-game
+// menu (or where the game was cut) the STATS.DAT the save would write (the same text,
+// refused for the same reasons) must read back (the save itself, a file write, is left to the tests
+// of the post-game menu).
 void quickGame(std::string_view input) {
-    // The league is written once; an input changes only AV.TM, and the game's save STATS.DAT.
-    static const fs::path dir = [] {
-        const fs::path d = ownDirectory("quick-game");
-        testing::writeFixtureLeague(Writer{d});
-        return d;
-    }();
-    std::error_code ec;
-    fs::remove(dir / "STATS.DAT", ec);
-    writeFile(dir / "AV.TM", input);
-    Screen screen;
-    QuickGameKeys keys(screen);
-    BoundedRandom random;
-    RecordingSpeaker speaker;
-    MemoryPrinter printer;
-    RecordingLauncher launcher;
-    Game g(Platform{screen, keys, random, speaker, printer, launcher, dir});
-    try {
-        runProgram(g);
-    } catch (const RecordingLauncher::LaunchRequestForTest&) {
-        try {
-            DataReader in(dir / "STATS.DAT", "STATS.DAT");
-            GameStatsFile saved = readGameStats(in);
-            if (saved.visitor.teamStatsFileName != "AV.SEA" ||
-                saved.home.teamStatsFileName != "BT.SEA")
-                throw FuzzFailure("STATS.DAT names the wrong season files");
-        } catch (const DataError& e) {
-            throw FuzzFailure(std::string("the saved STATS.DAT does not read back: ") + e.what());
+    struct Fixture {
+        fs::path dir = ownDirectory("quick-game");
+        PlayTables tables;
+        std::vector<std::string> leagues;
+        LeagueFile league;
+        TeamSide home;
+        Fixture() {
+            testing::writeFixtureLeague(Writer{dir});
+            // Only the input is AV.TM: a game that went to the disk for it would not find it.
+            fs::remove(dir / "AV.TM");
+            tables = readPlayTables(dir / "GAME.DAT");
+            leagues = readLeagueDirectory(dir);
+            league = readLeagueFile(dir, leagues.at(0), maxLeagueTeams);
+            home = parseTeamFile(dir / "BT.TM");
         }
+    };
+    static const Fixture fixture;
+    const fs::path& dir = fixture.dir;
+    // The keys the game's loaders use (game/data/data_files.cpp).
+    DataCache cache;
+    cache.get<PlayTables>("tables:" + dir.string(), [] { return fixture.tables; });
+    cache.get<std::vector<std::string>>("leagues:" + dir.string(), [] { return fixture.leagues; });
+    cache.get<LeagueFile>("league:" + (dir / fixture.leagues.at(0)).string(),
+                          [] { return fixture.league; });
+    cache.get<TeamSide>("team:" + (dir / "BT.TM").string(), [] { return fixture.home; });
+    bool parsed = false;
+    try {
+        cache.get<TeamSide>("team:" + (dir / "AV.TM").string(), [&] {
+            parsed = true;
+            DataReader in = DataReader::fromText(std::string(input), "AV.TM");
+            return parseTeamFile(in);
+        });
     } catch (const DataError& e) {
         expectNamed(e, "AV.TM");
-    } catch (const LineupRefused&) {
+        return;
+    }
+    Screen screen;
+    QuickGameKeys keys(screen);
+    // A whole game costs some milliseconds in the fuzz build: most inputs play its first
+    // downs only (the team file's players at work in every kind of play), one in 16 the whole
+    // game, so the fuzzer tries thousands of team files a second.
+    const bool whole = std::hash<std::string_view>{}(input) % 16 == 0;
+    BoundedRandom random(whole ? 0 : firstDownsDraws);
+    SilentSpeaker speaker;
+    NoPrinter printer;
+    RecordingLauncher launcher;
+    Game g(Platform{screen, keys, random, speaker, printer, launcher, dir, &cache});
+    try {
+        runProgram(g);
+    } catch (const GameCut&) {
+        // STATS.DAT of the game so far, below.
     } catch (const ProgramExit&) {
-        throw FuzzFailure("the game ended without being saved");
+        if (!keys.atPostGameMenu) throw FuzzFailure("the game ended before its post-game menu");
+    } catch (const DataError& e) {
+        if (!parsed) throw FuzzFailure("the game did not take AV.TM from the input");
+        expectNamed(e, "AV.TM");
+        return;
+    } catch (const LineupRefused&) {
+        return;
+    }
+    if (!parsed) throw FuzzFailure("the game did not take AV.TM from the input");
+    // The team file reader takes no text that STATS.DAT could not carry.
+    if (std::string refused = statsFileRefusal(g); !refused.empty())
+        throw FuzzFailure("the save would be refused: " + refused);
+    try {
+        DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
+        GameStatsFile saved = readGameStats(in);
+        if (saved.visitor.teamStatsFileName != "AV.SEA" || saved.home.teamStatsFileName != "BT.SEA")
+            throw FuzzFailure("STATS.DAT names the wrong season files");
+    } catch (const DataError& e) {
+        throw FuzzFailure(std::string("the saved STATS.DAT does not read back: ") + e.what());
     }
 }
 

@@ -11,6 +11,10 @@ namespace duv {
 
 PlayTables readPlayTables(const std::filesystem::path& file) {
     DataReader in(file, file.filename().string());
+    return readPlayTables(in);
+}
+
+PlayTables readPlayTables(DataReader& in) {
     PlayTables t;
     for (int a = 1; a <= 84; ++a)
         for (int b = 1; b <= 10; ++b) t.gainTable[a][b] = in.readInt16();
@@ -99,8 +103,11 @@ void loadLeague(Game& g) {
 }
 
 TeamSide parseTeamFile(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    DataReader in(file, name);
+    DataReader in(file, file.filename().string());
+    return parseTeamFile(in);
+}
+
+TeamSide parseTeamFile(DataReader& in) {
     int n = in.readInt(1, maxPlayers, "number of players");
     TeamSide loaded;
     loaded.playerCount = static_cast<float>(n);

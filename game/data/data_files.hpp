@@ -5,10 +5,13 @@
 
 namespace duv {
 
+class DataReader;
+
 // Read GAME.DAT from the league directory into g.tables.
 void readGameData(Game& g);
 // Read the play tables from a given file (tests, tools).
 PlayTables readPlayTables(const std::filesystem::path& file);
+PlayTables readPlayTables(DataReader& in); // the same from a reader (text in memory)
 
 // Read DUV.DAT and league leagueNumber, show the league list and the teams by division.
 void loadLeague(Game& g);
@@ -32,6 +35,8 @@ void readTeamFile(const std::filesystem::path& file, TeamSide& side);
 // the player count, players 1..n (texts and ratings 1..40), the specialists, formation and
 // tendencies, and the identity line-up of slots 1..n; everything else of the side stays.
 TeamSide parseTeamFile(const std::filesystem::path& file);
+// The same from a reader (a team file's text in memory: the fuzz targets).
+TeamSide parseTeamFile(DataReader& in);
 void applyTeamFile(const TeamSide& file, TeamSide& side);
 
 } // namespace duv

@@ -60,6 +60,10 @@ std::string refusedText(const Game& g) {
 
 } // namespace
 
+std::string statsFileRefusal(const Game& g) {
+    return refusedText(g);
+}
+
 std::string statsFileText(const Game& g) {
     std::string out;
     teamBlock(out, g, 1);

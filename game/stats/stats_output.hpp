@@ -21,6 +21,9 @@ std::vector<std::string> statsListing(const Game& g);
 void postGameMenu(Game& g);
 // The text of STATS.DAT for the game in g.
 std::string statsFileText(const Game& g);
+// Why STATS.DAT cannot be written for the game in g (a text no item can carry, as
+// writeStatsFile reports it), or empty.
+std::string statsFileRefusal(const Game& g);
 // Write STATS.DAT into the league directory; false with a message on failure.
 bool writeStatsFile(Game& g, std::string& error);
 
