@@ -4,6 +4,7 @@
 #include "common/app.hpp"
 #include "common/datareader.hpp"
 #include "common/files.hpp"
+#include "season/playoffs.hpp"
 #include "season/season_file.hpp"
 
 #include <algorithm>
@@ -405,6 +406,7 @@ Schedule parseSchedule(std::string_view text, const std::string& fileName) {
     ++r.lineNumber;
     if (!seenLeague || !seenSeed || !seenGames) r.fail("the LEAGUE, SEED or GAMES line is missing");
     if (s.teamCount() < 2) r.fail("a schedule needs two teams at least");
+    requirePlayoffsConsistent(s, fileName);
     return s;
 }
 
