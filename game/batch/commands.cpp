@@ -10,6 +10,34 @@
 
 namespace duv {
 
+namespace {
+
+// The commands of a league run week by week: schedule, next, playoffs.
+void addLeagueCommands(CommandLineParser& parser, BatchOptions& options) {
+    ScheduleOptions& sch = options.schedule;
+    CLI::App& schedule = parser.addSubcommand(
+        "schedule", "Draws the league's schedule (<LEAGUE FILE STEM>.SCH): numbered weeks, every "
+                    "team hosting every other once unless --games says otherwise.");
+    schedule.add_option("--league", sch.league, "the league, by its number in DUV.DAT")
+        ->type_name("N")
+        ->check(CLI::Range(1, 9));
+    schedule
+        .add_option("--games", sch.games,
+                    "games a team (default: 2(n-1), every team hosts every other once)")
+        ->type_name("G")
+        ->check(CLI::Range(1, 500));
+    schedule
+        .add_option("--seed", sch.seedText, "draw the schedule from S (default: the time of day)")
+        ->type_name("S");
+    schedule
+        .add_option("--human", sch.humans,
+                    "a team a human coaches (its letter or name); its games wait for duv next")
+        ->type_name("TEAM");
+    schedule.add_flag("--force", sch.force, "replace a schedule that holds played games");
+}
+
+} // namespace
+
 void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     SimulateOptions& sim = options.simulate;
     CLI::App& simulate = parser.addSubcommand(
@@ -65,6 +93,7 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
         ->type_name("N")
         ->check(CLI::Range(1, 9));
     season.add_flag("--overtime", sea.overtime, "as for simulate");
+    addLeagueCommands(parser, options);
 }
 
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
@@ -74,9 +103,12 @@ int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::fil
         const std::string seed = std::to_string(*cl.seed);
         if (options.simulate.seedText.empty()) options.simulate.seedText = seed;
         if (options.season.seedText.empty()) options.season.seedText = seed;
+        if (options.schedule.seedText.empty()) options.schedule.seedText = seed;
     }
     if (cl.subcommand == "simulate") return runSimulate(options.simulate, dir, out, err);
     if (cl.subcommand == "season") return runSeason(options.season, dir, out, err);
+    if (cl.subcommand == "schedule") return runSchedule(options.schedule, dir, out, err);
+
     err << "duv: no such command '" << cl.subcommand << "'\n";
     return 2;
 }

@@ -1,0 +1,38 @@
+#include "game/batch/league_run.hpp"
+
+#include "common/screen.hpp"
+#include "season/standings.hpp"
+
+#include <ostream>
+
+namespace duv {
+
+const std::string& teamName(const LeagueFile& league, int t) {
+    return league.teams[static_cast<std::size_t>(t - 1)].name;
+}
+
+std::string gameLine(const LeagueFile& league, int visitors, int home,
+                     const std::optional<GameOutcome>& result) {
+    if (!result) return teamName(league, visitors) + " at " + teamName(league, home);
+    return teamName(league, visitors) + " " + std::to_string(result->visitorsScore) + " at " +
+           teamName(league, home) + " " + std::to_string(result->homeScore);
+}
+
+void printStandings(std::ostream& out, const std::filesystem::path& dir,
+                    const LeagueChoice& league) {
+    const std::array<StandingsGroup, 2> groups =
+        computeStandings(dir, league.file, league.fileName);
+    Screen screen;
+    drawStandings(screen, groups);
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 23; ++r) rows.push_back(screen.rowTrimmed(r));
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    out << '\n';
+    for (const std::string& row : rows) out << row << '\n';
+}
+
+std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league) {
+    return dir / scheduleFileName(league.fileName);
+}
+
+} // namespace duv
