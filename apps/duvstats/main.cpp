@@ -3,6 +3,7 @@
 #include "common/keyboard.hpp"
 #include "common/terminal/terminal.hpp"
 #include "statsprog/export.hpp"
+#include "statsprog/new_season.hpp"
 #include "statsprog/statsprog.hpp"
 
 #include <CLI/CLI.hpp>
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
                     "the directory to write into (created when missing; "
                     "default: the current directory)")
         ->type_name("DIR");
+    int newSeasonLeague = 1;
+    parser
+        .addSubcommand("new-season",
+                       "archive the league's season (season files, schedule, playoffs, game "
+                       "records) into HISTORY/<LEAGUE>-<n>/ and zero the season files")
+        .add_option("--league", newSeasonLeague, "the league's number in DUV.DAT (default 1)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
     if (cl.subcommand == "export") {
@@ -38,6 +47,8 @@ int main(int argc, char** argv) {
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(".", exportOptions, std::cout, std::cerr);
     }
+    if (cl.subcommand == "new-season")
+        return duv::runNewSeason(".", newSeasonLeague, std::cout, std::cerr);
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,
                                    [](duv::Platform& platform) { duv::runStatsProgram(platform); });
 }
