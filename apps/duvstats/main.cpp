@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
                     "the directory to write into (created when missing; "
                     "default: the current directory)")
         ->type_name("DIR");
+    exportCommand.add_flag("--career", exportOptions.career,
+                           "also each player's statistics summed over the archived seasons "
+                           "(HISTORY/) and this one: <LEAGUE>/career.csv");
     int newSeasonLeague = 1;
     parser
         .addSubcommand("new-season",
