@@ -1,5 +1,6 @@
 #include "game/batch/league_run.hpp"
 
+#include "common/errors.hpp"
 #include "common/screen.hpp"
 #include "season/standings.hpp"
 
@@ -29,6 +30,18 @@ void printStandings(std::ostream& out, const std::filesystem::path& dir,
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     out << '\n';
     for (const std::string& row : rows) out << row << '\n';
+}
+
+bool hasSchedule(const std::filesystem::path& dir, int league) {
+    try {
+        const std::vector<std::string> names = readLeagueDirectory(dir);
+        if (league < 1 || league > static_cast<int>(names.size())) return false;
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(
+            dir / scheduleFileName(names[static_cast<std::size_t>(league - 1)]), ec));
+    } catch (const FatalError&) {
+        return false;
+    }
 }
 
 std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league) {

@@ -22,6 +22,10 @@ const std::string& teamName(const LeagueFile& league, int t);
 void printStandings(std::ostream& out, const std::filesystem::path& dir,
                     const LeagueChoice& league);
 
+// Whether league `league` (its number in DUV.DAT) of `dir` has a schedule file. False when
+// DUV.DAT cannot be read or does not list the league (the command then says so itself).
+bool hasSchedule(const std::filesystem::path& dir, int league);
+
 // The schedule file's path in the league directory.
 std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league);
 
