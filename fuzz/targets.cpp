@@ -7,6 +7,7 @@
 #include "common/platform.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
+#include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
@@ -298,6 +299,25 @@ void quickGame(std::string_view input) {
     }
 }
 
+// A schedule file: refused with a message naming it, or read, written and read back to the
+// same text.
+void scheduleFile(std::string_view input) {
+    Schedule s;
+    try {
+        s = parseSchedule(input, "FUZZ.SCH");
+    } catch (const DataError& e) {
+        expectNamed(e, "FUZZ.SCH");
+        return;
+    }
+    const std::string text = scheduleText(s);
+    try {
+        if (scheduleText(parseSchedule(text, "FUZZ.SCH")) != text)
+            throw FuzzFailure("the schedule written does not read back the same");
+    } catch (const DataError& e) {
+        throw FuzzFailure(std::string("the schedule written does not read back: ") + e.what());
+    }
+}
+
 } // namespace
 
 const std::vector<Target>& targets() {
@@ -309,6 +329,7 @@ const std::vector<Target>& targets() {
         {"stats_update", "STATS.DAT through the season update", statsUpdate},
         {"season_file", "a season file: read, written, read back, shown", seasonFile},
         {"quick_game", "a team file through a whole quick game", quickGame},
+        {"schedule_file", "a league's schedule file: read, written, read back", scheduleFile},
     };
     return all;
 }
