@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
     duv::addBatchCommands(parser, batch);
     const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     if (auto status = duv::answerCommandLine(cl, "duv", std::cout, std::cerr)) return *status;
+    // `duv next` plays its game on the terminal.
+    batch.interactive = [&cl, argv](const std::function<void(duv::Platform&)>& body) {
+        return duv::runTerminalProgram(cl, argv[0], body);
+    };
     if (!cl.subcommand.empty()) return duv::runBatchCommand(cl, batch, ".", std::cout, std::cerr);
 
     const std::string version = duv::versionText("duv");
