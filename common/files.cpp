@@ -2,6 +2,7 @@
 
 #include "common/datareader.hpp"
 #include "common/keyboard.hpp"
+#include "common/league.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -19,6 +20,8 @@ namespace duv {
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (name.find("..") != std::string_view::npos) return false;
+    // The programs' temporary files are never data files.
+    if (upperText(name).find(".DUVTMP") != std::string::npos) return false;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || c == ':' || u < 32 || u == 127) return false;
@@ -30,7 +33,10 @@ void requirePlainFileName(std::string_view name, std::string_view source) {
     if (isPlainFileName(name)) return;
     std::string msg = "Refused file name " + quotedItem(name);
     if (!source.empty()) msg += " in " + std::string(source);
-    msg += ": data files must be plain names in the league directory";
+    if (upperText(name).find(".DUVTMP") != std::string::npos)
+        msg += ": names holding .duvtmp are the programs' temporary files";
+    else
+        msg += ": data files must be plain names in the league directory";
     throw DataError(msg);
 }
 
@@ -148,79 +154,176 @@ long temporaryPid(std::string_view name) {
     return std::stol(std::string(digits));
 }
 
-// A temporary file is stale when the process that made it is gone (or it bears our own id:
-// the program that started us in its place had it and is gone).
-bool staleOwner(long pid) {
-    if (pid <= 0) return false;
-    if (pid == ::getpid()) return true;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
+// The largest journal read: a few hundred names fit in far less.
+constexpr std::size_t maxJournalBytes = 64 * 1024;
 
-// A journal entry: a file in the league directory by its name, any other by its full path.
-std::string journalEntry(const fs::path& dir, const fs::path& target) {
-    fs::path parent = target.parent_path();
+bool sameDirectory(const fs::path& a, const fs::path& b) {
+    if (a.lexically_normal() == b.lexically_normal()) return true;
     std::error_code ec;
-    if (parent.lexically_normal() == dir.lexically_normal() ||
-        (fs::exists(parent, ec) && fs::equivalent(parent, dir, ec)))
-        return target.filename().string();
-    return fs::absolute(target, ec).lexically_normal().string();
+    return fs::equivalent(a, b, ec);
 }
 
-fs::path entryPath(const fs::path& dir, const std::string& entry) {
-    fs::path p(entry);
-    return p.is_absolute() ? p : dir / p;
+// True when `p` is a directory itself, not a link to one.
+bool isRealDirectory(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The names of the files the programs write in a league directory (upper case): the files a
+// group write may replace (GAMES/ files aside) and the files written alone.
+class LeagueWrites {
+  public:
+    explicit LeagueWrites(const fs::path& dir) {
+        for (const char* name : {foldLogFileName, "STATS.DAT", "STATS.JSON", writeJournalName})
+            written_.insert(name);
+        grouped_.insert(foldLogFileName);
+        std::vector<std::string> leagues;
+        try {
+            leagues = readLeagueDirectory(dir);
+        } catch (const DataError&) {
+            return; // no league: none of its files
+        }
+        for (const std::string& leagueName : leagues) {
+            std::string stem = upperText(leagueName);
+            if (std::size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
+            if (!stem.empty()) add(stem + ".SCH");
+            try {
+                LeagueFile league = readLeagueFile(dir, leagueName, 99, LeagueReader::statistics);
+                for (const LeagueTeam& team : league.teams) add(upperText(team.statsFileName));
+            } catch (const DataError&) {
+                // A league file that cannot be read names no season file.
+            }
+        }
+    }
+    // A name as the journal holds it.
+    bool groupWrite(std::string_view entry) const {
+        if (entry.size() > 6 && entry.substr(0, 6) == "GAMES/") {
+            std::string_view name = entry.substr(6);
+            return isPlainFileName(name) && name.size() > 5 &&
+                   name.substr(name.size() - 5) == ".json";
+        }
+        return isPlainFileName(entry) && grouped_.count(upperText(entry)) != 0;
+    }
+    // A plain name in the league directory.
+    bool written(std::string_view name) const { return written_.count(upperText(name)) != 0; }
+
+  private:
+    void add(const std::string& upper) {
+        written_.insert(upper);
+        grouped_.insert(upper);
+    }
+    std::set<std::string> grouped_, written_;
+};
+
+// The name a group write gives `path` in the journal, or empty when it lies elsewhere.
+std::string journalEntry(const fs::path& dir, const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    const std::string name = path.filename().string();
+    if (sameDirectory(parent, dir)) return name;
+    if (parent.filename() == gamesDirName && sameDirectory(parent.parent_path(), dir))
+        return std::string(gamesDirName) + "/" + name;
+    return {};
 }
 
 struct Journal {
     long pid = -1;
-    std::vector<fs::path> targets;
+    std::vector<std::string> entries;
 };
 
-// Reads the journal; false when it is not one of ours (or is damaged).
-bool readJournal(const fs::path& dir, const fs::path& file, Journal& j) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    if (!std::getline(in, line) || line != "DUV JOURNAL 1") return false;
-    if (!std::getline(in, line) || !isDigits(line) || line.size() > 9) return false;
-    j.pid = std::stol(line);
-    while (std::getline(in, line)) {
-        if (line == "END") return true;
-        if (line.empty()) return false;
-        j.targets.push_back(entryPath(dir, line));
+enum class JournalState { none, read, damaged };
+
+// Reads the journal: only a regular file (never through a link, never waiting on a FIFO or a
+// device) of at most maxJournalBytes, whole, naming only files a group write may replace.
+JournalState readJournal(const fs::path& file, const LeagueWrites& writes, Journal& j) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? JournalState::none : JournalState::damaged;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > maxJournalBytes) {
+        ::close(fd);
+        return JournalState::damaged;
     }
-    return false;
+    std::string text(maxJournalBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxJournalBytes) return JournalState::damaged;
+    text.resize(got);
+
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::size_t nl = rest.find('\n');
+        if (nl == std::string_view::npos) return JournalState::damaged; // cut short
+        lines.push_back(rest.substr(0, nl));
+        rest.remove_prefix(nl + 1);
+    }
+    if (lines.size() < 3 || lines[0] != "DUV JOURNAL 1" || lines.back() != "END")
+        return JournalState::damaged;
+    if (!isDigits(lines[1]) || lines[1].size() > 9) return JournalState::damaged;
+    j.pid = std::stol(std::string(lines[1]));
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        if (!writes.groupWrite(lines[i])) return JournalState::damaged;
+        j.entries.emplace_back(lines[i]);
+    }
+    return JournalState::read;
 }
 
-void removeStaleTemporaries(const fs::path& dir, const std::set<fs::path>& keep) {
+// "<base>.duvtmp<digits>" -> base; empty when the name is not one of our temporaries.
+std::string_view temporaryBase(std::string_view name) {
+    if (temporaryPid(name) < 0) return {};
+    return name.substr(0, name.rfind(temporaryMarker));
+}
+
+void unlinkRegular(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
+}
+
+// Removes the temporaries of the files the programs write: in the league directory and in its
+// GAMES directory (neither scan follows a link), and beside the targets of the league's links
+// those of the journal's writer. `keep` holds the temporaries an unfinished journal still needs.
+void removeStaleTemporaries(const fs::path& dir, const LeagueWrites& writes, long journalPid,
+                            const std::set<fs::path>& keep) {
     std::error_code ec;
-    // Our temporary files lie beside the files written: in the league directory, and beside
-    // the files its symbolic links lead to.
-    std::set<std::pair<fs::path, std::string>> places; // directory, file name prefix
-    places.insert({dir, ""});
     for (const auto& e : fs::directory_iterator(dir, ec)) {
-        std::error_code lec;
-        if (!e.is_symlink(lec)) continue;
-        fs::path target = writeTarget(e.path());
-        fs::path parent = target.parent_path();
-        if (parent.lexically_normal() != dir.lexically_normal())
-            places.insert({parent, target.filename().string()});
-    }
-    for (const auto& [where, prefix] : places) {
-        std::error_code iec;
-        for (const auto& e : fs::directory_iterator(where, iec)) {
-            std::string name = e.path().filename().string();
-            if (!prefix.empty() && name.rfind(prefix + std::string(temporaryMarker), 0) != 0)
-                continue;
-            if (!staleOwner(temporaryPid(name))) continue; // not ours, or its owner lives
-            if (keep.count(e.path().lexically_normal())) continue;
-            std::error_code lec;
-            if (e.is_symlink(lec) || !e.is_regular_file(lec)) continue;
-            ::unlink(e.path().c_str());
+        const fs::path path = e.path();
+        const std::string name = path.filename().string();
+        std::string_view base = temporaryBase(name);
+        if (!base.empty()) {
+            if (writes.written(base) && !keep.count(path.lexically_normal())) unlinkRegular(path);
+            continue;
         }
+        struct stat st {};
+        if (journalPid > 0 && writes.written(name) && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode)) {
+            fs::path tmp = temporaryPath(writeTarget(path), journalPid);
+            if (!keep.count(tmp.lexically_normal())) unlinkRegular(tmp);
+        }
+    }
+    const fs::path games = dir / gamesDirName;
+    if (!isRealDirectory(games)) return;
+    for (const auto& e : fs::directory_iterator(games, ec)) {
+        const fs::path path = e.path();
+        const std::string name = path.filename().string();
+        std::string_view base = temporaryBase(name);
+        if (!base.empty() &&
+            writes.groupWrite(std::string(gamesDirName) + "/" + std::string(base)) &&
+            !keep.count(path.lexically_normal()))
+            unlinkRegular(path);
     }
 }
 
 } // namespace
+
+bool isGroupWriteName(const fs::path& dir, std::string_view entry) {
+    return LeagueWrites(dir).groupWrite(entry);
+}
 
 bool isTemporaryFileName(std::string_view name) {
     return temporaryPid(name) >= 0;
@@ -259,14 +362,28 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
 GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& files,
                               std::string& error) {
     struct Item {
-        std::string shown;
+        std::string shown, entry;
         fs::path target, tmp;
     };
     std::vector<Item> items;
     const long pid = ::getpid();
+    // Only files that the next start would finish from the journal are written together.
+    const LeagueWrites writes(dir);
     for (const FileReplacement& f : files) {
+        const std::string entry = journalEntry(dir, f.path);
+        if (entry.empty() || !writes.groupWrite(entry)) {
+            error =
+                "Cannot write " + shownName(f.path) + ": not a season file of a league in DUV.DAT";
+            return GroupWrite::unchanged;
+        }
+        if (entry.rfind(std::string(gamesDirName) + "/", 0) == 0 &&
+            !isRealDirectory(dir / gamesDirName)) {
+            error =
+                "Cannot write " + shownName(f.path) + ": " + gamesDirName + " is not a directory";
+            return GroupWrite::unchanged;
+        }
         fs::path target = writeTarget(f.path);
-        items.push_back({shownName(f.path), target, temporaryPath(target, pid)});
+        items.push_back({shownName(f.path), entry, target, temporaryPath(target, pid)});
     }
     auto discard = [&items](std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) ::unlink(items[i].tmp.c_str());
@@ -282,13 +399,7 @@ GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplace
             return GroupWrite::unchanged;
         }
         stepDone(step);
-        std::string entry = journalEntry(dir, items[i].target);
-        if (entry.find_first_of("\r\n") != std::string::npos) {
-            discard(i + 1);
-            error = "Cannot write " + items[i].shown + ": unusable file name";
-            return GroupWrite::unchanged;
-        }
-        journal += entry + "\n";
+        journal += items[i].entry + "\n";
     }
     journal += "END\n";
 
@@ -328,35 +439,39 @@ GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplace
 std::string recoverInterruptedWrites(const fs::path& dir) {
     std::string problem;
     std::set<fs::path> keep;
-    fs::path journalPath = dir / writeJournalName;
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(journalPath, ec))) {
-        Journal j;
-        if (!readJournal(dir, journalPath, j)) {
-            // Not ours to judge: leave it and every temporary file for the user to look at.
-            return std::string(writeJournalName) + " is damaged - remove it by hand";
-        } else {
-            std::set<fs::path> dirs;
-            for (const fs::path& target : j.targets) {
-                fs::path tmp = temporaryPath(target, j.pid);
-                struct stat st {};
-                if (::lstat(tmp.c_str(), &st) != 0) continue; // already in place
-                if (!S_ISREG(st.st_mode) || ::rename(tmp.c_str(), target.c_str()) != 0) {
-                    problem =
-                        "Cannot finish the interrupted update of " + target.filename().string();
-                    keep.insert(tmp.lexically_normal());
-                    continue;
-                }
-                dirs.insert(target.parent_path());
+    const LeagueWrites writes(dir);
+    Journal j;
+    switch (readJournal(dir / writeJournalName, writes, j)) {
+    case JournalState::none: break;
+    case JournalState::damaged:
+        // Not ours to judge: leave it and every temporary file for the user to look at.
+        return std::string(writeJournalName) + " is damaged - remove it by hand";
+    case JournalState::read: {
+        std::set<fs::path> dirs;
+        for (const std::string& entry : j.entries) {
+            const fs::path named = dir / entry;
+            const bool inGames = entry.find('/') != std::string::npos;
+            const fs::path target = writeTarget(named);
+            const fs::path tmp = temporaryPath(target, j.pid);
+            struct stat st {};
+            if (::lstat(tmp.c_str(), &st) != 0) continue; // already in place
+            if ((inGames && !isRealDirectory(dir / gamesDirName)) || !S_ISREG(st.st_mode) ||
+                ::rename(tmp.c_str(), target.c_str()) != 0) {
+                problem = "Cannot finish the interrupted update of " + shownFileName(entry);
+                keep.insert(tmp.lexically_normal());
+                continue;
             }
-            for (const fs::path& d : dirs) syncDirectory(d);
-            if (problem.empty()) {
-                ::unlink(journalPath.c_str());
-                syncDirectory(dir);
-            }
+            dirs.insert(target.parent_path());
         }
+        for (const fs::path& d : dirs) syncDirectory(d);
+        if (problem.empty()) {
+            ::unlink((dir / writeJournalName).c_str());
+            syncDirectory(dir);
+        }
+        break;
     }
-    removeStaleTemporaries(dir, keep);
+    }
+    removeStaleTemporaries(dir, writes, j.pid, keep);
     return problem;
 }
 

@@ -9,7 +9,8 @@
 namespace duv {
 
 // True when `name` is a plain file name: not empty, no path separator, no "..", no
-// drive prefix, no control characters.
+// drive prefix, no control characters, and not a name of the programs' temporary files
+// (nothing holding ".duvtmp", in any case).
 bool isPlainFileName(std::string_view name);
 // Refuses (DataError naming `source`, the file the name came from, when given) a name that
 // is not a plain file name.
@@ -40,12 +41,23 @@ struct FileReplacement {
     std::string content;
 };
 
+// The files a group write may replace, by their names in the league directory: the season
+// files of the teams of the league files DUV.DAT lists, the fold log, a listed league's
+// schedule file (<LEAGUE FILE STEM>.SCH) and a game record GAMES/<plain name>.json. Nothing
+// else is ever named in the journal, and a journal naming anything else is damaged.
+inline constexpr const char* foldLogFileName = "FOLDS.LOG";
+inline constexpr const char* gamesDirName = "GAMES";
+// True when `entry` (a name as the journal holds it) is one of those files of `dir`.
+bool isGroupWriteName(const std::filesystem::path& dir, std::string_view entry);
+
 // Replace several files as one: every new file is written beside its target first, then a
 // small journal naming them is made durable in `dir` (the league directory), then the files
 // are renamed into place and the journal removed. An interruption before the journal leaves
-// every old file; after it, recoverInterruptedWrites finishes the renames. Returns
-// the outcome; `error` names the file when it is not `written`. The same file must not be named
-// twice.
+// every old file; after it, recoverInterruptedWrites finishes the renames. Every file must be
+// one isGroupWriteName accepts, given as `dir`/name (a symbolic link there is followed); a
+// GAMES/ file needs the GAMES directory (a real one, not a link). Returns the outcome;
+// `error` names the file when it is not `written`. The same file must not be named twice.
+// The caller holds the league's lock (common/league_lock.hpp).
 enum class GroupWrite {
     written,   // every file holds its new contents
     unchanged, // nothing was changed (a file could not be written, or is read-only)
@@ -54,10 +66,12 @@ enum class GroupWrite {
 GroupWrite writeFilesTogether(const std::filesystem::path& dir,
                               const std::vector<FileReplacement>& files, std::string& error);
 
-// Run at the start of both programs: finishes a group write that a kill or power loss
-// interrupted (its journal in `dir`), and removes the temporary files that interrupted writes
-// of this program left in `dir` (or beside the targets of its symbolic links). Returns an
-// empty text when all is well, else what could not be finished.
+// Run by a program that holds the league's lock before it reads the league: finishes a group
+// write that a kill or power loss interrupted (its journal in `dir`), and removes the
+// temporary files ("<name>.duvtmp<digits>") of the files the programs write in `dir` (and in
+// GAMES/) - with the lock held, no writer is left to own one. A journal that is not a regular
+// file of at most 64 KiB, is not whole or names any other file is damaged: nothing is renamed
+// or removed. Returns an empty text when all is well, else what could not be finished.
 std::string recoverInterruptedWrites(const std::filesystem::path& dir);
 
 // The journal's name in the league directory.

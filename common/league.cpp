@@ -2,6 +2,9 @@
 
 #include "common/datareader.hpp"
 #include "common/files.hpp"
+#include "common/keyboard.hpp"
+
+#include <cctype>
 
 namespace duv {
 
@@ -60,6 +63,32 @@ LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& f
         lf.teams.push_back(team);
     }
     return lf;
+}
+
+int findTeam(const LeagueFile& league, std::string_view text) {
+    const int count = league.teamCount;
+    if (text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        const int t = upperKey(static_cast<unsigned char>(text[0])) - 'A' + 1;
+        if (t >= 1 && t <= count) return t;
+    }
+    const std::string wanted = upperText(text);
+    for (int t = 1; t <= count; ++t) {
+        const LeagueTeam& team = league.teams[static_cast<std::size_t>(t - 1)];
+        if (upperText(team.name) == wanted ||
+            (!team.title.empty() && upperText(team.title) == wanted))
+            return t;
+    }
+    return 0;
+}
+
+std::string teamList(const LeagueFile& league) {
+    std::string known;
+    for (int t = 1; t <= league.teamCount; ++t) {
+        known += known.empty() ? "" : ", ";
+        known += static_cast<char>('A' + t - 1);
+        known += " " + league.teams[static_cast<std::size_t>(t - 1)].name;
+    }
+    return known;
 }
 
 } // namespace duv

@@ -2,6 +2,7 @@
 // The league directory (DUV.DAT) and the league files, read by both programs.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace duv {
@@ -41,5 +42,12 @@ enum class LeagueReader { game, statistics };
 // skips are left empty (0).
 LeagueFile readLeagueFile(const std::filesystem::path& dir, const std::string& fileName,
                           int maxTeams, LeagueReader reader = LeagueReader::game);
+
+// Team `text` of `league` as its number: its letter as the set-up screen reads it ("a", "B": A
+// is team 1) or its name or title in either case. 0 when no team fits.
+int findTeam(const LeagueFile& league, std::string_view text);
+
+// "A Aville, B Bton, C Cford": the teams a findTeam can name, for messages.
+std::string teamList(const LeagueFile& league);
 
 } // namespace duv

@@ -278,6 +278,7 @@ std::string teamJson(const LeagueData& d, const LeagueTeam& team, const SeasonSt
         players.push_back(playerJson(season.seasonPlayerName[static_cast<std::size_t>(p)],
                                      season.seasonStats[static_cast<std::size_t>(p)]));
     Json j;
+    j["schemaVersion"] = exportSchemaVersion;
     j["league"] = utf8(d.league.name);
     j["team"] = utf8(team.name);
     j["players"] = std::move(players);
@@ -305,6 +306,7 @@ std::string standingsJson(const LeagueData& d) {
         groups.push_back(std::move(group));
     }
     Json j;
+    j["schemaVersion"] = exportSchemaVersion;
     j["league"] = utf8(d.league.name);
     j["groups"] = std::move(groups);
     return jsonText(j);
@@ -326,6 +328,7 @@ std::string leadersJson(const LeagueData& d, int category, const LeaderTable& ta
         rows.push_back(std::move(line));
     }
     Json j;
+    j["schemaVersion"] = exportSchemaVersion;
     j["league"] = utf8(d.league.name);
     j["category"] = std::string(leaderCategoryName(category));
     j["leaders"] = std::move(rows);

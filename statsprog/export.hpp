@@ -11,6 +11,9 @@ namespace duv {
 
 enum class ExportFormat { csv, json };
 
+// The version of the JSON files the export writes (their "schemaVersion").
+inline constexpr int exportSchemaVersion = 1;
+
 struct ExportOptions {
     int league = 0; // 1..the leagues of DUV.DAT; 0 = every league
     ExportFormat format = ExportFormat::csv;

@@ -1,6 +1,7 @@
 // Menu choices (6) and (7): zeroing a team's season file and editing it by hand.
 #include "common/files.hpp"
 #include "common/rounding.hpp"
+#include "statsprog/commands.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <cmath>
@@ -118,6 +119,9 @@ void editPlayer(Platform& io, StatsProgram& sp, int p) {
 void zeroStatsFile(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();
+    // Held from reading the team's file to writing it back.
+    std::optional<LeagueLock> lock;
+    if (!lockLeague(io, "duvstats (zeroing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
     if (!chooseTeam(io, sp)) return;
     s.locate(17, 1);
@@ -128,14 +132,14 @@ void zeroStatsFile(Platform& io, StatsProgram& sp) {
     s.locate(21, 1);
     s.color(14);
     s.printLine("WRITING STATS FILE...");
-    SeasonStatsFile& season = sp.season;
-    season.seasonWins = season.seasonLosses = season.seasonTies = 0;
-    season.seasonPointsFor = season.seasonPointsAgainst = 0;
-    for (PlayerStatRow& row : season.seasonStats) row.fill(0);
+    zeroSeason(sp.season);
     writeSeasonFile(io, sp);
 }
 
 void editTeamStatistics(Platform& io, StatsProgram& sp) {
+    // Held from reading the team's file to the last change written back.
+    std::optional<LeagueLock> lock;
+    if (!lockLeague(io, "duvstats (editing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
     if (!chooseTeam(io, sp)) return;
     for (;;) {

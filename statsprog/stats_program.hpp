@@ -2,9 +2,10 @@
 // The statistics program's own state and its operations. Every operation takes the platform
 // and the program's state; nothing is kept anywhere else.
 #include "common/league.hpp"
+#include "common/league_lock.hpp"
 #include "common/platform.hpp"
-#include "statsprog/leaders.hpp"
 #include "season/season_file.hpp"
+#include "statsprog/leaders.hpp"
 
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ void returnToGame(Platform& io);
 
 // --- Shared pieces ---------------------------------------------------------------------
 
+// Takes the league's lock for `who` ("duvstats (update)") into `lock`: while another program
+// holds it, rows 22-24 say who and wait for a key. False when the user gave up (Esc). In a
+// directory that cannot be written it goes on without the lock (the writes say why).
+bool lockLeague(Platform& io, const std::string& who, std::optional<LeagueLock>& lock);
 // "Any Key" at row 24 in green, then one key.
 void keyPause(Platform& io);
 // A failure message (naming the file) at rows 22-23 in red, then the key pause on row 24;

@@ -12,8 +12,11 @@ namespace duv {
 void runStatsProgram(Platform& io) {
     StatsProgram sp;
     sp.gameUpdatedFlag = 0;
-    // Finish a season update that a kill or power loss interrupted, before any file is read.
-    std::string problem = recoverInterruptedWrites(io.dir);
+    // Finish a season update that a kill or power loss interrupted, before any file is read -
+    // only when no other program is at work in the league (then its update is its own).
+    std::string problem, holder;
+    if (auto lock = LeagueLock::tryAcquire(io.dir, "duvstats (start)", holder))
+        problem = recoverInterruptedWrites(io.dir);
     showTitleScreen(io);
     if (!problem.empty()) {
         io.screen.clear();

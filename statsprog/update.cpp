@@ -1,124 +1,133 @@
-// Folding the last saved game (STATS.DAT) into both teams' season files. Both teams are
-// read and updated in memory, and both files' new texts made, before either file is written,
-// and the two files are written as one, so a failure or a kill anywhere leaves both files as
-// they were or both updated. An update that wrote nothing can be tried again in the same run.
-#include "common/files.hpp"
+// Menu choice (1): folding the last saved game (STATS.DAT) into both teams' season files, with
+// the league's lock held from reading to writing. The fold itself (season/fold) updates both
+// files, the fold log and the game's record as one write; this shows its lines, asks before a
+// game the log already holds is added again, and lists the players that were skipped.
+#include "common/league_lock.hpp"
+#include "season/fold.hpp"
 #include "statsprog/stats_program.hpp"
+#include "statsprog/statsprog.hpp"
 
-#include <system_error>
+#include <ostream>
 
 namespace duv {
 
-namespace {
-
-const char* const gameFileName = "STATS.DAT";
-
-struct TeamUpdate {
-    std::string name;                 // the file name as STATS.DAT gives it
-    std::filesystem::path path;       // the file in the league directory
-    SeasonStatsFile season;           // the updated record
-    std::string text;                 // the updated file's bytes
-    std::vector<std::string> skipped; // season players not found in the game
-};
-
-struct UpdateMessages {
-    const char* reading;
-    const char* updating;
-    const char* writing;
-};
-
-const UpdateMessages visitorMessages{"Reading in Visitor Stat File", "Updating Visitor Stats",
-                                     "Writing Updated Visitor Stats to Disk"};
-const UpdateMessages homeMessages{"Reading in Home Stats", "Updating Home Stats",
-                                  "Writing Updated Home Stats to Disk"};
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    bool same = std::filesystem::equivalent(a, b, ec);
-    return ec ? a == b : same;
-}
-
-// Reads the team's season file (or takes `previous` when both blocks name the same file)
-// and folds the team's half of the game into it. Throws DataError.
-TeamUpdate updateTeam(Platform& io, const TeamGameBlock& game, const UpdateMessages& text,
-                      const TeamUpdate* previous) {
+bool lockLeague(Platform& io, const std::string& who, std::optional<LeagueLock>& lock) {
     Screen& s = io.screen;
-    s.printLine(text.reading);
-    TeamUpdate u;
-    u.name = game.teamStatsFileName;
-    u.path = resolveDataFile(io.dir, u.name, gameFileName);
-    if (previous && sameFile(previous->path, u.path)) {
-        u.path = previous->path;
-        u.season = previous->season;
-    } else {
-        DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
-        u.season = readSeasonStats(in);
-    }
-    foldGameResult(u.season, game, u.name);
-    s.printLine(text.updating);
-    for (int p = 1; p <= u.season.playerCount(); ++p) {
-        const std::string& name = u.season.seasonPlayerName[static_cast<std::size_t>(p)];
-        int r = findGamePlayer(game, name);
-        if (r == 0) {
-            s.printLine(name + " - not in this game, skipped");
-            u.skipped.push_back(name);
-            continue;
-        }
-        s.printLine(name);
-        foldPlayerStats(u.season, p, game, r, u.name);
-    }
-    return u;
+    std::string holder;
+    lock = LeagueLock::tryAcquire(io.dir, who, holder);
+    // In a directory that cannot be written, the writes report the fault themselves.
+    if (lock || leagueCannotBeWritten(holder)) return true;
+    bool shown = false;
+    lock = LeagueLock::acquire(io.dir, who, [&](const std::string& holder) {
+        shown = true;
+        s.color(12);
+        for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
+        s.locate(22, 1);
+        s.print((leagueInUseMessage(holder) + " - waiting").substr(0, 2 * screenCols));
+        s.locate(24, 1);
+        s.color(10);
+        s.print("Any key to try again, Esc to give up");
+        return io.keyboard.getKey() != key::escape;
+    });
+    if (shown)
+        for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
+    return lock.has_value();
 }
-
-} // namespace
 
 bool updateStatistics(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();
-    s.printLine("Reading Game From Disk");
-    TeamUpdate visitor, home;
-    try {
-        std::filesystem::path path = resolveDataFile(io.dir, gameFileName);
-        DataReader in(path, gameFileName);
-        GameStatsFile game = readGameStats(in);
-        visitor = updateTeam(io, game.visitor, visitorMessages, nullptr);
-        home = updateTeam(io, game.home, homeMessages, &visitor);
-        visitor.text = seasonStatsText(visitor.season, visitor.name);
-        home.text = seasonStatsText(home.season, home.name);
-    } catch (const DataError& e) {
+    std::optional<LeagueLock> lock;
+    if (!lockLeague(io, "duvstats (update)", lock)) {
         sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
+        return false;
+    }
+    s.printLine("Reading Game From Disk");
+    FoldRequest request;
+    try {
+        request.game = readGameToFold(io.dir);
+    } catch (const DataError& e) {
+        sp.gameUpdatedFlag = 0;
         reportFailure(io, std::string(e.what()) + " - no season file was changed");
         return false;
     }
-
-    // Both files are replaced as one: a kill or power loss at any moment leaves the old pair or
-    // (once the next start has finished the journal) the new pair.
-    std::vector<FileReplacement> writes;
-    if (visitor.path != home.path) writes.push_back({visitor.path, visitor.text});
-    writes.push_back({home.path, home.text}); // with one file, it holds the visitors' update too
-    s.printLine(visitorMessages.writing);
-    s.printLine(homeMessages.writing);
-    std::string error;
-    switch (writeFilesTogether(io.dir, writes, error)) {
-    case GroupWrite::written: break;
-    case GroupWrite::unchanged:
-        sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
-        reportFailure(io, error + " - no season file was changed");
-        return false;
-    case GroupWrite::pending: reportFailure(io, error); return false;
+    request.progress = [&s](const std::string& line) { s.printLine(line); };
+    FoldResult result = foldGame(io.dir, request);
+    if (result.status == FoldResult::Status::alreadyFolded) {
+        s.color(12);
+        for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
+        s.locate(22, 1);
+        s.print("This game is already in the season statistics");
+        s.locate(23, 1);
+        s.print("Add it again? (Y/N)");
+        if (upperKey(io.keyboard.getKey()) != 'Y') return false;
+        for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
+        s.locate(2, 1);
+        request.again = true;
+        result = foldGame(io.dir, request);
     }
+    switch (result.status) {
+    case FoldResult::Status::folded: break;
+    case FoldResult::Status::alreadyFolded: return false;
+    case FoldResult::Status::failed:
+        sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
+        reportFailure(io, result.message + " - no season file was changed");
+        return false;
+    case FoldResult::Status::pending: reportFailure(io, result.message); return false;
+    }
+    lock.reset();
 
-    std::vector<std::string> skipped;
-    for (const TeamUpdate* u : {&visitor, &home})
-        for (const std::string& name : u->skipped) skipped.push_back(u->name + ": " + name);
-    if (!skipped.empty()) {
+    if (!result.skipped.empty()) {
         s.clear();
         s.color(12);
         s.printLine("Players not in this game, so not updated:");
-        for (const std::string& line : skipped) s.printLine("  " + line);
+        for (const std::string& line : result.skipped) s.printLine("  " + line);
         keyPause(io);
     }
     return true;
+}
+
+} // namespace duv
+
+namespace duv {
+
+int runUpdateCommand(const std::filesystem::path& dir, bool again, std::ostream& out,
+                     std::ostream& err) {
+    const char* const command = "duvstats update: ";
+    std::string holder;
+    std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir, "duvstats update", holder);
+    if (!lock) {
+        err << command << leagueInUseMessage(holder) << '\n';
+        return 1;
+    }
+    if (std::string problem = recoverInterruptedWrites(dir); !problem.empty()) {
+        err << command << problem << '\n';
+        return 1;
+    }
+    FoldRequest request;
+    request.again = again;
+    FoldResult result;
+    try {
+        request.game = readGameToFold(dir);
+        result = foldGame(dir, request);
+    } catch (const DataError& e) {
+        result.message = e.what();
+    }
+    switch (result.status) {
+    case FoldResult::Status::folded: break;
+    case FoldResult::Status::alreadyFolded:
+        err << command << "This game is already in the season statistics (fold "
+            << result.foldNumber << "); --again adds it again\n";
+        return 1;
+    case FoldResult::Status::failed:
+        err << command << result.message << " - no season file was changed\n";
+        return 1;
+    case FoldResult::Status::pending: err << command << result.message << '\n'; return 1;
+    }
+    for (const std::string& line : result.skipped)
+        err << command << "not in this game, so not updated: " << line << '\n';
+    out << "Folded STATS.DAT into the season files (fold " << result.foldNumber << ").\n";
+    return 0;
 }
 
 } // namespace duv

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing; quiet when all are there.
+# DUV_DEPS=game (./play) asks only for what the programs need, not the test libraries.
 set -euo pipefail
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -7,16 +8,19 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok install
 have_cmd cmake || need+=(cmake)
 have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
-have_pkg libgtest-dev || need+=(libgtest-dev)
-have_pkg libgmock-dev || need+=(libgmock-dev)
+if [ "${DUV_DEPS:-all}" != game ]; then
+  have_pkg libgtest-dev || need+=(libgtest-dev)
+  have_pkg libgmock-dev || need+=(libgmock-dev)
+fi
 have_pkg libcli11-dev || need+=(libcli11-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_pkg libncurses-dev || have_pkg libncursesw5-dev || need+=(libncurses-dev)
 if [ "${DUV_NEED_BENCH:-0}" = 1 ]; then have_pkg libbenchmark-dev || need+=(libbenchmark-dev); fi
 if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
+  echo "Installing the Debian packages the build needs: ${need[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+  echo "Installed."
 fi

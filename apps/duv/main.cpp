@@ -1,5 +1,6 @@
 // The game program.
 #include "common/app.hpp"
+#include "common/league_dir.hpp"
 #include "common/recording.hpp"
 #include "common/terminal/terminal.hpp"
 #include "game/batch/commands.hpp"
@@ -9,15 +10,16 @@
 #include <iostream>
 
 namespace {
+
 void playGames(duv::Platform& platform) {
     duv::Game g(platform);
     duv::runProgram(g);
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    duv::CommandLineParser parser(
-        "duv", "DUV football: plays games in the league directory (the current directory).");
+int run(int argc, char** argv, duv::ProgramMessages& messages) {
+    duv::CommandLineParser parser("duv", "DUV football: plays Canadian football games in the "
+                                         "league directory, one at a time on an 80x25 terminal, "
+                                         "or many at once without it (simulate, season).");
     std::string recordFile, replayFile;
     bool headless = false;
     CLI::App& app = parser.app();
@@ -32,18 +34,42 @@ int main(int argc, char** argv) {
                               ->type_name("FILE")
                               ->excludes(record)
                               ->excludes("--seed");
-    app.add_flag("--headless", headless,
-                 "with --replay: play back without the terminal and print the last screen")
-        ->needs(replay);
+    CLI::Option* headlessFlag =
+        app.add_flag("--headless", headless,
+                     "with --replay: play back without the terminal and print the last screen")
+            ->needs(replay);
+    app.footer("Examples:\n"
+               "  duv                                 play in the league directory\n"
+               "  duv --dir ~/leagues/coastal         play in another league directory\n"
+               "  duv --record game.rec               play and record the game\n"
+               "  duv --replay game.rec --headless    replay it and print the last screen\n"
+               "  duv simulate --games 1000 --summary\n"
+               "  duv season --seed 7\n"
+               "Run 'duv simulate --help' or 'duv season --help' for their options.");
     duv::BatchOptions batch;
     duv::addBatchCommands(parser, batch);
-    const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
+    // Recordings are of games played on the terminal, not of batch runs.
+    for (CLI::App* sub : app.get_subcommands({}))
+        sub->excludes(record)->excludes(replay)->excludes(headlessFlag);
+    const duv::CommandLine cl = parser.parse(argc, argv);
     if (auto status = duv::answerCommandLine(cl, "duv", std::cout, std::cerr)) return *status;
-    // `duv next` plays its game on the terminal.
-    batch.interactive = [&cl, argv](const std::function<void(duv::Platform&)>& body) {
-        return duv::runTerminalProgram(cl, argv[0], body);
+
+    const duv::LeagueDir league =
+        duv::findLeagueDir(cl.dir, duv::executableDir(argc > 0 ? argv[0] : nullptr));
+    messages.setLeagueDir(league);
+    // `duv next` plays its game on the terminal, in the league directory.
+    batch.interactive = [&](const std::function<void(duv::Platform&)>& body) {
+        duv::enterLeagueDir(league);
+        return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr, body);
     };
-    if (!cl.subcommand.empty()) return duv::runBatchCommand(cl, batch, ".", std::cout, std::cerr);
+    if (!cl.subcommand.empty())
+        return duv::runBatchCommand(cl, batch, league.path, std::cout, std::cerr);
+
+    // The game plays in the league directory; files named on the command line are where the
+    // user meant them.
+    if (!recordFile.empty()) recordFile = std::filesystem::absolute(recordFile).string();
+    if (!replayFile.empty()) replayFile = std::filesystem::absolute(replayFile).string();
+    duv::enterLeagueDir(league);
 
     const std::string version = duv::versionText("duv");
     if (!replayFile.empty() && headless)
@@ -53,14 +79,23 @@ int main(int argc, char** argv) {
     options.record = recordFile;
     duv::Recording recording;
     if (!replayFile.empty()) {
-        try {
-            recording = duv::readRecording(replayFile);
-            duv::requireVersion(recording, version, replayFile);
-        } catch (const duv::FatalError& e) {
-            std::cerr << e.what() << '\n';
-            return 1;
-        }
+        recording = duv::readRecording(replayFile);
+        duv::requireVersion(recording, version, replayFile);
         options.replay = &recording;
     }
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr, playGames, options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    duv::ProgramMessages messages("duv");
+    try {
+        return run(argc, argv, messages);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "unexpected error\n";
+    }
+    return 1;
 }

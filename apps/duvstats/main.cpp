@@ -1,7 +1,9 @@
 // The season statistics program.
 #include "common/app.hpp"
 #include "common/keyboard.hpp"
+#include "common/league_dir.hpp"
 #include "common/terminal/terminal.hpp"
+#include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
 #include "statsprog/new_season.hpp"
 #include "statsprog/statsprog.hpp"
@@ -9,19 +11,29 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv, duv::ProgramMessages& messages) {
     duv::CommandLineParser parser("duvstats",
                                   "DUV season statistics: folds the last saved game into the "
-                                  "season files and shows standings and leaders.");
+                                  "season files and shows standings and leaders.",
+                                  duv::CommandLineParser::Seed::none);
+    parser.app().footer("Examples:\n"
+                        "  duvstats                        the season program's menu\n"
+                        "  duvstats standings --league 1   the standings as text\n"
+                        "  duvstats zero --all             zero every season file of league 1\n"
+                        "  duvstats export --format json --out /tmp/league\n"
+                        "Run 'duvstats COMMAND --help' for a command's options.");
+
     duv::ExportOptions exportOptions;
     std::string outDir = ".";
     CLI::App& exportCommand = parser.addSubcommand(
-        "export", "write the season statistics, standings and leaders as CSV or JSON files");
+        "export", "Writes the season statistics, standings and leaders as CSV or JSON files.");
     exportCommand
         .add_option("--league", exportOptions.league,
                     "the league's number in DUV.DAT (default: every league)")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(duv::wholeNumber(1, 99));
     std::string format = "csv";
     exportCommand.add_option("--format", format, "csv (the default) or json")
         ->type_name("FORMAT")
@@ -34,6 +46,36 @@ int main(int argc, char** argv) {
     exportCommand.add_flag("--career", exportOptions.career,
                            "also each player's statistics summed over the archived seasons "
                            "(HISTORY/) and this one: <LEAGUE>/career.csv");
+    bool again = false;
+    parser
+        .addSubcommand("update", "Folds the last saved game (STATS.DAT) into its teams' season "
+                                 "files, as the menu's (1) does, and exits.")
+        .add_flag("--again", again, "fold it even when the season statistics already hold it");
+
+    duv::ZeroOptions zero;
+    CLI::App& zeroCommand = parser.addSubcommand(
+        "zero", "Zeroes the season statistics of a team or of every team of a league, as the "
+                "menu's (6) ZERO STATS FILE does.");
+    zeroCommand.add_option("--league", zero.league, "the league's number in DUV.DAT (default 1)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99));
+    CLI::Option_group* teams = zeroCommand.add_option_group("which teams");
+    teams
+        ->add_option("--team", zero.team,
+                     "the team: its letter in the league (A is the first) or its name")
+        ->type_name("T");
+    teams->add_flag("--all", zero.all, "every team of the league");
+    teams->require_option(1);
+
+    int standingsLeague = 0;
+    CLI::App& standingsCommand = parser.addSubcommand(
+        "standings", "Prints the standings as the menu's (3) shows them, with column headings.");
+    standingsCommand
+        .add_option("--league", standingsLeague,
+                    "the league's number in DUV.DAT (default: every league)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99));
+
     int newSeasonLeague = 1;
     parser
         .addSubcommand("new-season",
@@ -41,17 +83,42 @@ int main(int argc, char** argv) {
                        "records) into HISTORY/<LEAGUE>-<n>/ and zero the season files")
         .add_option("--league", newSeasonLeague, "the league's number in DUV.DAT (default 1)")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
-    const duv::CommandLine cl = parser.parse(std::vector<std::string>(argv + 1, argv + argc));
+        ->check(duv::wholeNumber(1, 99));
+
+    const duv::CommandLine cl = parser.parse(argc, argv);
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
+
+    const duv::LeagueDir league =
+        duv::findLeagueDir(cl.dir, duv::executableDir(argc > 0 ? argv[0] : nullptr));
+    messages.setLeagueDir(league);
     if (cl.subcommand == "export") {
         exportOptions.out = outDir;
         exportOptions.format =
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
-        return duv::runExport(".", exportOptions, std::cout, std::cerr);
+        return duv::runExport(league.path, exportOptions, std::cout, std::cerr);
     }
     if (cl.subcommand == "new-season")
-        return duv::runNewSeason(".", newSeasonLeague, std::cout, std::cerr);
+        return duv::runNewSeason(league.path, newSeasonLeague, std::cout, std::cerr);
+    if (cl.subcommand == "update")
+        return duv::runUpdateCommand(league.path, again, std::cout, std::cerr);
+    if (cl.subcommand == "zero") return duv::runZero(league.path, zero, std::cout, std::cerr);
+    if (cl.subcommand == "standings")
+        return duv::runStandings(league.path, standingsLeague, std::cout, std::cerr);
+    duv::enterLeagueDir(league);
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,
                                    [](duv::Platform& platform) { duv::runStatsProgram(platform); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    duv::ProgramMessages messages("duvstats");
+    try {
+        return run(argc, argv, messages);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "unexpected error\n";
+    }
+    return 1;
 }

@@ -62,6 +62,8 @@ std::string messageLines(const Screen& screen) {
         std::string row = screen.rowTrimmed(r);
         std::size_t start = row.find_first_not_of(' ');
         if (start == std::string::npos) continue;
+        // The screen's prompt to go on means nothing in a batch run's message.
+        if (row.substr(start).rfind("Press Any Key", 0) == 0) continue;
         if (!text.empty()) text += ' ';
         text += row.substr(start);
     }

@@ -19,9 +19,8 @@ LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, in
     // The set-up screen chooses a league with one digit.
     const int reachable = std::min(count, 9);
     if (number < 1 || number > reachable)
-        throw BadChoice("--league " + std::to_string(number) + ": DUV.DAT lists " +
-                        std::to_string(count) + " league" + (count == 1 ? "" : "s") +
-                        "; choose 1.." + std::to_string(reachable));
+        throw BadChoice("--league must be 1.." + std::to_string(reachable) + " (DUV.DAT lists " +
+                        std::to_string(count) + " league" + (count == 1 ? "" : "s") + ")");
     LeagueChoice choice;
     choice.number = number;
     choice.fileName = names[static_cast<std::size_t>(number - 1)];
@@ -31,25 +30,10 @@ LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, in
 }
 
 int LeagueChoice::team(const std::string& text, const char* option) const {
-    const int count = file.teamCount;
-    if (text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]))) {
-        // The letter as the set-up screen reads it: A is team 1.
-        int t = upperKey(static_cast<unsigned char>(text[0])) - 'A' + 1;
-        if (t >= 1 && t <= count) return t;
-    }
-    const std::string wanted = upperText(text);
-    for (int t = 1; t <= count; ++t) {
-        const LeagueTeam& team = file.teams[static_cast<std::size_t>(t - 1)];
-        if (upperText(team.name) == wanted || upperText(team.title) == wanted) return t;
-    }
-    std::string known;
-    for (int t = 1; t <= count; ++t) {
-        known += known.empty() ? "" : ", ";
-        known += static_cast<char>('A' + t - 1);
-        known += " " + file.teams[static_cast<std::size_t>(t - 1)].name;
-    }
+    if (int t = findTeam(file, text)) return t;
     throw BadChoice(std::string(option) + " \"" + text + "\": no such team in league " +
-                    std::to_string(number) + " (" + fileName + "); its teams are " + known);
+                    std::to_string(number) + " (" + fileName + "); its teams are " +
+                    teamList(file));
 }
 
 std::vector<QuickGameChoice> LeagueChoice::pairings(const std::string& visitors,
@@ -69,7 +53,7 @@ std::vector<QuickGameChoice> LeagueChoice::pairings(const std::string& visitors,
 
 int startBatchRun(const char* command, const std::filesystem::path& dir,
                   const std::string& seedText, std::uint64_t& seed, std::ostream& err,
-                  const std::function<void()>& choose) {
+                  const std::function<void()>& choose, std::optional<LeagueLock>* lock) {
     if (!seedText.empty()) {
         if (!parseWholeNumber(seedText, seed)) {
             err << "duv " << command << ": --seed needs a whole number, not '" << seedText << "'\n";
@@ -78,7 +62,19 @@ int startBatchRun(const char* command, const std::filesystem::path& dir,
     } else {
         seed = timeOfDaySeed();
     }
-    recoverInterruptedWrites(dir);
+    if (lock) {
+        std::string holder;
+        *lock = LeagueLock::tryAcquire(dir, std::string("duv ") + command, holder);
+        if (!*lock) {
+            err << "duv " << command << ": " << leagueInUseMessage(holder) << '\n';
+            return 1;
+        }
+        std::string problem = recoverInterruptedWrites(dir);
+        if (!problem.empty()) {
+            err << "duv " << command << ": " << problem << '\n';
+            return 1;
+        }
+    }
     try {
         choose();
     } catch (const BadChoice& e) {

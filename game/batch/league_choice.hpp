@@ -3,12 +3,14 @@
 // its number, a team by its letter or its name.
 #include "common/data_cache.hpp"
 #include "common/league.hpp"
+#include "common/league_lock.hpp"
 #include "game/batch/batch.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,12 +41,14 @@ struct LeagueChoice {
 LeagueChoice chooseLeague(const std::filesystem::path& dir, DataCache& cache, int number);
 
 // The start of batch command `command` in the league directory `dir`: the seed of --seed
-// `seedText` (the time of day without it), the recovery of interrupted writes a program start
-// makes (once, before any game; the games themselves skip it), then `choose` picks the league
-// and games. Returns 0, or the exit status after the message on `err`: 2 for a bad seed or a
-// BadChoice, 1 for a data file the game refused.
+// `seedText` (the time of day without it); for a command that writes the league (`lock` given)
+// the league's lock, held for the whole run, and under it the recovery of interrupted writes
+// (once, before any game; the games themselves skip it); then `choose` picks the league and
+// games. Returns 0, or the exit status after the message on `err`: 2 for a bad seed or a
+// BadChoice, 1 when another program holds the lock (nothing changed) or for a data file the
+// game refused.
 int startBatchRun(const char* command, const std::filesystem::path& dir,
                   const std::string& seedText, std::uint64_t& seed, std::ostream& err,
-                  const std::function<void()>& choose);
+                  const std::function<void()>& choose, std::optional<LeagueLock>* lock = nullptr);
 
 } // namespace duv

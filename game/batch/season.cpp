@@ -1,11 +1,15 @@
 // `duv season`: the league's whole schedule played headless, each game saved by the
-// post-game menu and folded into both teams' season files by the season program's update,
-// then the standings as the season program shows them.
+// post-game menu and folded into both teams' season files by the season's fold (the season
+// program's update uses the same), then the standings as the season program shows them. The
+// league's lock is held for the whole run.
 #include "common/app.hpp"
 #include "common/errors.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
+#include "game/batch/league_run.hpp"
+#include "game/batch/stop_signals.hpp"
+#include "season/fold.hpp"
 #include "season/standings.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -19,99 +23,11 @@ namespace duv {
 
 namespace {
 
-// Set by SIGINT, SIGTERM or SIGHUP: the season stops after the game being folded, so every
-// season file holds whole games. Signal handlers cannot reach the run's objects, so this flag
-// is the one piece of process-wide state of the command.
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void onStopSignal(int) {
-    stopRequested = 1;
-}
-
-class StopSignals {
-  public:
-    StopSignals() {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(signals_); ++i)
-            sigaction(signals_[i], &action, &saved_[i]);
-    }
-    ~StopSignals() {
-        for (std::size_t i = 0; i < std::size(signals_); ++i)
-            sigaction(signals_[i], &saved_[i], nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-    bool requested() const { return stopRequested != 0; }
-
-  private:
-    const int signals_[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction saved_[3]{};
-};
-
 std::vector<std::string> rowsOf(const Screen& screen, int first, int last) {
     std::vector<std::string> rows;
     for (int r = first; r <= last; ++r) rows.push_back(screen.rowTrimmed(r));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
-}
-
-std::string joined(const std::vector<std::string>& rows, const char* separator) {
-    std::string text;
-    for (const std::string& row : rows) {
-        if (row.empty()) continue;
-        if (!text.empty()) text += separator;
-        text += row;
-    }
-    return text;
-}
-
-// The keys of the season program's update: at every pause the screen is kept and the run
-// goes on.
-class PauseKeyboard final : public Keyboard {
-  public:
-    explicit PauseKeyboard(const Screen& screen) : screen_(screen) {}
-    int getKey() override {
-        pauses.push_back(rowsOf(screen_, 1, screenRows));
-        return ' ';
-    }
-    std::vector<std::vector<std::string>> pauses; // the screen at each pause
-
-  private:
-    const Screen& screen_;
-};
-
-class NoLauncher final : public Launcher {
-  public:
-    bool launch(const std::string& program, std::string& error) override {
-        error = "Cannot start " + program + " from a batch run";
-        return false;
-    }
-};
-
-// A season program run on a headless screen.
-struct StatsRun {
-    Screen screen;
-    PauseKeyboard keyboard;
-    SeededRandom random{0};
-    SilentSpeaker speaker;
-    NoPrinter printer;
-    NoLauncher launcher;
-    StatsProgram sp;
-    Platform io;
-    explicit StatsRun(const std::filesystem::path& dir)
-        : keyboard(screen), io{screen, keyboard, random, speaker, printer, launcher, dir, nullptr} {
-    }
-};
-
-// The message rows (22 and 23) of a failure the season program reported.
-std::string failureText(const std::vector<std::string>& rows) {
-    std::vector<std::string> message;
-    for (std::size_t r = 21; r < rows.size() && r <= 22; ++r) message.push_back(rows[r]);
-    std::string text = joined(message, "");
-    return text.empty() ? joined(rows, " / ") : text;
 }
 
 void drawProgress(std::ostream& err, std::size_t done, std::size_t total) {
@@ -125,12 +41,22 @@ void drawProgress(std::ostream& err, std::size_t done, std::size_t total) {
 
 int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ostream& out,
               std::ostream& err) {
+    // A league with a schedule (duv schedule) plays it week by week.
+    if (hasSchedule(dir, o.league)) return runScheduledSeason(o, dir, out, err);
+    if (o.weeks != 0) {
+        err << "duv season: --weeks needs a schedule: duv schedule --league " << o.league
+            << " draws one\n";
+        return 2;
+    }
     std::uint64_t seed = 0;
     DataCache cache;
     LeagueChoice league;
-    if (int status = startBatchRun("season", dir, o.seedText, seed, err,
-                                   [&] { league = chooseLeague(dir, cache, o.league); }))
+    std::optional<LeagueLock> lock;
+    if (int status = startBatchRun(
+            "season", dir, o.seedText, seed, err,
+            [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = checkSeasonStart(o, dir, league.file, league.fileName, err)) return status;
 
     // Every team hosts every other team once a round.
     std::vector<QuickGameChoice> schedule;
@@ -161,20 +87,31 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
                 status = 1;
                 break;
             }
-            StatsRun run(dir);
-            const bool ok = updateStatistics(run.io, run.sp);
-            if (!ok) {
+            // A game just played is new, even when a game of another run had the same bytes.
+            FoldRequest request;
+            request.again = true;
+            FoldResult result;
+            try {
+                request.game = readGameToFold(dir);
+                result = foldGame(dir, request);
+            } catch (const DataError& e) {
+                result.message = e.what();
+            }
+            if (result.status == FoldResult::Status::pending) ++folded; // the next start ends it
+            if (result.status != FoldResult::Status::folded) {
                 if (progress) err << '\n';
-                err << "duv season: " << which << " not folded: "
-                    << (run.keyboard.pauses.empty() ? std::string("the update failed")
-                                                    : failureText(run.keyboard.pauses.back()))
-                    << '\n';
+                err << "duv season: " << which << " not folded: " << result.message << '\n';
                 status = 1;
                 break;
             }
             ++folded;
-            for (const auto& notice : run.keyboard.pauses)
-                err << "duv season: " << which << ": " << joined(notice, " / ") << '\n';
+            if (!result.skipped.empty()) {
+                std::string names;
+                for (const std::string& name : result.skipped)
+                    names += (names.empty() ? "" : ", ") + name;
+                err << "duv season: " << which
+                    << ": players not in this game, so not updated: " << names << '\n';
+            }
             if (progress) drawProgress(err, folded, schedule.size());
         }
         if (progress) err << '\n';

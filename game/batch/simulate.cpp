@@ -83,50 +83,58 @@ std::string fixed(double value, int decimals) {
     return std::string(buf, res.ptr);
 }
 
+// One figure of the summary: per team and game, except the ratios (percent and yards per
+// play) over the whole run.
+struct SummaryLine {
+    const char* key;   // its name in the JSON summary
+    const char* label; // its label in the table
+    double (*value)(const TeamTotals&);
+    int decimals;
+};
+
+const SummaryLine summaryLines[] = {
+    {"points", "Points", [](const TeamTotals& t) { return t.points / t.teamGames; }, 1},
+    {"touchdowns", "Touchdowns", [](const TeamTotals& t) { return t.touchdowns() / t.teamGames; },
+     2},
+    {"fieldGoalsMade", "Field goals made",
+     [](const TeamTotals& t) { return t.fieldGoals() / t.teamGames; }, 2},
+    {"fieldGoalsTried", "Field goals tried",
+     [](const TeamTotals& t) { return t.fieldGoalTries() / t.teamGames; }, 2},
+    {"singles", "Singles", [](const TeamTotals& t) { return t.singles() / t.teamGames; }, 2},
+    {"passAttempts", "Pass attempts",
+     [](const TeamTotals& t) { return t.perGame(stat::passAttempts); }, 1},
+    {"completions", "Completions",
+     [](const TeamTotals& t) { return t.perGame(stat::passCompletions); }, 1},
+    {"completionPct", "Completion %",
+     [](const TeamTotals& t) { return t.ratio(stat::passCompletions, stat::passAttempts, 100); },
+     1},
+    {"passingYards", "Passing yards",
+     [](const TeamTotals& t) { return t.perGame(stat::passYards); }, 1},
+    {"interceptions", "Interceptions",
+     [](const TeamTotals& t) { return t.perGame(stat::passIntercepted); }, 2},
+    {"sacks", "Sacks", [](const TeamTotals& t) { return t.perGame(stat::sacks); }, 2},
+    {"rushingAttempts", "Rushing attempts",
+     [](const TeamTotals& t) { return t.perGame(stat::rushCarries); }, 1},
+    {"rushingYards", "Rushing yards",
+     [](const TeamTotals& t) { return t.perGame(stat::rushYards); }, 1},
+    {"yardsPerCarry", "Yards per carry",
+     [](const TeamTotals& t) { return t.ratio(stat::rushYards, stat::rushCarries); }, 2},
+    {"punts", "Punts", [](const TeamTotals& t) { return t.perGame(stat::punts); }, 2},
+    {"puntGrossAverage", "Punt gross average",
+     [](const TeamTotals& t) { return t.ratio(stat::puntYards, stat::punts); }, 1},
+    {"kickoffReturnAverage", "Kick-off return average",
+     [](const TeamTotals& t) { return t.ratio(stat::kickoffReturnYards, stat::kickoffReturns); },
+     1},
+    {"puntReturnAverage", "Punt return average",
+     [](const TeamTotals& t) { return t.ratio(stat::puntReturnYards, stat::puntReturns); }, 1},
+    {"fumbles", "Fumbles", [](const TeamTotals& t) { return t.perGame(stat::fumbles); }, 2},
+    {"penalties", "Penalties", [](const TeamTotals& t) { return t.penalties / t.teamGames; }, 2},
+};
+
 void printSummary(std::ostream& out, const Summary& s) {
     TeamTotals sum = s.visitors;
     sum.add(s.home);
     const TeamTotals& all = sum;
-    struct Line {
-        const char* label;
-        double (*value)(const TeamTotals&);
-        int decimals;
-    };
-    // Per team and game, except the ratios (percent and yards per play) over the whole run.
-    static const Line lines[] = {
-        {"Points", [](const TeamTotals& t) { return t.points / t.teamGames; }, 1},
-        {"Touchdowns", [](const TeamTotals& t) { return t.touchdowns() / t.teamGames; }, 2},
-        {"Field goals made", [](const TeamTotals& t) { return t.fieldGoals() / t.teamGames; }, 2},
-        {"Field goals tried", [](const TeamTotals& t) { return t.fieldGoalTries() / t.teamGames; },
-         2},
-        {"Singles", [](const TeamTotals& t) { return t.singles() / t.teamGames; }, 2},
-        {"Pass attempts", [](const TeamTotals& t) { return t.perGame(stat::passAttempts); }, 1},
-        {"Completions", [](const TeamTotals& t) { return t.perGame(stat::passCompletions); }, 1},
-        {"Completion %",
-         [](const TeamTotals& t) {
-             return t.ratio(stat::passCompletions, stat::passAttempts, 100);
-         },
-         1},
-        {"Passing yards", [](const TeamTotals& t) { return t.perGame(stat::passYards); }, 1},
-        {"Interceptions", [](const TeamTotals& t) { return t.perGame(stat::passIntercepted); }, 2},
-        {"Sacks", [](const TeamTotals& t) { return t.perGame(stat::sacks); }, 2},
-        {"Rushing attempts", [](const TeamTotals& t) { return t.perGame(stat::rushCarries); }, 1},
-        {"Rushing yards", [](const TeamTotals& t) { return t.perGame(stat::rushYards); }, 1},
-        {"Yards per carry",
-         [](const TeamTotals& t) { return t.ratio(stat::rushYards, stat::rushCarries); }, 2},
-        {"Punts", [](const TeamTotals& t) { return t.perGame(stat::punts); }, 2},
-        {"Punt gross average",
-         [](const TeamTotals& t) { return t.ratio(stat::puntYards, stat::punts); }, 1},
-        {"Kick-off return average",
-         [](const TeamTotals& t) {
-             return t.ratio(stat::kickoffReturnYards, stat::kickoffReturns);
-         },
-         1},
-        {"Punt return average",
-         [](const TeamTotals& t) { return t.ratio(stat::puntReturnYards, stat::puntReturns); }, 1},
-        {"Fumbles", [](const TeamTotals& t) { return t.perGame(stat::fumbles); }, 2},
-        {"Penalties", [](const TeamTotals& t) { return t.penalties / t.teamGames; }, 2},
-    };
     auto cell = [&out](const std::string& text, std::size_t width) {
         out << std::string(width > text.size() ? width - text.size() : 0, ' ') << text;
     };
@@ -139,7 +147,7 @@ void printSummary(std::ostream& out, const Summary& s) {
     cell("All", 10);
     out << '\n';
     if (s.games == 0) return;
-    for (const Line& line : lines) {
+    for (const SummaryLine& line : summaryLines) {
         label(line.label);
         for (const TeamTotals* t : {&s.visitors, &s.home, &all})
             cell(fixed(line.value(*t), line.decimals), 10);
@@ -159,6 +167,34 @@ void printSummary(std::ostream& out, const Summary& s) {
     out << '\n';
 }
 
+// The summary as the last line of JSON Lines: the table's figures, rounded as it shows them,
+// by side.
+std::string summaryJson(const Summary& s) {
+    TeamTotals sum = s.visitors;
+    sum.add(s.home);
+    auto rounded = [](double value, int decimals) { return std::stod(fixed(value, decimals)); };
+    nlohmann::ordered_json sides = nlohmann::ordered_json::object();
+    const std::pair<const char*, const TeamTotals*> columns[] = {
+        {"visitors", &s.visitors}, {"home", &s.home}, {"all", &sum}};
+    for (auto [name, totals] : columns) {
+        nlohmann::ordered_json figures = nlohmann::ordered_json::object();
+        if (s.games > 0)
+            for (const SummaryLine& line : summaryLines)
+                figures[line.key] = rounded(line.value(*totals), line.decimals);
+        sides[name] = std::move(figures);
+    }
+    auto share = [&](double count) {
+        return s.games > 0 ? rounded(100 * count / s.games, 1) : 0.0;
+    };
+    nlohmann::ordered_json j = {{"schemaVersion", simulateSchemaVersion},
+                                {"type", "summary"},
+                                {"games", static_cast<std::uint64_t>(s.games)},
+                                {"tiesPct", share(s.ties)},
+                                {"overtimePct", share(s.overtimes)},
+                                {"perTeamAndGame", std::move(sides)}};
+    return j.dump();
+}
+
 nlohmann::ordered_json sideJson(const QuickGameSide& side) {
     nlohmann::ordered_json players = nlohmann::ordered_json::array();
     for (int p = 1; p <= side.playerCount; ++p)
@@ -171,7 +207,9 @@ nlohmann::ordered_json sideJson(const QuickGameSide& side) {
 }
 
 std::string gameJson(std::uint64_t number, const QuickGameResult& r) {
-    nlohmann::ordered_json j = {{"game", number},
+    nlohmann::ordered_json j = {{"schemaVersion", simulateSchemaVersion},
+                                {"type", "game"},
+                                {"game", number},
                                 {"seed", r.seed},
                                 {"league", r.choice.league},
                                 {"overtime", r.overtime},
@@ -193,9 +231,12 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     std::uint64_t seed = 0;
     DataCache cache;
     std::vector<QuickGameChoice> pairings;
-    if (int status = startBatchRun("simulate", dir, o.seedText, seed, err, [&] {
-            pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home);
-        }))
+    // Only --save writes the league: then the league's lock is held for the whole run.
+    std::optional<LeagueLock> lock;
+    if (int status = startBatchRun(
+            "simulate", dir, o.seedText, seed, err,
+            [&] { pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home); },
+            o.save ? &lock : nullptr))
         return status;
 
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
@@ -243,11 +284,13 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 return 1;
             }
             const QuickGameResult& r = outcome.result;
-            if (o.json)
-                out << gameJson(first + k + 1, r) << '\n';
-            else
-                out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
-                    << r.home.score << '\n';
+            if (!o.summary || o.list) {
+                if (o.json)
+                    out << gameJson(first + k + 1, r) << '\n';
+                else
+                    out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
+                        << r.home.score << '\n';
+            }
             if (o.summary) summary.add(r);
             for (const std::string& v : r.violations) {
                 ++violationCount;
@@ -255,7 +298,12 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             }
         }
     }
-    if (o.summary) printSummary(out, summary);
+    if (o.summary) {
+        if (o.json)
+            out << summaryJson(summary) << '\n';
+        else
+            printSummary(out, summary);
+    }
     out.flush();
     if (violationCount > 0) {
         err << "duv simulate: " << violationCount << " box-score violation"

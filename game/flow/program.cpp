@@ -1,6 +1,7 @@
 // Program start, the set-up of each game and the endless down loop.
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "common/league_lock.hpp"
 #include "game/calling/calling.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
@@ -103,7 +104,12 @@ void runProgram(Game& g) {
     // ours go. What cannot be finished the statistics program reports; the game needs no
     // season file.
     // Batch play, which reads its data through a cache, does it once before its first game.
-    if (g.io.cache == nullptr) recoverInterruptedWrites(g.io.dir);
+    // Only when no other program is at work in the league: its journal is then its own.
+    if (g.io.cache == nullptr) {
+        std::string holder;
+        if (auto lock = LeagueLock::tryAcquire(g.io.dir, "duv (start)", holder))
+            recoverInterruptedWrites(g.io.dir);
+    }
     showTitle(g);
     g.visitorNoHuddle = 0;
     g.homeNoHuddle = 0;

@@ -3,9 +3,38 @@
 #include "game/stats/stats_output.hpp"
 
 #include "common/errors.hpp"
+#include "common/league_lock.hpp"
 #include "game/screen/game_screen.hpp"
 
+#include <optional>
+
 namespace duv {
+
+namespace {
+
+// The league's lock for the save, into `lock`: while another program holds it, the message
+// lines say who and wait for a key. False when the user gave up (Esc). In a directory that
+// cannot be written the save goes on without it and reports why it failed.
+bool lockForSave(Game& g, std::optional<LeagueLock>& lock) {
+    Screen& sc = g.io.screen;
+    std::string holder;
+    lock = LeagueLock::tryAcquire(g.io.dir, "duv (saving a game)", holder);
+    if (lock || leagueCannotBeWritten(holder)) return true;
+    lock = LeagueLock::acquire(g.io.dir, "duv (saving a game)", [&](const std::string& holder) {
+        clearMessageLines(g);
+        sc.color(colour::white);
+        sc.print((leagueInUseMessage(holder) + " - waiting").substr(0, screenCols));
+        sc.locate(screenRows, 1);
+        sc.color(colour::lightGreen);
+        sc.print("Any key to try again, Esc to give up");
+        const bool again = g.io.keyboard.getKey() != key::escape;
+        sc.color(colour::yellow);
+        return again;
+    });
+    return lock.has_value();
+}
+
+} // namespace
 
 void postGameMenu(Game& g) {
     bool statsSaved = false; // a save has started during this visit of the menu
@@ -42,12 +71,16 @@ void postGameMenu(Game& g) {
             sc.print("Save Underway");
             // On the terminal before the file is written and the other program takes over.
             sc.refresh();
+            // Batch play (reading through a cache) holds the league's lock for its whole run.
+            std::optional<LeagueLock> lock;
+            if (g.io.cache == nullptr && !lockForSave(g, lock)) break; // not saved
             statsSaved = true;
             std::string error;
             if (!writeStatsFile(g, error)) {
                 statsout::showProblem(g, error);
                 break;
             }
+            lock.reset();
             // Does not return when the statistics program starts.
             if (!g.io.launcher.launch("duvstats", error))
                 statsout::showProblem(g, "STATS.DAT saved. " + error);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,11 +44,21 @@ TEST(Files, PlainNames) {
         const char* name;
         bool plain;
     } cases[] = {
-        {"DUV.DAT", true},     {"ravenhlt.tem", true}, {"A B.SEA", true},
-        {"", false},           {".", false},           {"..", false},
-        {"../x", false},       {"a/b", false},         {"..\\GAME.DAT", false},
-        {"C:GAME.DAT", false}, {"/etc/passwd", false}, {"x..y", false},
+        {"DUV.DAT", true},
+        {"ravenhlt.tem", true},
+        {"A B.SEA", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"a/b", false},
+        {"..\\GAME.DAT", false},
+        {"C:GAME.DAT", false},
+        {"/etc/passwd", false},
+        {"x..y", false},
         {"TAB\tNAME", false},
+        {"AV.SEA.duvtmp123", false},
+        {"x.DuvTmp", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.name;
 }
@@ -118,9 +130,26 @@ mode_t modeOf(const fs::path& p) {
     return st.st_mode & 07777;
 }
 
+// A league (DUV.DAT and L.LGE) whose teams keep their season files in `seasonFiles`: the files
+// a group write may replace.
+void writeLeagueOf(const fs::path& dir, const std::vector<std::string>& seasonFiles) {
+    std::ofstream(dir / "DUV.DAT", std::ios::binary) << "1\r\nL.LGE\r\n";
+    std::ofstream league(dir / "L.LGE", std::ios::binary);
+    league << "LEAGUE\r\n" << seasonFiles.size() << "\r\n0\r\n36\r\n13\r\n";
+    int t = 0;
+    for (const std::string& name : seasonFiles) {
+        ++t;
+        league << "TEAM" << t << "\r\nThe Team\r\nT" << t << ".TM\r\n" << name << "\r\n";
+    }
+}
+
+// The names in a directory, the league's own files (DUV.DAT, L.LGE) left out.
 std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name != "DUV.DAT" && name != "L.LGE") names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -140,6 +169,7 @@ TEST(Files, AReadOnlyFileIsNotWritten) {
     EXPECT_EQ(namesIn(d.path), std::vector<std::string>{"TEAM.SEA"});
 
     // In a group write, one read-only file keeps every file as it was.
+    writeLeagueOf(d.path, {"OTHER.SEA", "TEAM.SEA"});
     fs::path other = d.path / "OTHER.SEA";
     std::ofstream(other, std::ios::binary) << "other\r\n";
     error.clear();
@@ -157,6 +187,7 @@ TEST(Files, WritesKeepTheFilesPermissions) {
     std::ofstream(b) << "b";
     ::chmod(a.c_str(), 0640);
     ::chmod(b.c_str(), 0604);
+    writeLeagueOf(d.path, {"A.SEA", "B.SEA"});
     std::string error;
     ASSERT_TRUE(writeFileAtomically(a, "a2", error)) << error;
     EXPECT_EQ(modeOf(a), 0640u);
@@ -190,6 +221,7 @@ TEST(Files, ALinkedFileIsUpdatedAtItsTarget) {
 
     fs::path plain = d.path / "league" / "PLAIN.SEA";
     std::ofstream(plain) << "p";
+    writeLeagueOf(d.path / "league", {"LINK.SEA", "PLAIN.SEA"});
     ASSERT_EQ(writeFilesTogether(d.path / "league",
                                  {{d.path / "league" / "LINK.SEA", "two"}, {plain, "p2"}}, error),
               GroupWrite::written)
@@ -238,6 +270,7 @@ TEST(Files, AnInterruptedGroupWriteIsFinishedOrUndoneAtTheNextStart) {
         std::ofstream(a) << "old a";
         std::ofstream(b) << "old b";
         std::ofstream(d.path / "KEEP.TMP") << "not ours";
+        writeLeagueOf(d.path, {"A.SEA", "B.SEA"});
         InterruptedWrite::stopAfter = c.steps;
         setWriteStepHookForTests(&InterruptedWrite::hook);
         std::string error;
@@ -255,24 +288,63 @@ TEST(Files, AnInterruptedGroupWriteIsFinishedOrUndoneAtTheNextStart) {
     }
 }
 
-TEST(Files, StartUpRemovesOnlyOurStaleTemporaryFiles) {
+TEST(Files, CleanUpRemovesOnlyTemporariesOfTheFilesTheProgramsWrite) {
+    // Run with the league's lock held, so every temporary of a file the programs write is stale,
+    // whatever process id it bears (a live one in another process namespace included). Nothing
+    // else goes, and no scan follows a link.
     TempDir d("duv_files_stale");
     fs::create_directories(d.path / "elsewhere");
+    fs::create_directories(d.path / "GAMES");
     std::ofstream(d.path / "elsewhere" / "T.SEA") << "t";
+    std::ofstream(d.path / "elsewhere" / "victim") << "victim";
+    std::ofstream(d.path / "A.SEA") << "a";
     fs::create_symlink(d.path / "elsewhere" / "T.SEA", d.path / "L.SEA");
-    // Process 1 (init) is alive; a pid beyond the kernel's limit never is.
+    writeLeagueOf(d.path, {"A.SEA", "L.SEA"});
     const std::string live = ".duvtmp1", dead = ".duvtmp999999999";
-    for (const std::string& name : std::vector<std::string>{
-             "A.SEA" + dead, "STATS.DAT" + dead, "DUV.JNL" + dead, "A.SEA" + live, "A.SEA.duvtmp",
-             "A.SEA.duvtmpx1", "A.SEA.tmp123", "X.duvtmp" + std::to_string(::getpid())})
-        std::ofstream(d.path / name) << "x";
+    struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"A.SEA" + dead, true},
+        {"A.SEA" + live, true},
+        {"STATS.DAT" + dead, true},
+        {"STATS.JSON.duvtmp42", true},
+        {"DUV.JNL" + live, true},
+        {"FOLDS.LOG.duvtmp7", true},
+        {"L.SCH.duvtmp7", true}, // the schedule file of L.LGE
+        {"GAMES/game-0001.json" + dead, true},
+        {"GAMES/notes.txt" + dead, false},
+        {"B.SEA" + dead, false}, // no team's season file
+        {"NOTES.TXT" + dead, false},
+        {"X.duvtmp" + std::to_string(::getpid()), false},
+        {"A.SEA.duvtmp", false},
+        {"A.SEA.duvtmpx1", false},
+        {"A.SEA.tmp123", false},
+    };
+    for (const Case& c : cases) std::ofstream(d.path / c.name) << "x";
+    // A directory and a link named like temporaries are left, and so is what the link leads to.
+    fs::create_directory(d.path / ("A.SEA.duvtmp77"));
+    fs::create_symlink(d.path / "elsewhere" / "victim", d.path / ("STATS.DAT.duvtmp88"));
+    // Beside the target of a linked season file: without a journal naming its writer, not
+    // looked for (that would be a scan through a link).
     std::ofstream(d.path / "elsewhere" / ("T.SEA" + dead)) << "x";
-    std::ofstream(d.path / "elsewhere" / ("U.SEA" + dead)) << "not beside a file we write";
+
     EXPECT_EQ(recoverInterruptedWrites(d.path), "");
-    EXPECT_EQ(namesIn(d.path),
-              (std::vector<std::string>{"A.SEA.duvtmp", "A.SEA" + live, "A.SEA.duvtmpx1",
-                                        "A.SEA.tmp123", "L.SEA", "elsewhere"}));
-    EXPECT_EQ(namesIn(d.path / "elsewhere"), (std::vector<std::string>{"T.SEA", "U.SEA" + dead}));
+    for (const Case& c : cases)
+        EXPECT_EQ(!fs::exists(fs::symlink_status(d.path / c.name)), c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(d.path / "A.SEA.duvtmp77"));
+    EXPECT_TRUE(fs::is_symlink(d.path / "STATS.DAT.duvtmp88"));
+    EXPECT_EQ(slurp(d.path / "elsewhere" / "victim"), "victim");
+    EXPECT_TRUE(fs::exists(d.path / "elsewhere" / ("T.SEA" + dead)));
+
+    // GAMES as a link to another directory: never scanned.
+    TempDir e("duv_files_games_link");
+    fs::create_directories(e.path / "outside");
+    std::ofstream(e.path / "outside" / ("game-0001.json" + dead)) << "theirs";
+    fs::create_symlink(e.path / "outside", e.path / "GAMES");
+    writeLeagueOf(e.path, {"A.SEA"});
+    EXPECT_EQ(recoverInterruptedWrites(e.path), "");
+    EXPECT_TRUE(fs::exists(e.path / "outside" / ("game-0001.json" + dead)));
 }
 
 TEST(Files, ADamagedJournalIsReportedAndLeftAlone) {
@@ -284,4 +356,132 @@ TEST(Files, ADamagedJournalIsReportedAndLeftAlone) {
     EXPECT_EQ(slurp(d.path / "A.SEA"), "old");
     EXPECT_EQ(namesIn(d.path),
               (std::vector<std::string>{"A.SEA", "A.SEA.duvtmp999999999", "DUV.JNL"}));
+}
+
+namespace {
+
+// Every file under `dir` (links not followed) with its bytes; a link by what it names.
+std::map<std::string, std::string> treeOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path rel = fs::relative(it->path(), dir);
+        if (it->is_symlink())
+            files[rel.string()] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            files[rel.string()] = slurp(it->path());
+        else if (it->is_directory())
+            files[rel.string()] = "<dir>";
+        else
+            files[rel.string()] = "<other>";
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(Files, AJournalNamingAnythingButTheLeaguesOwnFilesIsDamaged) {
+    // A league with season files A.SEA and B.SEA; beside it a directory with someone's notes.
+    TempDir root("duv_files_crafted");
+    const fs::path d = root.path / "league", outside = root.path / "outside";
+    fs::create_directories(d / "GAMES");
+    fs::create_directories(outside);
+    writeLeagueOf(d, {"A.SEA", "B.SEA"});
+    for (const char* name : {"A.SEA", "B.SEA", "GAME.DAT", "T1.TM"})
+        std::ofstream(d / name) << "old " << name;
+    std::ofstream(outside / "notes.txt") << "notes";
+    const std::string pid = "999999999";
+    auto temporaryOf = [&](const fs::path& p) {
+        fs::path t = p;
+        t += ".duvtmp" + pid;
+        return t;
+    };
+    struct Case {
+        std::string entries;           // the journal's names, one a line
+        std::vector<fs::path> planted; // files the crafted journal would rename into place
+    } cases[] = {
+        {"../outside/notes.txt", {outside / "notes.txt"}},
+        {(outside / "notes.txt").string(), {outside / "notes.txt"}},
+        {"GAME.DAT", {d / "GAME.DAT"}},
+        {"DUV.DAT", {d / "DUV.DAT"}},
+        {"L.LGE", {d / "L.LGE"}},
+        {"T1.TM", {d / "T1.TM"}},
+        {"GAMES/../GAME.DAT", {d / "GAME.DAT"}},
+        {"GAMES/notes.txt", {d / "GAMES" / "notes.txt"}},
+        {"C.SEA", {d / "C.SEA"}},
+        {"A.SEA\nGAME.DAT", {d / "A.SEA", d / "GAME.DAT"}}, // one bad name spoils the journal
+        {"A.SEA\n", {d / "A.SEA"}},                         // an empty line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        std::ofstream(d / "DUV.JNL") << "DUV JOURNAL 1\n" << pid << "\n" << c.entries << "\nEND\n";
+        for (const fs::path& p : c.planted) std::ofstream(temporaryOf(p)) << "planted";
+        const auto before = treeOf(root.path);
+        EXPECT_EQ(recoverInterruptedWrites(d), "DUV.JNL is damaged - remove it by hand");
+        EXPECT_TRUE(treeOf(root.path) == before) << "nothing renamed or removed";
+        for (const fs::path& p : c.planted) fs::remove(temporaryOf(p));
+    }
+
+    // Journals that are no regular file of at most 64 KiB: read without waiting or growing.
+    fs::remove(d / "DUV.JNL");
+    std::ofstream(temporaryOf(d / "A.SEA")) << "planted";
+    std::string big = "DUV JOURNAL 1\n" + pid + "\n";
+    while (big.size() <= 64 * 1024) big += "A.SEA\n";
+    big += "END\n";
+    struct Special {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } specials[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to a good journal",
+         [&](const fs::path& p) {
+             std::ofstream(outside / "j") << "DUV JOURNAL 1\n" << pid << "\nA.SEA\nEND\n";
+             fs::create_symlink(outside / "j", p);
+         }},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"over 64 KiB", [&](const fs::path& p) { std::ofstream(p) << big; }},
+        {"cut short", [&](const fs::path& p) { std::ofstream(p) << "DUV JOURNAL 1\n"
+                                                                << pid; }},
+    };
+    for (const Special& s : specials) {
+        SCOPED_TRACE(s.what);
+        s.make(d / "DUV.JNL");
+        const auto before = treeOf(root.path);
+        EXPECT_EQ(recoverInterruptedWrites(d), "DUV.JNL is damaged - remove it by hand");
+        EXPECT_TRUE(treeOf(root.path) == before);
+        fs::remove(d / "DUV.JNL");
+        fs::remove(outside / "j");
+    }
+
+    // The league's own files are finished: a season file, the fold log, a schedule and a
+    // game record.
+    std::ofstream(d / "DUV.JNL") << "DUV JOURNAL 1\n"
+                                 << pid << "\nA.SEA\nFOLDS.LOG\nL.SCH\nGAMES/game-0001.json\nEND\n";
+    for (const fs::path& p : {d / "FOLDS.LOG", d / "L.SCH", d / "GAMES" / "game-0001.json"})
+        std::ofstream(temporaryOf(p)) << "new";
+    EXPECT_EQ(recoverInterruptedWrites(d), "");
+    EXPECT_EQ(slurp(d / "A.SEA"), "planted");
+    EXPECT_EQ(slurp(d / "FOLDS.LOG"), "new");
+    EXPECT_EQ(slurp(d / "L.SCH"), "new");
+    EXPECT_EQ(slurp(d / "GAMES" / "game-0001.json"), "new");
+    EXPECT_FALSE(fs::exists(d / "DUV.JNL"));
+    EXPECT_EQ(slurp(outside / "notes.txt"), "notes");
+}
+
+TEST(Files, AGroupWriteRefusesFilesTheJournalCouldNotName) {
+    TempDir d("duv_files_group_names");
+    writeLeagueOf(d.path, {"A.SEA"});
+    std::ofstream(d.path / "A.SEA") << "a";
+    std::ofstream(d.path / "GAME.DAT") << "g";
+    for (const fs::path& other :
+         {d.path / "GAME.DAT", d.path / "sub" / "A.SEA", d.path / "GAMES" / "game-0001.json"}) {
+        SCOPED_TRACE(other.string());
+        std::string error;
+        EXPECT_EQ(writeFilesTogether(d.path, {{d.path / "A.SEA", "new"}, {other, "x"}}, error),
+                  GroupWrite::unchanged);
+        EXPECT_NE(error.find(other.filename().string()), std::string::npos) << error;
+        EXPECT_EQ(slurp(d.path / "A.SEA"), "a");
+        EXPECT_EQ(slurp(d.path / "GAME.DAT"), "g");
+    }
 }

@@ -91,6 +91,13 @@ TEST(League, RefusesWhatItCannotHold) {
         {"season file with a path",
          "X\r\n1\r\n1\r\nA\r\n1\r\n36\r\n10\r\nONE\r\nOne\r\nONE.TEM\r\nsub/ONE.SEA\r\n",
          "sub/ONE.SEA"},
+        // A name like the programs' temporary files: the clean-up would take it for one.
+        {"season file named like a temporary",
+         "X\r\n1\r\n1\r\nA\r\n1\r\n36\r\n10\r\nONE\r\nOne\r\nONE.TEM\r\nONE.SEA.duvtmp12\r\n",
+         "Refused file name \"ONE.SEA.duvtmp12\""},
+        {"team file named like a temporary",
+         "X\r\n1\r\n1\r\nA\r\n1\r\n36\r\n10\r\nONE\r\nOne\r\nONE.DUVTMP\r\nONE.SEA\r\n",
+         "ONE.DUVTMP"},
     };
     for (const auto& c : cases) {
         LeagueDir d("duv_league_refuse");
@@ -101,6 +108,9 @@ TEST(League, RefusesWhatItCannotHold) {
     LeagueDir d("duv_league_refuse_dir");
     d.write("DUV.DAT", "1\r\n../ELSEWHERE.LGE\r\n");
     EXPECT_NE(error([&] { readLeagueDirectory(d.path); }).find("../ELSEWHERE.LGE"),
+              std::string::npos);
+    d.write("DUV.DAT", "1\r\nMAPLE.LGE.duvtmp77\r\n");
+    EXPECT_NE(error([&] { readLeagueDirectory(d.path); }).find("MAPLE.LGE.duvtmp77"),
               std::string::npos);
     LeagueDir empty("duv_league_missing");
     EXPECT_EQ(error([&] { readLeagueDirectory(empty.path); }), "File not found DUV.DAT");

@@ -32,6 +32,23 @@ BlockSpec gameBlock(const std::string& file, const std::string& result, int own,
     return b;
 }
 
+// The directory's files, the fold log without its times (the reference run folded earlier).
+Files leagueFiles(const fs::path& dir) {
+    Files files = snapshot(dir);
+    if (auto log = files.find("FOLDS.LOG"); log != files.end()) {
+        std::string& text = log->second;
+        for (std::size_t end = text.find('\n'); end != std::string::npos;
+             end = text.find('\n', end + 1)) {
+            std::size_t tab = text.rfind('\t', end);
+            if (tab != std::string::npos) {
+                text.erase(tab + 1, end - tab - 1);
+                end = tab + 1;
+            }
+        }
+    }
+    return files;
+}
+
 // The statistics program from its start: title, (1) update, (8) exit. Run in a child process
 // that the test kills; returns only if nothing killed it.
 void runUpdate(const fs::path& dir) {
@@ -79,11 +96,11 @@ struct CrashSafety : ::testing::Test {
         writeFixtureLeague(dir);
         dir.write("STATS.DAT", statsDatText(gameBlock("AV.SEA", "W", 24, 17, "Ava"),
                                             gameBlock("BT.SEA", "L", 17, 24, "Bob")));
-        before = snapshot(dir.path);
+        before = leagueFiles(dir.path);
         TempDir reference{"crash-reference"};
         for (const auto& [name, text] : before) reference.write(name, text);
         runUpdate(reference.path);
-        after = snapshot(reference.path);
+        after = leagueFiles(reference.path);
         ASSERT_NE(after.at("AV.SEA"), before.at("AV.SEA"));
         ASSERT_NE(after.at("BT.SEA"), before.at("BT.SEA"));
     }
@@ -101,7 +118,7 @@ struct CrashSafety : ::testing::Test {
         hp.keyboard.type("x8"); // title, exit: a report of an unfinished journal would take the 8
         Platform io = hp.platform();
         EXPECT_THROW(runStatsProgram(io), ProgramExit);
-        Files now = snapshot(dir.path);
+        Files now = leagueFiles(dir.path);
         bool isNew = now == after;
         EXPECT_TRUE(now == before || isNew)
             << "AV.SEA is " << (now["AV.SEA"] == after.at("AV.SEA") ? "new" : "not new")
@@ -112,15 +129,16 @@ struct CrashSafety : ::testing::Test {
 };
 
 TEST_F(CrashSafety, AKillAtAnyStepOfTheWritesLeavesTheOldOrTheNewPair) {
-    // Steps: the two new files written, the journal, the two renames, the journal removed.
+    // Steps: the two new season files and the fold log written, the journal, the three
+    // renames, the journal removed.
     int newPairs = 0;
-    for (int step = 1; step <= 6; ++step) {
+    for (int step = 1; step <= 8; ++step) {
         reset();
         pid_t pid = startChild(dir.path, [step] { killAtStep(step); });
         ASSERT_TRUE(waitChild(pid)) << "step " << step << " was not reached";
         newPairs += checkAfterRestart("killed after step " + std::to_string(step));
     }
-    EXPECT_EQ(newPairs, 4) << "killed once the journal is in place, the update is finished";
+    EXPECT_EQ(newPairs, 5) << "killed once the journal is in place, the update is finished";
 }
 
 // The child tells the parent through a pipe when the writes start.
@@ -171,7 +189,7 @@ TEST_F(CrashSafety, AKillAtAnyMomentLeavesTheOldOrTheNewPair) {
 TEST_F(CrashSafety, AJournalThatCannotBeFinishedIsReportedAtStart) {
     // The game's start finishes a journal too.
     reset();
-    pid_t pid = startChild(dir.path, [] { killAtStep(3); });
+    pid_t pid = startChild(dir.path, [] { killAtStep(4); }); // the journal written
     ASSERT_TRUE(waitChild(pid));
     {
         HeadlessPlatform hp;
@@ -180,7 +198,7 @@ TEST_F(CrashSafety, AJournalThatCannotBeFinishedIsReportedAtStart) {
         Game g(hp.platform());
         EXPECT_THROW(runProgram(g), EndOfInput);
     }
-    EXPECT_TRUE(snapshot(dir.path) == after) << "the game's start finished the update";
+    EXPECT_TRUE(leagueFiles(dir.path) == after) << "the game's start finished the update";
 
     // A journal that is not whole: the statistics program says so and changes nothing.
     dir.write("DUV.JNL", "DUV JOURNAL 1\n");
@@ -200,7 +218,7 @@ TEST_F(CrashSafety, AJournalThatCannotBeFinishedIsReportedAtStart) {
     Platform io{hp.screen, keys, hp.seeded, hp.speaker, hp.printer, hp.launcher, dir.path};
     EXPECT_THROW(runStatsProgram(io), ProgramExit);
     EXPECT_EQ(keys.shownAtPause, "DUV.JNL is damaged - remove it by hand");
-    Files now = snapshot(dir.path);
+    Files now = leagueFiles(dir.path);
     EXPECT_EQ(now.count("DUV.JNL"), 1u);
     now.erase("DUV.JNL");
     EXPECT_TRUE(now == after);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace duv;
 using namespace duv::testing;
 namespace st = duv::stat;
@@ -59,11 +61,29 @@ TEST_F(MenuTest, UpdatesOnceAndRefusesASecondUpdateUntilTheProgramEnds) {
     for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), menu[r - 1]);
     EXPECT_EQ(hp.screen.at(1, 1).fg, 14);
 
-    // A new run of the program may update again.
+    // A new run of the program finds the game in the fold log: it says so and asks; any key
+    // but Y adds nothing.
     StatsProgram again;
     keys("1");
     runMenuChoice(io, again, '1');
-    EXPECT_NE(dir.read("S1.SEA"), once);
+    EXPECT_EQ(row(22), "This game is already in the season statistics");
+    EXPECT_EQ(row(23), "Add it again? (Y/N)");
+    EXPECT_EQ(hp.keyboard.remaining(), 0u);
+    EXPECT_EQ(dir.read("S1.SEA"), once);
+    const std::string firstLog = dir.read("FOLDS.LOG");
+    EXPECT_EQ(std::count(firstLog.begin(), firstLog.end(), '\n'), 1);
+    // Y adds it again, as a second fold.
+    StatsProgram third;
+    keys("y");
+    runMenuChoice(io, third, '1');
+    EXPECT_EQ(hp.keyboard.remaining(), 0u);
+    EXPECT_EQ(
+        dir.read("S1.SEA"),
+        (SeasonSpec{"Visiting Vipers", 2, 0, 0, 14, 6, {{"Pat", {{st::tackles, 5}}}}}.text()));
+    const std::string log = dir.read("FOLDS.LOG");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
+    EXPECT_EQ(log.substr(0, 2), "1\t");
+    EXPECT_NE(log.find("\n2\t"), std::string::npos);
 }
 
 TEST_F(MenuTest, SecondUpdateShowsTheRefusal) {

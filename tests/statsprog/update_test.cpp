@@ -12,6 +12,8 @@ namespace st = duv::stat;
 namespace {
 
 struct UpdateTest : ::testing::Test, StatsFixture {
+    // The update writes only the season files of the league's teams: S1.SEA and S2.SEA.
+    UpdateTest() { writeLeague(2, 1); }
     // Runs the update; the keys are for any pause it makes.
     void update(std::string_view pauseKeys = "") {
         keys(pauseKeys);
@@ -239,6 +241,7 @@ TEST_F(UpdateTest, AFailedWriteLeavesBothTeamsAsTheyWere) {
     for (const char* blocked : {"S1.SEA", "S2.SEA"}) {
         SCOPED_TRACE(blocked);
         StatsFixture f;
+        f.writeLeague(2, 1);
         f.writeSeason(1, smallSeason("V", 2));
         f.writeSeason(2, smallSeason("H", 5));
         f.dir.write("STATS.DAT", goodStatsDat());
@@ -333,6 +336,7 @@ TEST_F(UpdateTest, ResultsASeasonFileCannotHoldAreRefused) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         StatsFixture f;
+        f.writeLeague(2, 1);
         f.writeSeason(1, c.season);
         f.writeSeason(2, smallSeason("H", 1));
         std::string game = statsDatText(c.game, {"S2.SEA", "L", 3, 7, {}});

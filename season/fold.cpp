@@ -1,0 +1,218 @@
+#include "season/fold.hpp"
+
+#include "common/datareader.hpp"
+#include "common/errors.hpp"
+#include "common/league.hpp"
+#include "season/fingerprint.hpp"
+#include "season/fold_log.hpp"
+#include "season/season_file.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace duv {
+
+namespace {
+
+const char* const gameFileName = "STATS.DAT";
+const char* const recordFileName = "STATS.JSON";
+// A record larger than this is not a game record.
+constexpr std::size_t maxRecordBytes = 64u << 20;
+
+struct TeamUpdate {
+    std::string name;                 // the file name as STATS.DAT gives it
+    std::filesystem::path path;       // the file in the league directory
+    SeasonStatsFile season;           // the updated record
+    std::string text;                 // the updated file's bytes
+    std::vector<std::string> skipped; // season players not found in the game
+};
+
+struct UpdateMessages {
+    const char* reading;
+    const char* updating;
+};
+
+const UpdateMessages visitorMessages{"Reading in Visitor Stat File", "Updating Visitor Stats"};
+const UpdateMessages homeMessages{"Reading in Home Stats", "Updating Home Stats"};
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    bool same = std::filesystem::equivalent(a, b, ec);
+    return ec ? a == b : same;
+}
+
+// A regular file's whole text (following links), or nothing when it is missing, not regular
+// or larger than `limit`. Never waits on a FIFO.
+bool readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > limit) {
+        ::close(fd);
+        return false;
+    }
+    text.assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return true;
+}
+
+// Reads the team's season file (or takes `previous` when both blocks name the same file)
+// and folds the team's half of the game into it. Throws DataError.
+TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& game,
+                      const UpdateMessages& text, const TeamUpdate* previous,
+                      const std::function<void(const std::string&)>& say) {
+    say(text.reading);
+    TeamUpdate u;
+    u.name = game.teamStatsFileName;
+    u.path = resolveDataFile(dir, u.name, gameFileName);
+    if (previous && sameFile(previous->path, u.path)) {
+        u.path = previous->path;
+        u.season = previous->season;
+    } else {
+        DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
+        u.season = readSeasonStats(in);
+    }
+    foldGameResult(u.season, game, u.name);
+    say(text.updating);
+    for (int p = 1; p <= u.season.playerCount(); ++p) {
+        const std::string& name = u.season.seasonPlayerName[static_cast<std::size_t>(p)];
+        int r = findGamePlayer(game, name);
+        if (r == 0) {
+            say(name + " - not in this game, skipped");
+            u.skipped.push_back(name);
+            continue;
+        }
+        say(name);
+        foldPlayerStats(u.season, p, game, r, u.name);
+    }
+    return u;
+}
+
+// Refuses a season file that is not one of the league's: the fold writes only the season files
+// of teams the league files list.
+void requireLeagueSeasonFile(const std::filesystem::path& dir, const TeamUpdate& u) {
+    if (isGroupWriteName(dir, u.path.filename().string())) return;
+    throw DataError(shownFileName(u.name) + " in " + gameFileName +
+                    " is not the season file of a team of the leagues in DUV.DAT");
+}
+
+long scoreOf(float points) {
+    return points > -1e9f && points < 1e9f ? static_cast<long>(points) : 0;
+}
+
+} // namespace
+
+std::string gameRecordName(long foldNumber) {
+    char name[40];
+    std::snprintf(name, sizeof name, "game-%04ld.json", foldNumber);
+    return name;
+}
+
+GameToFold readGameToFold(const std::filesystem::path& dir) {
+    GameToFold game;
+    game.statsText = readWholeFile(resolveDataFile(dir, gameFileName), gameFileName);
+    std::string record;
+    if (readRegularFile(dir / recordFileName, maxRecordBytes, record)) {
+        nlohmann::json j = nlohmann::json::parse(record, nullptr, false);
+        if (j.is_object()) {
+            auto it = j.find("statsFingerprint");
+            if (it != j.end() && it->is_string() &&
+                it->get<std::string>() == statsFingerprint(game.statsText))
+                game.recordText = std::move(record);
+        }
+    }
+    return game;
+}
+
+FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request) {
+    FoldResult result;
+    auto say = [&request](const std::string& line) {
+        if (request.progress) request.progress(line);
+    };
+    const std::string fingerprint = statsFingerprint(request.game.statsText);
+    TeamUpdate visitor, home;
+    std::vector<FoldLogEntry> log;
+    std::string logText;
+    GameStatsFile game;
+    try {
+        log = readFoldLog(dir);
+        if (!request.again) {
+            for (const FoldLogEntry& e : log)
+                if (e.fingerprint == fingerprint) {
+                    result.status = FoldResult::Status::alreadyFolded;
+                    result.foldNumber = e.number;
+                    return result;
+                }
+        }
+        DataReader in = DataReader::fromText(request.game.statsText, gameFileName);
+        game = readGameStats(in);
+        visitor = updateTeam(dir, game.visitor, visitorMessages, nullptr, say);
+        home = updateTeam(dir, game.home, homeMessages, &visitor, say);
+        requireLeagueSeasonFile(dir, visitor);
+        requireLeagueSeasonFile(dir, home);
+        visitor.text = seasonStatsText(visitor.season, visitor.name);
+        home.text = seasonStatsText(home.season, home.name);
+        for (const FoldLogEntry& e : log) logText += foldLogLine(e);
+    } catch (const DataError& e) {
+        result.message = e.what();
+        return result;
+    }
+
+    FoldLogEntry entry;
+    entry.number = log.empty() ? 1 : log.back().number + 1;
+    entry.fingerprint = fingerprint;
+    entry.visitorFile = visitor.path.filename().string();
+    entry.homeFile = home.path.filename().string();
+    entry.visitorScore = scoreOf(game.visitor.ownPoints);
+    entry.homeScore = scoreOf(game.home.ownPoints);
+    entry.time = foldLogTime();
+    logText += foldLogLine(entry);
+
+    std::vector<FileReplacement> writes;
+    if (visitor.path != home.path) writes.push_back({visitor.path, visitor.text});
+    writes.push_back({home.path, home.text}); // with one file, it holds the visitors' update too
+    writes.push_back({dir / foldLogFileName, logText});
+    if (!request.game.recordText.empty()) {
+        const std::filesystem::path games = dir / gamesDirName;
+        std::error_code ec;
+        std::filesystem::create_directory(games, ec);
+        writes.push_back({games / gameRecordName(entry.number), request.game.recordText});
+    }
+    for (const FileReplacement& extra : request.extraWrites) writes.push_back(extra);
+
+    say("Writing Updated Visitor Stats to Disk");
+    say("Writing Updated Home Stats to Disk");
+    std::string error;
+    switch (writeFilesTogether(dir, writes, error)) {
+    case GroupWrite::written: result.status = FoldResult::Status::folded; break;
+    case GroupWrite::unchanged:
+        result.status = FoldResult::Status::failed;
+        result.message = error;
+        return result;
+    case GroupWrite::pending:
+        result.status = FoldResult::Status::pending;
+        result.message = error;
+        break;
+    }
+    result.foldNumber = entry.number;
+    for (const TeamUpdate* u : {&visitor, &home})
+        for (const std::string& name : u->skipped) result.skipped.push_back(u->name + ": " + name);
+    return result;
+}
+
+} // namespace duv

@@ -1,0 +1,48 @@
+#pragma once
+// Folding a saved game (STATS.DAT) into both teams' season files, once. Both teams are read
+// and updated in memory, and every new file made, before anything is written; the two season
+// files, the fold log's new line and the game's record are then replaced as one journalled
+// group write, so a failure or a kill leaves all of them as they were or all updated.
+#include "common/files.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+struct GameToFold {
+    std::string statsText;  // STATS.DAT's bytes
+    std::string recordText; // the game's record (STATS.JSON) when it belongs to them; may be empty
+};
+
+// Reads STATS.DAT and, when STATS.JSON beside it has "statsFingerprint" equal to
+// statsFingerprint(STATS.DAT bytes), its text as the record. Throws DataError.
+GameToFold readGameToFold(const std::filesystem::path& dir);
+
+struct FoldRequest {
+    GameToFold game;
+    bool again = false;                               // fold even when already in the log
+    std::vector<FileReplacement> extraWrites;         // more files replaced in the same transaction
+    std::function<void(const std::string&)> progress; // the update screen's lines (may be empty)
+};
+
+struct FoldResult {
+    enum class Status { folded, alreadyFolded, failed, pending } status = Status::failed;
+    long foldNumber = 0;              // the fold log's number of this fold (or of the earlier one)
+    std::string message;              // why it failed
+    std::vector<std::string> skipped; // "FILE.SEA: player" not in the game
+};
+
+// The caller holds the LeagueLock. Updates both season files, appends the fold log line and
+// writes the record as GAMES/game-NNNN.json (NNNN = foldNumber, at least 4 digits) plus
+// extraWrites in one journalled group write. A game whose fingerprint the log holds is not
+// folded unless `again`: alreadyFolded with the earlier fold's number. `failed` changed
+// nothing; `pending` is committed and finished by the next start (message says so).
+FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request);
+
+// The record's name in GAMES/ for fold number n: "game-0007.json".
+std::string gameRecordName(long foldNumber);
+
+} // namespace duv

@@ -1,0 +1,132 @@
+#include "season/fold_log.hpp"
+
+#include "common/datareader.hpp"
+#include "common/errors.hpp"
+#include "common/files.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace duv {
+
+namespace {
+
+// The most a log may hold: about a million folds, far beyond any league's seasons.
+constexpr std::size_t maxLogBytes = 64u << 20;
+
+bool parseLong(std::string_view text, long& out) {
+    if (text.empty() || text.size() > 12) return false;
+    const char* first = text.data();
+    if (*first == '+') return false;
+    auto [end, ec] = std::from_chars(first, first + text.size(), out);
+    return ec == std::errc() && end == first + text.size();
+}
+
+bool isFingerprint(std::string_view text) {
+    if (text.size() != 16) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool isTimeText(std::string_view text) {
+    if (text.empty() || text.size() > 40) return false;
+    for (char c : text)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        std::size_t tab = line.find('\t');
+        out.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) return out;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+} // namespace
+
+std::vector<FoldLogEntry> parseFoldLog(std::string_view text) {
+    std::vector<FoldLogEntry> entries;
+    long lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        std::size_t nl = text.find('\n');
+        if (nl == std::string_view::npos)
+            throw DataError(std::string(foldLogName) + " is damaged: line " +
+                            std::to_string(lineNumber) + " is not ended");
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl + 1);
+        auto bad = [&](const char* what) {
+            return DataError(std::string(foldLogName) + " is damaged: line " +
+                             std::to_string(lineNumber) + " " + what);
+        };
+        std::vector<std::string_view> f = fields(line);
+        if (f.size() != 7) throw bad("does not hold the 7 fields of a fold");
+        FoldLogEntry e;
+        if (!parseLong(f[0], e.number) || e.number < 1) throw bad("has no fold number");
+        if (!entries.empty() && e.number <= entries.back().number)
+            throw bad("has a fold number that does not follow the one before");
+        if (!isFingerprint(f[1])) throw bad("has no fingerprint");
+        if (!isPlainFileName(f[2]) || !isPlainFileName(f[4])) throw bad("has no season file");
+        if (!parseLong(f[3], e.visitorScore) || !parseLong(f[5], e.homeScore))
+            throw bad("has no score");
+        if (!isTimeText(f[6])) throw bad("has no time");
+        e.fingerprint = f[1];
+        e.visitorFile = f[2];
+        e.homeFile = f[4];
+        e.time = f[6];
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::vector<FoldLogEntry> readFoldLog(const std::filesystem::path& dir) {
+    const std::filesystem::path path = dir / foldLogName;
+    // Opened without waiting on a FIFO; a link is followed like any data file's.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        throw DataError(std::string("Cannot read ") + foldLogName);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > maxLogBytes) {
+        ::close(fd);
+        throw DataError(std::string(foldLogName) + " is not a fold log");
+    }
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return parseFoldLog(text);
+}
+
+std::string foldLogLine(const FoldLogEntry& e) {
+    return std::to_string(e.number) + '\t' + e.fingerprint + '\t' + e.visitorFile + '\t' +
+           std::to_string(e.visitorScore) + '\t' + e.homeFile + '\t' + std::to_string(e.homeScore) +
+           '\t' + e.time + '\n';
+}
+
+std::string foldLogTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+} // namespace duv

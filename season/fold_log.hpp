@@ -1,0 +1,35 @@
+#pragma once
+// The fold log: FOLDS.LOG in the league directory, one line per game folded into the season
+// files, so that no game is folded twice by mistake. A line holds, separated by tabs: the
+// fold's number (1, 2, ...), the folded STATS.DAT's fingerprint, the visitors' season file and
+// score, the home team's season file and score, and the time of the fold (UTC, ISO 8601):
+//   3	0f1e2d3c4b5a6978	AV.SEA	24	BT.SEA	17	2026-05-01T19:04:11Z
+// A league directory without the file has folded nothing yet.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace duv {
+
+inline constexpr const char* foldLogName = "FOLDS.LOG";
+
+struct FoldLogEntry {
+    long number = 0;
+    std::string fingerprint; // statsFingerprint of the folded STATS.DAT
+    std::string visitorFile, homeFile;
+    long visitorScore = 0, homeScore = 0;
+    std::string time;
+};
+
+// The log's entries from its text. Throws DataError naming FOLDS.LOG and the line when a line
+// is not a fold entry, or the numbers do not rise.
+std::vector<FoldLogEntry> parseFoldLog(std::string_view text);
+// The log of the league directory `dir` (empty when there is none). Throws DataError.
+std::vector<FoldLogEntry> readFoldLog(const std::filesystem::path& dir);
+// One entry as its line (ended by "\n"). The file names must be plain names.
+std::string foldLogLine(const FoldLogEntry& entry);
+// The current time as the log writes it.
+std::string foldLogTime();
+
+} // namespace duv

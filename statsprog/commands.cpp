@@ -1,0 +1,154 @@
+#include "statsprog/commands.hpp"
+
+#include "common/app.hpp"
+#include "common/datareader.hpp"
+#include "common/errors.hpp"
+#include "common/files.hpp"
+#include "common/picture.hpp"
+#include "statsprog/stats_program.hpp"
+
+#include <ostream>
+
+namespace duv {
+
+void zeroSeason(SeasonStatsFile& season) {
+    season.seasonWins = season.seasonLosses = season.seasonTies = 0;
+    season.seasonPointsFor = season.seasonPointsAgainst = 0;
+    for (PlayerStatRow& row : season.seasonStats) row.fill(0);
+}
+
+void zeroSeasonFiles(const std::filesystem::path& dir, const LeagueFile& league,
+                     const std::string& leagueFileName, const std::vector<int>& teams) {
+    std::vector<FileReplacement> files;
+    for (int t : teams) {
+        const std::string& name = league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
+        const std::filesystem::path path = teamSeasonPath(dir, league, leagueFileName, t);
+        DataReader in(path, name);
+        SeasonStatsFile season = readSeasonStats(in);
+        zeroSeason(season);
+        files.push_back({path, seasonStatsText(season, name)});
+    }
+    std::string error;
+    if (writeFilesTogether(dir, files, error) != GroupWrite::written) throw FatalError(error);
+}
+
+int gamesInSeasonFiles(const std::filesystem::path& dir, const LeagueFile& league,
+                       const std::string& leagueFileName) {
+    double decisions = 0;
+    for (int t = 1; t <= league.teamCount; ++t) {
+        const std::string& name = league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
+        DataReader in(teamSeasonPath(dir, league, leagueFileName, t), name);
+        const SeasonStatsFile season = readSeasonHeader(in);
+        decisions += season.seasonWins + season.seasonLosses + season.seasonTies;
+    }
+    return static_cast<int>((decisions + 1) / 2);
+}
+
+std::string standingsText(const std::array<StandingsGroup, 2>& groups) {
+    std::size_t nameWidth = 4;
+    for (const StandingsGroup& g : groups)
+        for (const StandingsRow& r : g.rows) nameWidth = std::max(nameWidth, r.name.size());
+    auto padded = [](const std::string& text, std::size_t width) {
+        return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+    };
+    std::string text;
+    for (const StandingsGroup& g : groups) {
+        if (g.rows.empty() && g.divisionName.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += g.divisionName + '\n';
+        text += padded("Team", nameWidth) + "     W     L     T    PF    PA   Pts\n";
+        for (const StandingsRow& r : g.rows) {
+            std::string line = padded(r.name, nameWidth);
+            for (float v : {r.wins, r.losses, r.ties, r.pointsFor, r.pointsAgainst, r.points})
+                line += usingNumber("######", v);
+            text += line + '\n';
+        }
+    }
+    return text;
+}
+
+namespace {
+
+// League `number` of DUV.DAT, as the season program reads it.
+struct ChosenLeague {
+    std::string fileName;
+    LeagueFile file;
+};
+
+std::vector<std::string> leagueNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names = readLeagueDirectory(dir);
+    if (names.size() > static_cast<std::size_t>(maxStatsLeagues))
+        names.resize(static_cast<std::size_t>(maxStatsLeagues));
+    return names;
+}
+
+ChosenLeague readChosenLeague(const std::filesystem::path& dir, const std::string& fileName) {
+    return {fileName, readLeagueFile(dir, fileName, maxStatsTeams, LeagueReader::statistics)};
+}
+
+std::string leagueRange(std::size_t count) {
+    return "--league must be 1.." + std::to_string(count) + " (DUV.DAT lists " +
+           std::to_string(count) + (count == 1 ? " league)" : " leagues)");
+}
+
+} // namespace
+
+int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::ostream& out,
+            std::ostream& err) {
+    const char* program = "duvstats zero";
+    try {
+        const std::vector<std::string> names = leagueNames(dir);
+        if (options.league < 1 || static_cast<std::size_t>(options.league) > names.size())
+            return usageError(program, leagueRange(names.size()), err);
+        const ChosenLeague league =
+            readChosenLeague(dir, names[static_cast<std::size_t>(options.league - 1)]);
+        std::vector<int> teams;
+        if (options.all) {
+            for (int t = 1; t <= league.file.teamCount; ++t) teams.push_back(t);
+        } else if (int t = findTeam(league.file, options.team)) {
+            teams.push_back(t);
+        } else {
+            return usageError(program,
+                              "--team \"" + options.team + "\": no such team in league " +
+                                  std::to_string(options.league) + " (" + league.fileName +
+                                  "); its teams are " + teamList(league.file),
+                              err);
+        }
+        recoverInterruptedWrites(dir);
+        zeroSeasonFiles(dir, league.file, league.fileName, teams);
+        for (int t : teams) {
+            const LeagueTeam& team = league.file.teams[static_cast<std::size_t>(t - 1)];
+            out << "Zeroed " << team.statsFileName << " (" << team.name << ")\n";
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        err << program << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+int runStandings(const std::filesystem::path& dir, int league, std::ostream& out,
+                 std::ostream& err) {
+    const char* program = "duvstats standings";
+    try {
+        const std::vector<std::string> names = leagueNames(dir);
+        if (league < 0 || static_cast<std::size_t>(league) > names.size())
+            return usageError(program, leagueRange(names.size()), err);
+        std::string text;
+        for (std::size_t n = 1; n <= names.size(); ++n) {
+            if (league != 0 && n != static_cast<std::size_t>(league)) continue;
+            const ChosenLeague chosen = readChosenLeague(dir, names[n - 1]);
+            if (!text.empty()) text += '\n';
+            text += chosen.file.name + " (" + chosen.fileName + ")\n\n";
+            text += standingsText(computeStandings(dir, chosen.file, chosen.fileName));
+        }
+        out << text;
+        out.flush();
+        return 0;
+    } catch (const std::exception& e) {
+        err << program << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace duv

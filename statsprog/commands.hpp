@@ -1,0 +1,51 @@
+#pragma once
+// The season program from scripts: `duvstats zero` and `duvstats standings`, each the menu's
+// own operation without the screen.
+#include "common/league.hpp"
+#include "season/season_file.hpp"
+#include "season/standings.hpp"
+
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+// A season file as the menu's choice (6) leaves it: no games, every statistic 0; the team and
+// player names stay.
+void zeroSeason(SeasonStatsFile& season);
+
+// Zeroes the season files of `teams` (numbers 1..teamCount) of the league file `leagueFileName`
+// in `dir` as one group write: every file is read first, so a missing or bad one changes
+// nothing. The caller holds the league's lock. Throws DataError or FatalError naming the file.
+void zeroSeasonFiles(const std::filesystem::path& dir, const LeagueFile& league,
+                     const std::string& leagueFileName, const std::vector<int>& teams);
+
+// The games the league's season files hold: every team's wins, losses and ties, halved (each
+// game counts for two teams). Throws DataError naming a missing or bad season file.
+int gamesInSeasonFiles(const std::filesystem::path& dir, const LeagueFile& league,
+                       const std::string& leagueFileName);
+
+// The standings as text: per group the division's name, a line of column headings and a line
+// a team, in the standings screen's order and with its figures.
+std::string standingsText(const std::array<StandingsGroup, 2>& groups);
+
+struct ZeroOptions {
+    int league = 1;   // the league's number in DUV.DAT
+    std::string team; // a letter or a name; empty with `all`
+    bool all = false;
+};
+
+// `duvstats zero --team T | --all [--league N]`. Returns the exit status: 0, 1 for a data file
+// that cannot be read or written (or a league in use), 2 for a league or team that is not
+// there.
+int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::ostream& out,
+            std::ostream& err);
+
+// `duvstats standings [--league N]` (0: every league). Returns the exit status as runZero.
+int runStandings(const std::filesystem::path& dir, int league, std::ostream& out,
+                 std::ostream& err);
+
+} // namespace duv
