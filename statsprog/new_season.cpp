@@ -13,6 +13,7 @@
 #include "common/datareader.hpp"
 #include "common/files.hpp"
 #include "common/league.hpp"
+#include "common/league_lock.hpp"
 #include "season/history.hpp"
 #include "season/schedule.hpp"
 #include "season/standings.hpp"
@@ -152,6 +153,12 @@ int runNewSeason(const fs::path& dir, int leagueNumber, std::ostream& out, std::
             return 2;
         }
         const std::string& leagueFileName = leagues[static_cast<std::size_t>(leagueNumber - 1)];
+        // The whole run under the league's lock, interrupted writes finished first.
+        std::string holder;
+        const std::optional<LeagueLock> lock =
+            LeagueLock::tryAcquire(dir, "duvstats new-season", holder);
+        if (!lock) throw Failure{leagueInUseMessage(holder)};
+        if (std::string left = recoverInterruptedWrites(dir); !left.empty()) throw Failure{left};
         const LeagueSeason s = readLeagueSeason(dir, leagueFileName);
         const std::vector<ArchivedSeason> history = archivedSeasons(dir, leagueFileName);
         const fs::path historyDir = dir / historyFolderName;

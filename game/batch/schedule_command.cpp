@@ -17,13 +17,18 @@ int runSchedule(const ScheduleOptions& o, const std::filesystem::path& dir, std:
     DataCache cache;
     LeagueChoice league;
     std::vector<int> humans;
-    if (int status = startBatchRun("schedule", dir, o.seedText, seed, err, [&] {
-            league = chooseLeague(dir, cache, o.league);
-            for (const std::string& text : o.humans) {
-                const int t = league.team(text, "--human");
-                if (std::find(humans.begin(), humans.end(), t) == humans.end()) humans.push_back(t);
-            }
-        }))
+    std::optional<LeagueLock> lock; // held while the old schedule is checked and replaced
+    if (int status = startBatchRun(
+            "schedule", dir, o.seedText, seed, err,
+            [&] {
+                league = chooseLeague(dir, cache, o.league);
+                for (const std::string& text : o.humans) {
+                    const int t = league.team(text, "--human");
+                    if (std::find(humans.begin(), humans.end(), t) == humans.end())
+                        humans.push_back(t);
+                }
+            },
+            &lock))
         return status;
     std::sort(humans.begin(), humans.end());
     const int n = league.file.teamCount;

@@ -2,6 +2,7 @@
 // with the team files' names, a run stopped half way finished by the next one, and nothing
 // written when a file is bad.
 #include "common/datareader.hpp"
+#include "common/league_lock.hpp"
 #include "season/history.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
@@ -183,4 +184,17 @@ TEST(NewSeason, BadFilesAndLeaguesWriteNothing) {
         EXPECT_EQ(tree(dir.path), before);
         dir.write(c.file, good);
     }
+}
+
+TEST(NewSeason, WaitsForNoOneWhileAnotherProgramHoldsTheLeague) {
+    TempDir dir("new-season-locked");
+    playedSeason(dir);
+    std::string holder;
+    std::optional<LeagueLock> other = LeagueLock::tryAcquire(dir.path, "duv season", holder);
+    ASSERT_TRUE(other);
+    const auto before = tree(dir.path);
+    std::string out, err;
+    EXPECT_EQ(newSeason(dir, 1, &out, &err), 1);
+    EXPECT_NE(err.find("The league directory is in use by duv season"), std::string::npos) << err;
+    EXPECT_EQ(tree(dir.path), before);
 }

@@ -2,6 +2,7 @@
 // on the small fixture league.
 #include "common/app.hpp"
 #include "common/datareader.hpp"
+#include "common/league_lock.hpp"
 #include "game/batch/commands.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
@@ -122,4 +123,16 @@ TEST(LeagueSchedule, CommandLineOptions) {
         addBatchCommands(p, o);
         EXPECT_EQ(p.parse(bad).action, CommandLine::Action::usageError) << bad[1];
     }
+}
+
+TEST(LeagueSchedule, RefusedWhileAnotherProgramHoldsTheLeague) {
+    TempDir dir("schedule-locked");
+    duv::testing::writeFixtureLeague(dir);
+    std::string holder;
+    std::optional<LeagueLock> other = LeagueLock::tryAcquire(dir.path, "duv season", holder);
+    ASSERT_TRUE(other);
+    std::string out, err;
+    EXPECT_EQ(schedule(dir, ScheduleOptions{}, &out, &err), 1);
+    EXPECT_NE(err.find("The league directory is in use by duv season"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "ONE.SCH"));
 }
