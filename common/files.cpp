@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -255,23 +256,11 @@ JournalState readJournal(const fs::path& file, const LeagueWrites& writes, Journ
     if (got > maxJournalBytes) return JournalState::damaged;
     text.resize(got);
 
-    std::vector<std::string_view> lines;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        std::size_t nl = rest.find('\n');
-        if (nl == std::string_view::npos) return JournalState::damaged; // cut short
-        lines.push_back(rest.substr(0, nl));
-        rest.remove_prefix(nl + 1);
-    }
-    if (lines.size() < 3 || lines[0] != "DUV JOURNAL 1" || lines.back() != "END")
-        return JournalState::damaged;
-    if (!isDigits(lines[1]) || lines[1].size() > 9) return JournalState::damaged;
-    j.pid = std::stol(std::string(lines[1]));
-    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
-        if (!writes.groupWrite(lines[i])) return JournalState::damaged;
-        j.entries.emplace_back(lines[i]);
-    }
-    return JournalState::read;
+    return parseJournal(
+               text, [&writes](std::string_view entry) { return writes.groupWrite(entry); }, j.pid,
+               j.entries)
+               ? JournalState::read
+               : JournalState::damaged;
 }
 
 // "<base>.duvtmp<digits>" -> base; empty when the name is not one of our temporaries.
@@ -320,6 +309,29 @@ void removeStaleTemporaries(const fs::path& dir, const LeagueWrites& writes, lon
 }
 
 } // namespace
+
+bool parseJournal(std::string_view text, const std::function<bool(std::string_view)>& accepted,
+                  long& pid, std::vector<std::string>& entries) {
+    entries.clear();
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) return false; // cut short
+        lines.push_back(text.substr(0, nl));
+        text.remove_prefix(nl + 1);
+    }
+    if (lines.size() < 3 || lines[0] != "DUV JOURNAL 1" || lines.back() != "END") return false;
+    if (!isDigits(lines[1]) || lines[1].size() > 9) return false;
+    pid = std::stol(std::string(lines[1]));
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        if (!accepted(lines[i])) {
+            entries.clear();
+            return false;
+        }
+        entries.emplace_back(lines[i]);
+    }
+    return true;
+}
 
 bool isGroupWriteName(const fs::path& dir, std::string_view entry) {
     return LeagueWrites(dir).groupWrite(entry);

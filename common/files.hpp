@@ -2,6 +2,7 @@
 // File names read from data files are plain names in the league directory. These helpers
 // refuse anything else and write files whole, so no failure leaves a half-written file.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ GroupWrite writeFilesTogether(const std::filesystem::path& dir,
 // file of at most 64 KiB, is not whole or names any other file is damaged: nothing is renamed
 // or removed. Returns an empty text when all is well, else what could not be finished.
 std::string recoverInterruptedWrites(const std::filesystem::path& dir);
+
+// A journal's text as recovery reads it: "DUV JOURNAL 1", the writer's process id, one name
+// a line (each one `accepted` takes), "END", every line ended by a line feed. False for
+// anything else (a damaged journal).
+bool parseJournal(std::string_view text, const std::function<bool(std::string_view)>& accepted,
+                  long& pid, std::vector<std::string>& entries);
 
 // The journal's name in the league directory.
 inline constexpr const char* writeJournalName = "DUV.JNL";

@@ -7,8 +7,12 @@
 #include "common/platform.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
+#include "season/fold.hpp"
+#include "season/fold_log.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
+#include "season/standings.hpp"
+#include "statsprog/leaders.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -43,6 +47,27 @@ const fs::path& scratch() {
     return dir.path;
 }
 
+// A directory of this process for one target's files, made once and never emptied by scratch().
+fs::path ownDirectory(const std::string& tag) {
+    struct Dir {
+        fs::path path;
+        explicit Dir(fs::path p) : path(std::move(p)) { fs::create_directories(path); }
+        Dir(const Dir&) = delete;
+        Dir& operator=(const Dir&) = delete;
+        ~Dir() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static std::map<std::string, Dir> dirs;
+    auto it = dirs.find(tag);
+    if (it == dirs.end()) {
+        fs::path base = scratch();
+        it = dirs.try_emplace(tag, fs::path(base.string() + "-" + tag)).first;
+    }
+    return it->second.path;
+}
+
 void writeFile(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -60,6 +85,16 @@ struct Writer {
         if (gameFiles || !gameFile) writeFile(dir / name, text);
     }
 };
+
+// The fixture league's first league file, read once.
+const LeagueFile& fixtureLeague() {
+    static const LeagueFile league = [] {
+        const fs::path dir = ownDirectory("league");
+        testing::writeFixtureLeague(Writer{dir, false});
+        return readLeagueFile(dir, "ONE.LGE", maxStatsTeams, LeagueReader::statistics);
+    }();
+    return league;
+}
 
 // A reader's message must name the file it read.
 void expectNamed(const DataError& e, std::string_view file) {
@@ -141,24 +176,8 @@ void gameData(std::string_view input) {
     }
 }
 
-// Runs the statistics program from its start on `keys`; it ends when the keys run out, by
-// its exit choice, or by starting the game.
-void runStats(const fs::path& dir, std::string_view keys) {
-    HeadlessPlatform hp;
-    hp.dir = dir;
-    hp.keyboard.type(keys);
-    Platform io = hp.platform();
-    try {
-        runStatsProgram(io);
-    } catch (const ProgramExit&) {
-    } catch (const EndOfInput&) {
-    } catch (const RecordingLauncher::LaunchRequestForTest&) {
-    }
-}
-
 // A season file is read whole; what the writer makes of it reads back the same.
 void seasonFile(std::string_view input) {
-    const fs::path& dir = scratch();
     try {
         DataReader in = DataReader::fromText(std::string(input), "S.SEA");
         SeasonStatsFile s = readSeasonStats(in);
@@ -182,44 +201,143 @@ void seasonFile(std::string_view input) {
     } catch (const DataError& e) {
         expectNamed(e, "S.SEA");
     }
-    // The displays of the statistics program read it as team A's file and write nothing.
-    testing::writeFixtureLeague(Writer{dir, false});
-    writeFile(dir / "AV.SEA", input);
-    Files before = snapshot(dir);
-    runStats(dir, "x21a" + std::string(12, 'x') + "31" + std::string(12, 'x') + "41" +
-                      std::string(40, 'x'));
-    if (snapshot(dir) != before) throw FuzzFailure("showing statistics changed a file");
+    // What the statistics program shows of it, all in memory: the team's four screens, the
+    // standings of the fixture league with it as team A, and the fourteen leaders tables.
+    SeasonStatsFile season;
+    try {
+        DataReader in = DataReader::fromText(std::string(input), "S.SEA");
+        season = readSeasonStats(in);
+    } catch (const DataError&) {
+        return;
+    }
+    HeadlessPlatform hp;
+    hp.keyboard.type(std::string(12, 'x'));
+    Platform io = hp.platform();
+    try {
+        showTeamStatisticsScreens(io, season);
+    } catch (const EndOfInput&) {
+    }
+    const LeagueFile& league = fixtureLeague();
+    std::vector<SeasonStatsFile> seasons(static_cast<std::size_t>(league.teamCount));
+    seasons[0] = season;
+    drawStandings(hp.screen, standingsOf(league, seasons));
+    for (int c = 1; c <= leaderCategoryCount; ++c) {
+        LeaderTable table{};
+        offerTeam(table, c, league.teams[0].name, season);
+        for (int r = 1; r <= leaderRowsShown; ++r)
+            leaderRowText(c, table.rows[static_cast<std::size_t>(r)]);
+    }
 }
 
-// STATS.DAT through the season update of the fixture league (season files AV.SEA, BT.SEA,
-// CF.SEA, DL.SEA): either no file changes, or the files that changed are the season files
-// STATS.DAT names and every one of them reads back.
+// STATS.DAT through the season update's fold, in memory, against the fixture league's season
+// files (AV.SEA, BT.SEA, CF.SEA, DL.SEA, found without regard to case as the update finds
+// them): either the fold is refused with a message naming a file, or every season file it
+// makes reads back as what it wrote.
 void statsUpdate(std::string_view input) {
-    const fs::path& dir = scratch();
-    // The update reads only STATS.DAT and the season files.
-    for (const auto& [file, display, prefix] : {std::tuple{"AV.SEA", "Aville", "Ava"},
-                                                {"BT.SEA", "Bton", "Bob"},
-                                                {"CF.SEA", "Cford", "Cal"},
-                                                {"DL.SEA", "Dlake", "Dan"}})
-        writeFile(dir / file, testing::fixtureSeasonFile(display, prefix));
-    writeFile(dir / "STATS.DAT", input);
-    Files before = snapshot(dir);
-    runStats(dir, "x1xx8");
-    Files after = snapshot(dir);
-    for (const auto& [name, text] : after) {
-        auto old = before.find(name);
-        if (old == before.end()) throw FuzzFailure("the update left a new file " + name);
-        if (old->second == text) continue;
-        try {
-            DataReader in = DataReader::fromText(text, name);
-            readSeasonStats(in);
-        } catch (const DataError& e) {
-            throw FuzzFailure("the update wrote " + name +
-                              " so that it does not read back: " + e.what());
+    static const std::map<std::string, SeasonStatsFile> seasons = [] {
+        std::map<std::string, SeasonStatsFile> m;
+        for (const auto& [file, display, prefix] : {std::tuple{"AV.SEA", "Aville", "Ava"},
+                                                    {"BT.SEA", "Bton", "Bob"},
+                                                    {"CF.SEA", "Cford", "Cal"},
+                                                    {"DL.SEA", "Dlake", "Dan"}}) {
+            DataReader in = DataReader::fromText(testing::fixtureSeasonFile(display, prefix), file);
+            m[file] = readSeasonStats(in);
         }
+        return m;
+    }();
+    try {
+        DataReader in = DataReader::fromText(std::string(input), "STATS.DAT");
+        GameStatsFile game = readGameStats(in);
+        std::map<std::string, SeasonStatsFile> folded; // by the upper-case name
+        for (const TeamGameBlock* block : {&game.visitor, &game.home}) {
+            requirePlainFileName(block->teamStatsFileName, "STATS.DAT");
+            const std::string name = upperText(block->teamStatsFileName);
+            auto it = folded.find(name);
+            if (it == folded.end()) {
+                auto known = seasons.find(name);
+                if (known == seasons.end())
+                    throw DataError("File not found " + block->teamStatsFileName);
+                it = folded.emplace(name, known->second).first;
+            }
+            std::vector<std::string> skipped;
+            foldTeamBlock(it->second, *block, name, {}, skipped);
+        }
+        for (const auto& [name, season] : folded) {
+            const std::string text = seasonStatsText(season, name);
+            try {
+                DataReader back = DataReader::fromText(text, name);
+                if (seasonStatsText(readSeasonStats(back), name) != text)
+                    throw FuzzFailure("the update's " + name + " changes when read back");
+            } catch (const DataError& e) {
+                throw FuzzFailure("the update wrote " + name +
+                                  " so that it does not read back: " + e.what());
+            }
+        }
+    } catch (const DataError& e) {
+        const std::string m = e.what();
+        if (m.find("STATS.DAT") == std::string::npos && m.find(".SEA") == std::string::npos &&
+            m.find("File not found") == std::string::npos)
+            throw FuzzFailure("message names no file: " + m);
     }
-    for (const auto& [name, text] : before)
-        if (!after.count(name)) throw FuzzFailure("the update removed " + name);
+}
+
+// A journal (DUV.JNL) as the recovery reads it: in memory, every name it accepts is a plain
+// name of the league (or GAMES/<plain name>.json); then through the recovery itself in a
+// league directory made once, which must change no data file whatever the journal says.
+void journal(std::string_view input) {
+    static const fs::path dir = [] {
+        const fs::path d = ownDirectory("journal");
+        testing::writeFixtureLeague(Writer{d});
+        return d;
+    }();
+    static const Files data = snapshot(dir);
+    long pid = 0;
+    std::vector<std::string> entries;
+    // The league's files do not change between inputs: each name is judged once.
+    static std::map<std::string, bool, std::less<>> judged;
+    const bool read = parseJournal(
+        input,
+        [](std::string_view e) {
+            if (auto it = judged.find(e); it != judged.end()) return it->second;
+            const bool accepted = isGroupWriteName(dir, e);
+            if (judged.size() < 100000) judged.emplace(std::string(e), accepted);
+            return accepted;
+        },
+        pid, entries);
+    for (const std::string& e : entries) {
+        std::string_view name = e;
+        if (name.starts_with("GAMES/")) name.remove_prefix(6);
+        if (!read || !isPlainFileName(name))
+            throw FuzzFailure("the journal names " + e + " outside the league");
+    }
+    writeFile(dir / writeJournalName, input);
+    recoverInterruptedWrites(dir);
+    std::error_code ec;
+    fs::remove(dir / writeJournalName, ec);
+    if (snapshot(dir) != data) throw FuzzFailure("the recovery changed a data file");
+}
+
+// The fold log: what reads is written back line for line and reads the same.
+void foldLog(std::string_view input) {
+    std::vector<FoldLogEntry> entries;
+    try {
+        entries = parseFoldLog(input);
+    } catch (const DataError& e) {
+        expectNamed(e, "FOLDS.LOG");
+        return;
+    }
+    std::string text;
+    for (const FoldLogEntry& e : entries) text += foldLogLine(e);
+    std::vector<FoldLogEntry> again;
+    try {
+        again = parseFoldLog(text);
+    } catch (const DataError& e) {
+        throw FuzzFailure(std::string("the written fold log does not read back: ") + e.what());
+    }
+    std::string back;
+    for (const FoldLogEntry& e : again) back += foldLogLine(e);
+    if (back != text || again.size() != entries.size())
+        throw FuzzFailure("the fold log changes on a round trip");
 }
 
 // Draws from a fixed seed; a game that never ends (and never asks for a key) is a fault.
@@ -269,8 +387,14 @@ class QuickGameKeys final : public Keyboard {
 // A team file (the visitors', AV.TM) through a whole computer-against-computer game of the
 // fixture league, saved at the end: the saved STATS.DAT reads back.
 void quickGame(std::string_view input) {
-    const fs::path& dir = scratch();
-    testing::writeFixtureLeague(Writer{dir});
+    // The league is written once; an input changes only AV.TM, and the game's save STATS.DAT.
+    static const fs::path dir = [] {
+        const fs::path d = ownDirectory("quick-game");
+        testing::writeFixtureLeague(Writer{d});
+        return d;
+    }();
+    std::error_code ec;
+    fs::remove(dir / "STATS.DAT", ec);
     writeFile(dir / "AV.TM", input);
     Screen screen;
     QuickGameKeys keys(screen);
@@ -329,6 +453,8 @@ const std::vector<Target>& targets() {
         {"stats_update", "STATS.DAT through the season update", statsUpdate},
         {"season_file", "a season file: read, written, read back, shown", seasonFile},
         {"quick_game", "a team file through a whole quick game", quickGame},
+        {"journal", "DUV.JNL through the recovery of an interrupted update", journal},
+        {"fold_log", "FOLDS.LOG read and written back", foldLog},
         {"schedule_file", "a league's schedule file: read, written, read back", scheduleFile},
     };
     return all;

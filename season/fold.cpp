@@ -87,19 +87,13 @@ TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& gam
         DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
         u.season = readSeasonStats(in);
     }
-    foldGameResult(u.season, game, u.name);
-    say(text.updating);
-    for (int p = 1; p <= u.season.playerCount(); ++p) {
-        const std::string& name = u.season.seasonPlayerName[static_cast<std::size_t>(p)];
-        int r = findGamePlayer(game, name);
-        if (r == 0) {
-            say(name + " - not in this game, skipped");
-            u.skipped.push_back(name);
-            continue;
-        }
-        say(name);
-        foldPlayerStats(u.season, p, game, r, u.name);
+    {
+        // A result the file cannot hold is refused before the "Updating" line, as always.
+        SeasonStatsFile check = u.season;
+        foldGameResult(check, game, u.name);
     }
+    say(text.updating);
+    foldTeamBlock(u.season, game, u.name, say, u.skipped);
     return u;
 }
 
@@ -116,6 +110,25 @@ long scoreOf(float points) {
 }
 
 } // namespace
+
+void foldTeamBlock(SeasonStatsFile& season, const TeamGameBlock& game, const std::string& fileName,
+                   const std::function<void(const std::string&)>& say,
+                   std::vector<std::string>& skipped) {
+    SeasonStatsFile updated = season;
+    foldGameResult(updated, game, fileName);
+    for (int p = 1; p <= updated.playerCount(); ++p) {
+        const std::string& name = updated.seasonPlayerName[static_cast<std::size_t>(p)];
+        int r = findGamePlayer(game, name);
+        if (r == 0) {
+            if (say) say(name + " - not in this game, skipped");
+            skipped.push_back(name);
+            continue;
+        }
+        if (say) say(name);
+        foldPlayerStats(updated, p, game, r, fileName);
+    }
+    season = std::move(updated);
+}
 
 std::string gameRecordName(long foldNumber) {
     char name[40];

@@ -4,6 +4,7 @@
 // files, the fold log's new line and the game's record are then replaced as one journalled
 // group write, so a failure or a kill leaves all of them as they were or all updated.
 #include "common/files.hpp"
+#include "season/season_file.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,15 @@ struct FoldResult {
 // folded unless `again`: alreadyFolded with the earlier fold's number. `failed` changed
 // nothing; `pending` is committed and finished by the next start (message says so).
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request);
+
+// One team's half of a game folded into its season record in memory, as foldGame does it:
+// the result and points, then every season player's statistics from the game player of his
+// name (`say` gets his name, or "<name> - not in this game, skipped" and he goes into
+// `skipped`). Throws DataError naming `fileName` when a total leaves what the file holds; the
+// record is then unchanged.
+void foldTeamBlock(SeasonStatsFile& season, const TeamGameBlock& game, const std::string& fileName,
+                   const std::function<void(const std::string&)>& say,
+                   std::vector<std::string>& skipped);
 
 // The record's name in GAMES/ for fold number n: "game-0007.json".
 std::string gameRecordName(long foldNumber);

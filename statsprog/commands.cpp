@@ -4,9 +4,11 @@
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "common/league_lock.hpp"
 #include "common/picture.hpp"
 #include "statsprog/stats_program.hpp"
 
+#include <optional>
 #include <ostream>
 
 namespace duv {
@@ -93,6 +95,18 @@ std::string leagueRange(std::size_t count) {
 
 } // namespace
 
+int checkLeagueNumber(const std::filesystem::path& dir, int league, const char* program,
+                      std::ostream& err) {
+    std::vector<std::string> names;
+    try {
+        names = leagueNames(dir);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (league >= 1 && static_cast<std::size_t>(league) <= names.size()) return 0;
+    return usageError(program, leagueRange(names.size()), err);
+}
+
 int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::ostream& out,
             std::ostream& err) {
     const char* program = "duvstats zero";
@@ -114,7 +128,18 @@ int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::o
                                   "); its teams are " + teamList(league.file),
                               err);
         }
-        recoverInterruptedWrites(dir);
+        // The whole read-modify-write under the league's lock, after finishing an interrupted
+        // group write.
+        std::string holder;
+        std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir, program, holder);
+        if (!lock) {
+            err << program << ": " << leagueInUseMessage(holder) << '\n';
+            return 1;
+        }
+        if (std::string problem = recoverInterruptedWrites(dir); !problem.empty()) {
+            err << program << ": " << problem << '\n';
+            return 1;
+        }
         zeroSeasonFiles(dir, league.file, league.fileName, teams);
         for (int t : teams) {
             const LeagueTeam& team = league.file.teams[static_cast<std::size_t>(t - 1)];

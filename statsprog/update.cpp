@@ -42,6 +42,7 @@ bool updateStatistics(Platform& io, StatsProgram& sp) {
         sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
         return false;
     }
+    s.clear(); // the wait's lines gone
     s.printLine("Reading Game From Disk");
     FoldRequest request;
     try {

@@ -65,11 +65,13 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
     if (!cl.subcommand.empty())
         return duv::runBatchCommand(cl, batch, league.path, std::cout, std::cerr);
 
-    // The game plays in the league directory; files named on the command line are where the
+    // The game plays in the league directory; files named on the command line stay where the
     // user meant them.
-    if (!recordFile.empty()) recordFile = std::filesystem::absolute(recordFile).string();
-    if (!replayFile.empty()) replayFile = std::filesystem::absolute(replayFile).string();
-    duv::enterLeagueDir(league);
+    if (league.source != duv::LeagueDir::Source::currentDir) {
+        if (!recordFile.empty()) recordFile = std::filesystem::absolute(recordFile).string();
+        if (!replayFile.empty()) replayFile = std::filesystem::absolute(replayFile).string();
+        duv::enterLeagueDir(league);
+    }
 
     const std::string version = duv::versionText("duv");
     if (!replayFile.empty() && headless)

@@ -9,6 +9,7 @@
 #include "statsprog/statsprog.hpp"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <iostream>
 
 namespace {
@@ -20,6 +21,7 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                                   duv::CommandLineParser::Seed::none);
     parser.app().footer("Examples:\n"
                         "  duvstats                        the season program's menu\n"
+                        "  duvstats update                 fold STATS.DAT into the season files\n"
                         "  duvstats standings --league 1   the standings as text\n"
                         "  duvstats zero --all             zero every season file of league 1\n"
                         "  duvstats export --format json --out /tmp/league\n"
@@ -27,13 +29,14 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
 
     duv::ExportOptions exportOptions;
     std::string outDir = ".";
+    // A league number is checked against DUV.DAT's list when the command runs.
     CLI::App& exportCommand = parser.addSubcommand(
         "export", "Writes the season statistics, standings and leaders as CSV or JSON files.");
     exportCommand
         .add_option("--league", exportOptions.league,
                     "the league's number in DUV.DAT (default: every league)")
         ->type_name("N")
-        ->check(duv::wholeNumber(1, 99));
+        ->check(duv::wholeNumber(0, INT_MAX));
     std::string format = "csv";
     exportCommand.add_option("--format", format, "csv (the default) or json")
         ->type_name("FORMAT")
@@ -58,7 +61,7 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                 "menu's (6) ZERO STATS FILE does.");
     zeroCommand.add_option("--league", zero.league, "the league's number in DUV.DAT (default 1)")
         ->type_name("N")
-        ->check(duv::wholeNumber(1, 99));
+        ->check(duv::wholeNumber(0, INT_MAX));
     CLI::Option_group* teams = zeroCommand.add_option_group("which teams");
     teams
         ->add_option("--team", zero.team,
@@ -74,7 +77,7 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         .add_option("--league", standingsLeague,
                     "the league's number in DUV.DAT (default: every league)")
         ->type_name("N")
-        ->check(duv::wholeNumber(1, 99));
+        ->check(duv::wholeNumber(0, INT_MAX));
 
     int newSeasonLeague = 1;
     parser
@@ -92,6 +95,10 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         duv::findLeagueDir(cl.dir, duv::executableDir(argc > 0 ? argv[0] : nullptr));
     messages.setLeagueDir(league);
     if (cl.subcommand == "export") {
+        if (exportCommand.count("--league") > 0)
+            if (int status = duv::checkLeagueNumber(league.path, exportOptions.league,
+                                                    "duvstats export", std::cerr))
+                return status;
         exportOptions.out = outDir;
         exportOptions.format =
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
@@ -102,8 +109,13 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
     if (cl.subcommand == "update")
         return duv::runUpdateCommand(league.path, again, std::cout, std::cerr);
     if (cl.subcommand == "zero") return duv::runZero(league.path, zero, std::cout, std::cerr);
-    if (cl.subcommand == "standings")
+    if (cl.subcommand == "standings") {
+        if (standingsCommand.count("--league") > 0)
+            if (int status = duv::checkLeagueNumber(league.path, standingsLeague,
+                                                    "duvstats standings", std::cerr))
+                return status;
         return duv::runStandings(league.path, standingsLeague, std::cout, std::cerr);
+    }
     duv::enterLeagueDir(league);
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,
                                    [](duv::Platform& platform) { duv::runStatsProgram(platform); });

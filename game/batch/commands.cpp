@@ -2,6 +2,7 @@
 #include "game/batch/commands.hpp"
 
 #include "common/app.hpp"
+#include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/league.hpp"
 #include "statsprog/commands.hpp"
@@ -153,7 +154,15 @@ int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& 
         const std::string stem = std::filesystem::path(leagueFileName).stem().string();
         std::error_code ec;
         if (std::filesystem::exists(resolveDataFile(dir, stem + ".SCH"), ec)) return 0;
-        const int held = gamesInSeasonFiles(dir, league, leagueFileName);
+        int held = 0;
+        try {
+            held = gamesInSeasonFiles(dir, league, leagueFileName);
+        } catch (const DataError&) {
+            // A season file that cannot be read stops the season at its first game, with the
+            // season program's message.
+            if (!options.fresh) return 0;
+            throw;
+        }
         if (held == 0 || options.continueSeason) return 0;
         if (!options.fresh) {
             err << "duv season: the season files of " << leagueFileName << " already hold " << held

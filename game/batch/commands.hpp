@@ -86,8 +86,9 @@ int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::fil
 
 // The start of `duv season` in league file `leagueFileName` of `dir`: when the season files
 // already hold games and the league has no schedule file, the season goes on only with
-// --continue, or with --fresh after zeroing them. Returns 0 to go on, else the exit status after
-// the message on `err` (2: neither option, 1: a season file that cannot be read or zeroed).
+// --continue, or with --fresh after zeroing them (the caller holds the league's lock). Returns 0 to
+// go on, else the exit status after the message on `err` (2: neither option, 1: a season file that
+// cannot be read or zeroed).
 int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& dir,
                      const LeagueFile& league, const std::string& leagueFileName,
                      std::ostream& err);

@@ -78,8 +78,7 @@ int startBatchRun(const char* command, const std::filesystem::path& dir,
     try {
         choose();
     } catch (const BadChoice& e) {
-        err << "duv " << command << ": " << e.what() << '\n';
-        return 2;
+        return usageError(std::string("duv ") + command, e.what(), err);
     } catch (const FatalError& e) {
         err << e.what() << '\n';
         return 1;

@@ -348,7 +348,10 @@ void showPlayerDetail(Game& g, int side, int player) {
     const int sideColour = roundInt(g.colour(side));
     sc.color(sideColour, colour::black);
     sc.clear();
-    sc.print(shownName(text[0], 4) + " " + shownName(text[1]));
+    // The prefix ("No. 17") is cut only where the line would run out of room for the name.
+    const std::string name = shownName(text[1]);
+    sc.print(shownName(text[0], static_cast<std::size_t>(screenCols) - 1 - name.size()) + " " +
+             name);
     // Position n (1 or 2): its code and the rating in column n.
     const auto position = [&](int n) {
         sc.nextZone();

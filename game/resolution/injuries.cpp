@@ -64,6 +64,8 @@ void injure(Game& g, int s, int p, int proneness) {
         redrawGameScreen(g);
     } else {
         autoSubstitute(g, s);
+        // The substitute takes the hurt player's place on the diagram too.
+        drawFormation(g);
     }
     drawScoreboard(g);
 }

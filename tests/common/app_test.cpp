@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace duv;
 using Action = CommandLine::Action;
@@ -27,6 +30,8 @@ TEST(CommandLine, Options) {
         {{"--version", "--help"}, Action::version, std::nullopt},
         {{"--seed"}, Action::usageError, std::nullopt},
         {{"--seed", "-1"}, Action::usageError, std::nullopt},
+        {{"--seed", "0x10"}, Action::usageError, std::nullopt},
+        {{"--seed", "+5"}, Action::usageError, std::nullopt},
         {{"--seed", "12x"}, Action::usageError, std::nullopt},
         {{"--seed="}, Action::usageError, std::nullopt},
         {{"--seed", "18446744073709551616"}, Action::usageError, std::nullopt},
@@ -82,9 +87,60 @@ TEST(CommandLine, SubcommandsHaveTheirOwnOptionsAndHelp) {
         std::ostringstream out, err;
         EXPECT_EQ(answerCommandLine(cl, "duv", out, err), 2);
         EXPECT_EQ(err.str().rfind("duv: ", 0), 0u) << err.str();
-        EXPECT_NE(err.str().find("Usage:"), std::string::npos) << err.str();
+        // One line of message and the hint, never the whole help.
+        EXPECT_EQ(err.str().find('\n'), err.str().size() - 39) << err.str();
+        EXPECT_TRUE(err.str().ends_with("\nRun with --help for more information.\n"));
         EXPECT_TRUE(out.str().empty());
     }
+}
+
+TEST(CommandLine, AProgramWithoutDrawsOffersNoSeedAndEveryProgramADirectory) {
+    CommandLineParser parser("duvstats", "The season program.", CommandLineParser::Seed::none);
+    parser.addSubcommand("export", "Exports.");
+    EXPECT_EQ(parser.help().find("--seed"), std::string::npos);
+    EXPECT_NE(parser.help().find("--dir DIR"), std::string::npos);
+    EXPECT_EQ(parser.parse({"--seed", "3"}).action, Action::usageError);
+    CommandLine cl = parser.parse({"export", "--dir", "/tmp/league"});
+    EXPECT_EQ(cl.action, Action::run);
+    EXPECT_EQ(cl.dir, "/tmp/league");
+    EXPECT_EQ(parser.parse({"--dir", "x", "export"}).dir, "x");
+    EXPECT_EQ(parser.parse({}).dir, "");
+}
+
+TEST(WrapHelp, LongLinesBreakAtSpacesUnderTheirDescription) {
+    const std::string option =
+        "  --games N               " + std::string(40, 'a') + " " + std::string(30, 'b') + " end";
+    EXPECT_EQ(wrapHelp(option), "  --games N               " + std::string(40, 'a') + "\n" +
+                                    std::string(26, ' ') + std::string(30, 'b') + " end");
+    EXPECT_EQ(wrapHelp("short\n\nlines stay  \n"), "short\n\nlines stay\n");
+    const std::string text = std::string(50, 'x') + " " + std::string(50, 'y');
+    EXPECT_EQ(wrapHelp(text), std::string(50, 'x') + "\n" + std::string(50, 'y'));
+    // A word longer than the line is left whole.
+    EXPECT_EQ(wrapHelp(std::string(90, 'z')), std::string(90, 'z'));
+}
+
+TEST(ProgramMessages, EveryLineNamesTheProgramAndAMissingFileItsDirectory) {
+    std::ostringstream target;
+    {
+        ProgramMessages messages("duv", target);
+        std::ostream& err = target; // writes now go through the filter
+        err << "File not found GAME.DAT\n";
+        err << "duv simulate: game 3: bad\n";
+        err << "duv: --games: abc is not a whole number\n" << usageHint << '\n';
+        err << "\r[##..] 2/4 games" << std::flush;
+        messages.setLeagueDir({"/home/u/.local/share/duv", LeagueDir::Source::userDir});
+        err << "\nFile not found DUV.DAT\n";
+        err << "no line end";
+    }
+    EXPECT_EQ(target.str(),
+              "duv: File not found GAME.DAT\n"
+              "duv simulate: game 3: bad\n"
+              "duv: --games: abc is not a whole number\n"
+              "Run with --help for more information.\n"
+              "\r[##..] 2/4 games\n"
+              "duv: File not found DUV.DAT in /home/u/.local/share/duv (the user's league "
+              "directory); choose another league directory with --dir DIR or DUV_HOME\n"
+              "duv: no line end");
 }
 
 TEST(CommandLine, AnswersHelpAndVersionOnStandardOutput) {
@@ -153,6 +209,30 @@ TEST(ExecLaunch, FailureIsReportedWithStatus1) {
     std::ostringstream err2;
     EXPECT_EQ(execLaunch(LaunchRequest{"/bin/true", "/nonexistent-dir"}, err2), 1);
     EXPECT_NE(err2.str().find("/nonexistent-dir"), std::string::npos);
+}
+
+TEST(ExecLaunch, TheStartedProgramGetsTheSameLeagueDirectory) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("duv-launch-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path script = dir / "show-args";
+    std::ofstream(script) << "#!/bin/sh\necho \"$PWD $*\" > \"$PWD/args.txt\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream err;
+        execLaunch(LaunchRequest{script.string(), dir.string()}, err);
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(dir / "args.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, dir.string() + " --dir " + dir.string());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ExecutableDir, IsTheDirectoryOfTheRunningBinary) {

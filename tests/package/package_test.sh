@@ -14,8 +14,10 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; fail "cpack"; }
-deb=$(ls "$tmp"/pkg/duv_*_*.deb 2>/dev/null | head -1)
-[ -n "$deb" ] || fail "no duv_<version>_<arch>.deb in $(ls "$tmp/pkg")"
+shopt -s nullglob
+debs=("$tmp"/pkg/duv_*_*.deb)
+[ ${#debs[@]} -eq 1 ] || fail "not one duv_<version>_<arch>.deb in $tmp/pkg: $(ls -R "$tmp/pkg")"
+deb=${debs[0]}
 echo "package: $(basename "$deb")"
 dpkg -x "$deb" "$tmp/root"
 for f in usr/bin/duv usr/bin/duvstats usr/share/duv/DUV.DAT usr/share/duv/GAME.DAT \

@@ -2,12 +2,20 @@
 // and a bad season file that leaves nothing written.
 #include "statsprog/export.hpp"
 
+#include "common/errors.hpp"
+#include "common/files.hpp"
+#include "statsprog/statsprog.hpp"
+
 #include "tests/statsprog/stats_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace duv;
 using namespace duv::testing;
@@ -191,4 +199,109 @@ TEST(Export, ReadsTheLeagueFileAsTheSeasonProgramDoes) {
     const ExportFile* standings = find(files, "TEST/standings.csv");
     ASSERT_NE(standings, nullptr);
     EXPECT_EQ(standings->content, readFile(expectedDir / "standings.csv"));
+}
+
+namespace {
+
+// Every file below `dir` with its bytes; a link by what it names.
+std::map<std::string, std::string> treeOf(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string rel = std::filesystem::relative(e.path(), dir).string();
+        if (e.is_symlink())
+            files[rel] = "-> " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            files[rel] = readFile(e.path());
+        else
+            files[rel] = "<dir>";
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(Export, NeverWritesThroughALinkPlantedInTheOutputDirectory) {
+    ExportFixture f;
+    TempDir shared("export-shared"), victim("export-victim");
+    victim.write("precious.txt", "precious");
+    std::filesystem::create_directories(shared.path / "TEST");
+    std::filesystem::create_symlink(victim.path / "precious.txt",
+                                    shared.path / "TEST" / "standings.csv");
+    // The league's directory itself a link elsewhere.
+    std::filesystem::create_symlink(victim.path, shared.path / "TWO");
+    ExportOptions o;
+    o.out = shared.path;
+    std::ostringstream out, err;
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+    EXPECT_EQ(victim.read("precious.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(shared.path / "TEST" / "standings.csv"));
+    EXPECT_EQ(readFile(shared.path / "TEST" / "standings.csv"),
+              readFile(expectedDir / "standings.csv"));
+    EXPECT_EQ(treeOf(victim.path).size(), 1u);
+}
+
+TEST(Export, AFailureLeavesThePreviousExportUntouched) {
+    ExportFixture f;
+    ExportOptions o;
+    o.out = f.dir.path / "out";
+    std::ostringstream out, err;
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+    // A read-only file of the previous export does not stop the next one: the directory is
+    // replaced whole.
+    std::filesystem::permissions(o.out / "TEST" / "standings.csv",
+                                 std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(o.out / "OTHER");
+    std::ofstream(o.out / "OTHER" / "kept.csv") << "old";
+    f.writeSeason(3, SeasonSpec{"Team Three", 5, 0, 0, 99, 1, {{"Idle", {}}}});
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+    const auto previous = treeOf(o.out);
+    EXPECT_NE(previous.at("TEST/standings.csv").find("Team Three,5,0,0,99,1,10"),
+              std::string::npos);
+
+    // A write that fails part way (the second file cannot be made: the name is taken) leaves
+    // every directory of the previous export as it was, and nothing beside them.
+    for (const std::vector<ExportFile>& files :
+         {std::vector<ExportFile>{{"TEST/a.csv", "a"}, {"TEST/a.csv", "again"}},
+          std::vector<ExportFile>{
+              {"OTHER/x.csv", "x"}, {"TEST/b.csv", "b"}, {"TEST/b.csv", "b"}}}) {
+        EXPECT_THROW(writeExport(o.out, files), FatalError);
+        EXPECT_TRUE(treeOf(o.out) == previous);
+    }
+}
+
+TEST(Export, FinishesAnUpdateKilledBetweenItsRenamesFirst) {
+    ExportFixture f;
+    f.dir.write("STATS.DAT",
+                statsDatText({"S1.SEA", "W", 21, 14, {}}, {"S2.SEA", "L", 14, 21, {}}));
+    // The season update in a child, killed right after its first rename (steps: three new files,
+    // the journal, then the renames).
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        setWriteStepHookForTests([](int step) {
+            if (step == 5) ::raise(SIGKILL);
+        });
+        HeadlessPlatform hp;
+        hp.dir = f.dir.path;
+        hp.keyboard.type("x18");
+        Platform io = hp.platform();
+        try {
+            runStatsProgram(io);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(f.dir.path / "DUV.JNL"));
+
+    ExportOptions o;
+    o.out = f.dir.path / "out";
+    std::ostringstream out, err;
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(f.dir.path / "DUV.JNL"));
+    // Both teams hold the game: the standings balance.
+    const std::string standings = readFile(o.out / "TEST" / "standings.csv");
+    EXPECT_NE(standings.find("Team One,3,1,0,66,44"), std::string::npos) << standings;
+    EXPECT_NE(standings.find("Team Two,1,2,1,54,62"), std::string::npos) << standings;
 }

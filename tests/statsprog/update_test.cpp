@@ -400,3 +400,54 @@ TEST_F(UpdateTest, AReadOnlyOrLinkedSeasonFileKeepsTheUsersIntent) {
     EXPECT_NE(dir.read("S2.SEA"), smallSeason("H", 5).text());
     EXPECT_FALSE(std::filesystem::exists(dir.path / "DUV.JNL"));
 }
+
+namespace {
+
+// The keys of an update that finds the league held: the screen is kept at the first key, and
+// the key is Esc, or any other key once the holder has let go.
+struct HeldLeagueKeys final : Keyboard {
+    const Screen* screen = nullptr;
+    std::optional<LeagueLock>* held = nullptr;
+    bool giveUp = false;
+    std::vector<std::string> shown; // rows 22 and 24 at the first key
+    int getKey() override {
+        if (shown.empty()) {
+            shown = {screen->rowTrimmed(22), screen->rowTrimmed(24)};
+            if (giveUp) return key::escape;
+            held->reset();
+        }
+        return ' ';
+    }
+};
+
+TEST_F(UpdateTest, WaitsWhileAnotherProgramHoldsTheLeague) {
+    writeSeason(1, smallSeason("V", 2));
+    writeSeason(2, smallSeason("H", 5));
+    dir.write("STATS.DAT", goodStatsDat());
+    for (bool giveUp : {true, false}) {
+        SCOPED_TRACE(giveUp ? "Esc" : "a key after the holder let go");
+        std::string holder;
+        std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir.path, "the test", holder);
+        ASSERT_TRUE(lock) << holder;
+        HeldLeagueKeys k;
+        k.screen = &hp.screen;
+        k.held = &lock;
+        k.giveUp = giveUp;
+        Platform p{hp.screen, k, hp.seeded, hp.speaker, hp.printer, hp.launcher, dir.path};
+        sp.gameUpdatedFlag = 1;
+        EXPECT_EQ(updateStatistics(p, sp), !giveUp);
+        ASSERT_EQ(k.shown.size(), 2u);
+        EXPECT_EQ(k.shown[0], "The league directory is in use by the test (process " +
+                                  std::to_string(::getpid()) + ") - waiting");
+        EXPECT_EQ(k.shown[1], "Any key to try again, Esc to give up");
+        if (giveUp) {
+            EXPECT_EQ(sp.gameUpdatedFlag, 0) << "it may be tried again";
+            EXPECT_EQ(dir.read("S1.SEA"), smallSeason("V", 2).text());
+        } else {
+            EXPECT_NE(dir.read("S1.SEA"), smallSeason("V", 2).text());
+            EXPECT_EQ(row(1), "Reading Game From Disk");
+        }
+    }
+}
+
+} // namespace

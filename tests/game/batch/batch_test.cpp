@@ -10,7 +10,9 @@
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -165,20 +167,56 @@ TEST(BatchSimulate, OutputIsTheSameForAnyNumberOfThreads) {
     o.games = 40;
     o.json = true;
     o.summary = true;
+    o.list = true;
     o.check = true; // and every box score holds
     std::string one, two, err;
     ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
     o.jobs = 2;
     ASSERT_EQ(simulate(dir.path, o, two, err), 0) << err;
     EXPECT_EQ(one, two);
-    // 40 JSON lines (every pairing of the league in turn), then the table.
+    // JSON Lines from the first line to the last: 40 games (every pairing of the league in
+    // turn), then the summary.
     std::istringstream lines(one);
     std::string line;
-    int json = 0;
-    while (std::getline(lines, line) && line.starts_with("{")) ++json;
-    EXPECT_EQ(json, 40);
-    EXPECT_NE(one.find("\"passAttempts\":"), std::string::npos);
-    EXPECT_NE(one.find("Completion %"), std::string::npos);
+    std::vector<nlohmann::json> objects;
+    while (std::getline(lines, line)) {
+        ASSERT_TRUE(nlohmann::json::accept(line)) << line.substr(0, 80);
+        objects.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(objects.size(), 41u);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]["schemaVersion"], 1);
+        EXPECT_EQ(objects[i]["type"], i < 40 ? "game" : "summary") << i;
+    }
+    EXPECT_EQ(objects[0]["visitors"]["players"][0]["stats"].size(), 60u);
+    EXPECT_EQ(objects[40]["games"], 40);
+    EXPECT_EQ(objects[40]["perTeamAndGame"]["all"].size(), 20u);
+    EXPECT_TRUE(objects[40]["perTeamAndGame"]["all"].contains("completionPct"));
+}
+
+TEST(BatchSimulate, SummaryAlonePrintsTheTableOnlyAndListAddsTheGames) {
+    TempDir dir("summary");
+    duv::testing::writeFixtureLeague(dir);
+    SimulateOptions o;
+    o.seedText = "3";
+    o.games = 4;
+    std::string games, err;
+    ASSERT_EQ(simulate(dir.path, o, games, err), 0) << err;
+    o.summary = true;
+    std::string table;
+    ASSERT_EQ(simulate(dir.path, o, table, err), 0) << err;
+    EXPECT_EQ(table.rfind("Per team and game", 0), 0u) << table;
+    o.list = true;
+    std::string both;
+    ASSERT_EQ(simulate(dir.path, o, both, err), 0) << err;
+    EXPECT_EQ(both, games + table);
+    // JSON: the summary alone is one line.
+    o.list = false;
+    o.json = true;
+    std::string json;
+    ASSERT_EQ(simulate(dir.path, o, json, err), 0) << err;
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 1) << json;
+    EXPECT_EQ(nlohmann::json::parse(json)["type"], "summary");
 }
 
 // The flags counted against each team are the penalties of the game: with the sound on, every
@@ -214,7 +252,6 @@ TEST(BatchSimulate, PenaltiesCountTheFlagsThrownInTheGame) {
         o.visitors = "A";
         o.home = "B";
         o.json = true;
-        o.summary = true;
         std::string out, err;
         ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
         EXPECT_NE(out.find("\"score\":" + std::to_string(r.visitors.score) +
@@ -229,6 +266,9 @@ TEST(BatchSimulate, PenaltiesCountTheFlagsThrownInTheGame) {
             << std::setw(10) << double(r.visitors.penalties) << std::setw(10)
             << double(r.home.penalties) << std::setw(10)
             << (r.visitors.penalties + r.home.penalties) / 2.0 << '\n';
+        o.json = false;
+        o.summary = true;
+        ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
         EXPECT_NE(out.find(row.str()), std::string::npos) << out;
     }
 }
@@ -255,6 +295,22 @@ TEST(BatchSimulate, PrintsOneLinePerGameAndPlaysEveryPairingInTurn) {
                                                "Cford at Bton", "Aville at Bton"}));
 }
 
+TEST(BatchSimulate, AFailedSaveIsOneMessageWithoutTheScreensPrompt) {
+    TempDir dir("save-fails");
+    duv::testing::writeFixtureLeague(dir);
+    dir.write("STATS.DAT", "old");
+    std::filesystem::permissions(dir.path / "STATS.DAT", std::filesystem::perms::owner_read);
+    SimulateOptions o;
+    o.seedText = "1";
+    o.save = true;
+    std::string out, err;
+    EXPECT_EQ(simulate(dir.path, o, out, err), 1);
+    EXPECT_NE(err.find("STATS.DAT"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Any Key"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(dir.read("STATS.DAT"), "old");
+}
+
 TEST(BatchSimulate, BadChoicesAndFilesAreReported) {
     TempDir dir("bad");
     duv::testing::writeFixtureLeague(dir);
@@ -267,7 +323,7 @@ TEST(BatchSimulate, BadChoicesAndFilesAreReported) {
     } cases[] = {
         {"letter beyond the league", "D", "", 1, 2, "--visitors \"D\": no such team in league 1"},
         {"unknown name", "", "Zville", 1, 2, "--home \"Zville\": no such team"},
-        {"league not listed", "", "", 3, 2, "--league 3: DUV.DAT lists 2 leagues"},
+        {"league not listed", "", "", 3, 2, "--league must be 1..2 (DUV.DAT lists 2 leagues)"},
         {"name either case", "aville anchors", "BTON", 1, 0, ""},
     };
     for (const Case& c : cases) {
@@ -300,15 +356,26 @@ TEST(BatchSimulate, BadChoicesAndFilesAreReported) {
     EXPECT_EQ(err, "File not found DUV.DAT\n");
 }
 
-TEST(BatchCommandLine, BadOptionsGiveTheMessageTheUsageAndStatus2) {
+TEST(BatchCommandLine, BadOptionsGiveOneLineTheHintAndStatus2) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"simulate", "--bogus"}, "--bogus"},          {{"simulate", "--games", "0"}, "--games"},
-        {{"simulate", "--games", "many"}, "--games"},  {{"simulate", "--jobs", "0"}, "--jobs"},
-        {{"simulate", "--league", "10"}, "--league"},  {{"season", "--rounds", "x"}, "--rounds"},
-        {{"season", "--visitors", "A"}, "--visitors"}, {{"simulate", "--visitors"}, "--visitors"},
+        {{"simulate", "--bogus"}, "The following argument was not expected: --bogus"},
+        {{"simulate", "one", "two", "three"},
+         "The following arguments were not expected: one two three"},
+        {{"simulate", "--games", "0"}, "--games must be 1..1000000000"},
+        {{"simulate", "--games", "abc"}, "--games: abc is not a whole number"},
+        {{"simulate", "--games", "0x10"}, "--games: 0x10 is not a whole number"},
+        {{"simulate", "--games", "1e3"}, "--games: 1e3 is not a whole number"},
+        {{"simulate", "--games", "99999999999999999999"}, "--games must be 1..1000000000"},
+        {{"simulate", "--jobs", "0"}, "--jobs must be 1..256"},
+        {{"simulate", "--league", "10"}, "--league must be 1..9"},
+        {{"simulate", "--seed", "-3"}, "--seed: -3 is not a whole number"},
+        {{"season", "--rounds", "x"}, "--rounds: x is not a whole number"},
+        {{"season", "--fresh", "--continue"}, "--continue excludes --fresh"},
+        {{"season", "--visitors", "A"}, "The following arguments were not expected: --visitors A"},
+        {{"simulate", "--visitors"}, "--visitors needs a value: T"},
     };
     for (const Case& c : cases) {
         CommandLineParser parser("duv", "");
@@ -316,9 +383,10 @@ TEST(BatchCommandLine, BadOptionsGiveTheMessageTheUsageAndStatus2) {
         addBatchCommands(parser, options);
         CommandLine cl = parser.parse(c.args);
         std::ostringstream out, err;
-        EXPECT_EQ(answerCommandLine(cl, "duv", out, err), 2) << c.args[1];
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find("Usage: duv " + c.args[0]), std::string::npos) << err.str();
+        EXPECT_EQ(answerCommandLine(cl, "duv", out, err), 2) << c.message;
+        EXPECT_EQ(err.str(),
+                  std::string("duv: ") + c.message + "\nRun with --help for more information.\n");
+        EXPECT_TRUE(out.str().empty());
     }
     // A bad seed is found when the command runs.
     SimulateOptions o;
@@ -326,6 +394,26 @@ TEST(BatchCommandLine, BadOptionsGiveTheMessageTheUsageAndStatus2) {
     std::ostringstream out, err;
     EXPECT_EQ(runSimulate(o, ".", out, err), 2);
     EXPECT_EQ(err.str(), "duv simulate: --seed needs a whole number, not '-3'\n");
+}
+
+TEST(BatchCommandLine, EveryLineOfHelpFitsEightyColumns) {
+    CommandLineParser parser("duv", "The game.");
+    BatchOptions options;
+    addBatchCommands(parser, options);
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"simulate", "--help"}, {"season", "--help"}}) {
+        CommandLine cl = parser.parse(args);
+        ASSERT_EQ(cl.action, CommandLine::Action::help);
+        std::istringstream lines(cl.helpText);
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            EXPECT_LE(line.size(), 80u) << line;
+            ++count;
+        }
+        EXPECT_GT(count, 5);
+        EXPECT_NE(cl.helpText.find("Examples:"), std::string::npos) << args[0];
+    }
 }
 
 TEST(BatchSeason, FoldsEveryGameOnceIntoBothTeamsSeasonFiles) {

@@ -315,6 +315,21 @@ TEST_F(LineupScreen, HomeViewPromptAndAPlayerWithoutExtras) {
     EXPECT_EQ(l.shot(3, 2), "REMARK 29");
 }
 
+TEST_F(LineupScreen, ThePrefixIsCutOnlyWhereTheLineRunsOut) {
+    // A prefix longer than four characters is shown whole ("No. 17", not "No. "); one that
+    // would push the name past the line is cut where the name still fits.
+    g.home.lineup[7] = 29;
+    g.home.playerText[29][0] = "No. 17";
+    l.keys("V7\r Q");
+    homeLineupScreen(g);
+    EXPECT_EQ(l.shot(3, 1).substr(0, 11), "No. 17 H29 ");
+    g.home.playerText[29][0] = std::string(90, 'x');
+    l.keys("V7\r Q");
+    homeLineupScreen(g);
+    const std::size_t detail = l.kb.shots.size() - 2;
+    EXPECT_EQ(l.shot(detail, 1), std::string(76, 'x') + " H29");
+}
+
 TEST_F(LineupScreen, TooManyImportsKeepTheCoachOnTheScreen) {
     for (int p : {1, 2, 3, 28}) v.ratings[p][37] = 1; // three dressed imports, quota 2
     // Q: refused; the coach swaps slot 1 with slot 28, another import: still refused; then

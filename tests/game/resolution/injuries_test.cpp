@@ -1,5 +1,6 @@
 // Injuries after a play: the draws, proneness, games out, the message, rating column 0, the
 // replacement, and the injury report that lists them.
+#include "game/calling/calling.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/stats/stats_output.hpp"
 #include "tests/game/kicking/kick_game.hpp"
@@ -176,10 +177,19 @@ TEST(InjuryCheck, TheComputerReplacesTheInjuredPlayerAHumanCoachGoesToHisScreen)
             t.g.side(s).playerText[25][2] = "WB";
             t.proneness(s, 4) = 2;
         }
+        t.g.visitor.playerText[4][1] = "HURTMAN";
+        t.g.visitor.playerText[25][1] = "SUBSTITUTE";
+        drawFormation(t.g); // the diagram of the play that was run
         t.draws({hurtDraw, offence, pickDraw(4, 12), 0.0f, 0.5f});
         const bool computerVisitors = computerRole != 2;
         if (!computerVisitors) t.keys("xQS4\r25\rQ");
         injuryCheck(t.g);
+        // Whoever made the substitution, the diagram (above the message lines) shows the
+        // substitute, not the hurt player.
+        std::string screen;
+        for (int r = 1; r <= 22; ++r) screen += t.g.io.screen.rowTrimmed(r) + "\n";
+        EXPECT_EQ(screen.find("HURTMAN"), std::string::npos) << computerRole << "\n" << screen;
+        EXPECT_NE(screen.find("SUBSTITUTE"), std::string::npos) << computerRole << "\n" << screen;
         EXPECT_EQ(t.kb.remaining(), 0u) << computerRole;
         EXPECT_EQ(t.g.visitor.lineup[4], 25) << computerRole;
         EXPECT_EQ(t.g.visitor.lineup[25], 4) << computerRole;

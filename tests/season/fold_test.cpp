@@ -1,0 +1,183 @@
+// The fold core: both season files, the fold log and the game's record as one write; a game
+// the log holds is folded again only when asked.
+#include "season/fingerprint.hpp"
+#include "season/fold.hpp"
+#include "season/fold_log.hpp"
+#include "tests/statsprog/stats_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using namespace duv;
+using namespace duv::testing;
+namespace st = duv::stat;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The league directory's files (GAMES/ files as GAMES/<name>).
+Files filesOf(const fs::path& dir) {
+    Files files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = readFile(e.path());
+    return files;
+}
+
+struct FoldTest : ::testing::Test, StatsFixture {
+    std::string game = statsDatText({"S1.SEA", "W", 21, 14, {{"Pat", {{st::tackles, 2}}}}},
+                                    {"S2.SEA", "L", 14, 21, {{"Lee", {{st::sacks, 1}}}}});
+    void SetUp() override {
+        writeLeague(2, 1);
+        writeSeason(1, {"V", 0, 0, 0, 0, 0, {{"Pat", {}}, {"Gone", {}}}});
+        writeSeason(2, {"H", 0, 0, 0, 0, 0, {{"Lee", {}}}});
+        dir.write("STATS.DAT", game);
+    }
+    FoldResult fold(bool again = false, std::string record = {}) {
+        FoldRequest r;
+        r.game = readGameToFold(dir.path);
+        if (!record.empty()) r.game.recordText = record;
+        r.again = again;
+        return foldGame(dir.path, r);
+    }
+};
+
+TEST_F(FoldTest, FoldsOnceAndLogsTheGame) {
+    FoldResult r = fold(false, "{\"record\": 1}");
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.foldNumber, 1);
+    EXPECT_EQ(r.skipped, std::vector<std::string>{"S1.SEA: Gone"});
+    EXPECT_EQ(
+        dir.read("S1.SEA"),
+        (SeasonSpec{"V", 1, 0, 0, 21, 14, {{"Pat", {{st::tackles, 2}}}, {"Gone", {}}}}.text()));
+    std::vector<FoldLogEntry> log = readFoldLog(dir.path);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].number, 1);
+    EXPECT_EQ(log[0].fingerprint, statsFingerprint(game));
+    EXPECT_EQ(log[0].visitorFile, "S1.SEA");
+    EXPECT_EQ(log[0].visitorScore, 21);
+    EXPECT_EQ(log[0].homeFile, "S2.SEA");
+    EXPECT_EQ(log[0].homeScore, 14);
+    EXPECT_EQ(dir.read("GAMES/game-0001.json"), "{\"record\": 1}");
+
+    // The same STATS.DAT again: refused with the earlier fold's number, nothing written.
+    const Files before = filesOf(dir.path);
+    r = fold();
+    EXPECT_EQ(r.status, FoldResult::Status::alreadyFolded);
+    EXPECT_EQ(r.foldNumber, 1);
+    EXPECT_TRUE(filesOf(dir.path) == before);
+
+    // Asked for: a second fold, without a record (none given).
+    r = fold(true);
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.foldNumber, 2);
+    EXPECT_EQ(readFoldLog(dir.path).size(), 2u);
+    EXPECT_FALSE(fs::exists(dir.path / "GAMES" / "game-0002.json"));
+    EXPECT_EQ(dir.read("S2.SEA"),
+              (SeasonSpec{"H", 0, 2, 0, 28, 42, {{"Lee", {{st::sacks, 2}}}}}.text()));
+}
+
+TEST_F(FoldTest, TheRecordIsTheGamesOnlyWhenItsFingerprintMatches) {
+    const std::string fp = statsFingerprint(game);
+    struct Case {
+        std::string json;
+        bool taken;
+    } cases[] = {
+        {"{\"statsFingerprint\": \"" + fp + "\", \"x\": 1}", true},
+        {"{\"statsFingerprint\": \"0000000000000000\"}", false},
+        {"{\"x\": 1}", false},
+        {"{\"statsFingerprint\": 7}", false},
+        {"{\"statsFingerprint\": \"" + fp + "\"", false}, // cut short
+        {"[\"" + fp + "\"]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        dir.write("STATS.JSON", c.json);
+        GameToFold g = readGameToFold(dir.path);
+        EXPECT_EQ(g.statsText, game);
+        EXPECT_EQ(g.recordText, c.taken ? c.json : "");
+    }
+    fs::remove(dir.path / "STATS.JSON");
+    EXPECT_EQ(readGameToFold(dir.path).recordText, "");
+    fs::remove(dir.path / "STATS.DAT");
+    EXPECT_THROW(readGameToFold(dir.path), DataError);
+}
+
+TEST_F(FoldTest, ExtraWritesGoInTheSameWrite) {
+    FoldRequest r;
+    r.game = readGameToFold(dir.path);
+    r.extraWrites.push_back({dir.path / "TEST.SCH", "schedule"});
+    ASSERT_EQ(foldGame(dir.path, r).status, FoldResult::Status::folded);
+    EXPECT_EQ(dir.read("TEST.SCH"), "schedule");
+
+    // One that the journal may not name fails the whole fold.
+    const Files before = filesOf(dir.path);
+    r.again = true;
+    r.extraWrites = {{dir.path / "GAME.DAT", "x"}};
+    FoldResult result = foldGame(dir.path, r);
+    EXPECT_EQ(result.status, FoldResult::Status::failed);
+    EXPECT_NE(result.message.find("GAME.DAT"), std::string::npos) << result.message;
+    EXPECT_TRUE(filesOf(dir.path) == before);
+}
+
+TEST_F(FoldTest, RefusesWhatItCannotFoldSafely) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* message;
+    } cases[] = {
+        {"a damaged fold log", [&] { dir.write("FOLDS.LOG", "1\tnot a fold\n"); },
+         "FOLDS.LOG is damaged: line 1"},
+        {"a season file of no team of the league",
+         [&] {
+             writeSeason(3, {"X", 0, 0, 0, 0, 0, {}});
+             dir.write("STATS.DAT",
+                       statsDatText({"S3.SEA", "W", 1, 0, {}}, {"S2.SEA", "L", 0, 1, {}}));
+         },
+         "S3.SEA in STATS.DAT is not the season file of a team of the leagues in DUV.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fs::remove(dir.path / "FOLDS.LOG");
+        c.prepare();
+        const Files before = filesOf(dir.path);
+        FoldResult r = fold();
+        EXPECT_EQ(r.status, FoldResult::Status::failed);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        EXPECT_TRUE(filesOf(dir.path) == before);
+    }
+}
+
+TEST(FoldLog, ReadsItsLinesAndRefusesAnythingElse) {
+    const std::string good = "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\t2026-01-02T03:04:05Z\n"
+                             "3\tfedcba9876543210\tB.SEA\t0\tA.SEA\t0\tT\n";
+    std::vector<FoldLogEntry> log = parseFoldLog(good);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].number, 3);
+    EXPECT_EQ(foldLogLine(log[0]) + foldLogLine(log[1]), good);
+    EXPECT_TRUE(parseFoldLog("").empty());
+    for (const char* bad : {
+             "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT", // not ended
+             "1\t0123456789ABCDEF\tA.SEA\t7\tB.SEA\t3\tT\n",
+             "0\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT\n",
+             "1\t0123456789abcdef\t../A.SEA\t7\tB.SEA\t3\tT\n",
+             "1\t0123456789abcdef\tA.SEA\tseven\tB.SEA\t3\tT\n",
+             "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\n",
+             "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT\textra\n",
+             "2\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT\n"
+             "2\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT\n", // numbers must rise
+         }) {
+        EXPECT_THROW(parseFoldLog(bad), DataError) << bad;
+    }
+    EXPECT_EQ(gameRecordName(7), "game-0007.json");
+    EXPECT_EQ(gameRecordName(12345), "game-12345.json");
+}
+
+} // namespace
