@@ -400,6 +400,7 @@ std::string scheduleJson(const LeagueData& d, const Schedule& s) {
     Json humans = Json::array();
     for (int t : s.humans) humans.push_back(utf8(s.teams[static_cast<std::size_t>(t - 1)]));
     Json j;
+    j["schemaVersion"] = exportSchemaVersion;
     j["league"] = utf8(d.league.name);
     j["gamesPerTeam"] = s.gamesPerTeam;
     j["humanCoached"] = std::move(humans);
@@ -424,6 +425,7 @@ std::string championsJson(const LeagueData& d) {
         rows.push_back(std::move(row));
     }
     Json j;
+    j["schemaVersion"] = exportSchemaVersion;
     j["league"] = utf8(d.league.name);
     j["champions"] = std::move(rows);
     return jsonText(j);
@@ -456,6 +458,7 @@ std::string careerJson(const LeagueData& d) {
         players.push_back(std::move(p));
     }
     Json j;
+    j["schemaVersion"] = exportSchemaVersion;
     j["league"] = utf8(d.league.name);
     j["players"] = std::move(players);
     return jsonText(j);

@@ -116,7 +116,8 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     CLI::App& season = parser.addSubcommand(
         "season", "Plays the league's schedule without the terminal (every team hosts every "
                   "other team once), folds each game into both teams' season files as the "
-                  "season program does, and prints the standings.");
+                  "season program does, and prints the standings. A league with a schedule file "
+                  "(duv schedule) plays its unplayed games week by week instead.");
     season.add_option("--rounds", sea.rounds, "play the schedule N times (default 1)")
         ->type_name("N")
         ->check(wholeNumber(1, 1000));
