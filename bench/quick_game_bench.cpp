@@ -1,6 +1,8 @@
 // How fast quick games and seasons run headless on the default league (Release builds):
 //  - quickGame_dataLoaded: one quick game, title to post-game menu, with the data files already
 //    read (as `duv simulate` plays every game after its first);
+//  - quickGame_withRecord: the same keeping the game's log and building its record's text, as
+//    `duv simulate --records` does for every game (the file's write left out);
 //  - quickGame_fromTitle: the same with every data file read and parsed again;
 //  - season_withFolds: the default league's schedule with each game saved and folded into the
 //    season files, as `duv season` does (on a fresh copy of the league each time), in
@@ -18,9 +20,10 @@
 namespace {
 
 // Game `seed` of a run: a quick game in league 1 between two teams that change with the seed.
-duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed) {
+duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed, bool record = false) {
     return duv::playQuickGame(DUV_DATA_DIR, cache,
-                              {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+                              {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed, false,
+                              record);
 }
 
 void quickGameDataLoaded(benchmark::State& state) {
@@ -34,6 +37,18 @@ void quickGameDataLoaded(benchmark::State& state) {
     }
 }
 BENCHMARK(quickGameDataLoaded)->Name("quickGame_dataLoaded")->Unit(benchmark::kMicrosecond);
+
+void quickGameWithRecord(benchmark::State& state) {
+    duv::DataCache cache;
+    std::uint64_t seed = 1;
+    duv::playQuickGame(DUV_DATA_DIR, cache, {1, 1, 2, false}, seed); // reads the files
+    for (auto _ : state) {
+        duv::QuickGameResult r = playGame(cache, seed, true);
+        ++seed;
+        benchmark::DoNotOptimize(r.record.size());
+    }
+}
+BENCHMARK(quickGameWithRecord)->Name("quickGame_withRecord")->Unit(benchmark::kMicrosecond);
 
 void quickGameFromTitle(benchmark::State& state) {
     std::uint64_t seed = 1;

@@ -371,6 +371,28 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
     return true;
 }
 
+bool prepareFileWrite(const fs::path& path, std::string_view content, PendingWrite& pending,
+                      std::string& error) {
+    pending.target = writeTarget(path);
+    pending.temporary = temporaryPath(pending.target, ::getpid());
+    pending.shown = shownName(path);
+    return writeTemporary(pending.shown, pending.target, pending.temporary, content, error);
+}
+
+bool commitFileWrite(const PendingWrite& pending, std::string& error) {
+    if (::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+        ::unlink(pending.temporary.c_str());
+        error = "Cannot replace " + pending.shown;
+        return false;
+    }
+    syncDirectory(pending.target.parent_path());
+    return true;
+}
+
+void discardFileWrite(const PendingWrite& pending) {
+    ::unlink(pending.temporary.c_str());
+}
+
 GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& files,
                               std::string& error) {
     struct Item {

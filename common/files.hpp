@@ -36,6 +36,20 @@ std::filesystem::path writeTarget(const std::filesystem::path& path);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string& error);
 
+// A write held back: the new contents lie beside the target in a temporary file until
+// commitFileWrite puts them into place (or discardFileWrite removes them).
+struct PendingWrite {
+    std::filesystem::path target, temporary;
+    std::string shown; // the name messages use
+};
+// The first half of writeFileAtomically: the same checks and the same temporary file, no
+// rename. Returns false and sets `error` as it does.
+bool prepareFileWrite(const std::filesystem::path& path, std::string_view content,
+                      PendingWrite& pending, std::string& error);
+// The second half: the rename. False with `error` set when it fails (the temporary is removed).
+bool commitFileWrite(const PendingWrite& pending, std::string& error);
+void discardFileWrite(const PendingWrite& pending);
+
 // One file of a group write.
 struct FileReplacement {
     std::filesystem::path path;

@@ -13,10 +13,23 @@ void ScriptedKeyboard::type(std::string_view keys) {
 }
 
 int ScriptedKeyboard::getKey() {
+    while (!keys_.empty() && keys_.front() == key::none) keys_.pop_front();
     if (keys_.empty()) throw EndOfInput{};
     int k = keys_.front();
     keys_.pop_front();
     ++taken_;
+    return k;
+}
+
+int ScriptedKeyboard::waitKey(int milliseconds) {
+    waits.push_back(milliseconds);
+    if (keys_.empty()) {
+        if (milliseconds < 0) throw EndOfInput{}; // no key will ever come
+        return key::none;
+    }
+    int k = keys_.front();
+    keys_.pop_front();
+    if (k != key::none) ++taken_;
     return k;
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace duv {
 
@@ -12,6 +13,10 @@ namespace key {
 constexpr int enter = 13;
 constexpr int backspace = 8;
 constexpr int escape = 27;
+// Only from waitKey (a replay's watcher): the right arrow, and no key before the time was up.
+// Neither is a byte, so neither can reach the game or a recording.
+constexpr int right = 0x14D;
+constexpr int none = -1;
 } // namespace key
 
 class Keyboard {
@@ -21,6 +26,10 @@ class Keyboard {
     virtual int getKey() = 0;
     // Line entry shows the text cursor while it waits; menus do not.
     virtual void showCursor(bool /*visible*/) {}
+    // Waits at most `milliseconds` for a key (below 0: as long as it takes): the key
+    // (key::right too), or key::none when the time ran out. A keyboard that cannot time a
+    // wait has no key at once, or waits as getKey does when there is no limit.
+    virtual int waitKey(int milliseconds) { return milliseconds < 0 ? getKey() : key::none; }
 };
 
 // Keys from a script, for tests and batch runs. When the script runs out, getKey throws
@@ -32,7 +41,14 @@ class ScriptedKeyboard final : public Keyboard {
     // Queue keys; "\r" (or "\n") is Enter.
     void type(std::string_view keys);
     void typeKey(int k) { keys_.push_back(k); }
+    // The next wait runs out with no key (getKey passes over it).
+    void typeTimeout() { keys_.push_back(key::none); }
     int getKey() override;
+    // The next key in the script, or key::none for a timeout or when the script has run out
+    // (EndOfInput when it has run out and the wait has no limit); no time passes. `waits` lists
+    // the times asked for.
+    int waitKey(int milliseconds) override;
+    std::vector<int> waits;
     std::size_t remaining() const { return keys_.size(); }
     std::size_t taken() const { return taken_; }
 

@@ -1,6 +1,7 @@
 #include "common/platform.hpp"
 
 #include "common/errors.hpp"
+#include "common/files.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,12 @@
 #include <unistd.h>
 
 namespace duv {
+
+bool writeOutputFile(const Platform& io, const std::filesystem::path& path,
+                     std::string_view content, std::string& error) {
+    if (io.output) return io.output->write(path, content, error);
+    return writeFileAtomically(path, content, error);
+}
 
 // ---- Printer --------------------------------------------------------------------------------
 

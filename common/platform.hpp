@@ -124,6 +124,16 @@ class RecordingLauncher final : public Launcher {
 
 class DownMonitor;
 
+// Where the files a run writes (STATS.DAT) go: straight into place, or held back (a replay puts
+// them into place only when it has followed its recording to the end).
+class OutputFiles {
+  public:
+    virtual ~OutputFiles() = default;
+    // As writeFileAtomically: false with `error` naming the file when it cannot be written.
+    virtual bool write(const std::filesystem::path& path, std::string_view content,
+                       std::string& error) = 0;
+};
+
 struct Platform {
     Screen& screen;
     Keyboard& keyboard;
@@ -135,7 +145,13 @@ struct Platform {
     DataCache* cache = nullptr; // when set, unchanging data files are read once (batch play)
     // Told at the start of every down while a run is recorded or replayed (common/recording).
     DownMonitor* monitor = nullptr;
+    // Where written files go; none: straight into place (writeOutputFile).
+    OutputFiles* output = nullptr;
 };
+
+// Writes a file the run produces (STATS.DAT) through `io.output`, or whole into place.
+bool writeOutputFile(const Platform& io, const std::filesystem::path& path,
+                     std::string_view content, std::string& error);
 
 // A complete headless platform for tests: scripted keys, scripted or seeded draws.
 struct HeadlessPlatform {

@@ -14,6 +14,7 @@
 //   launch <down> ok|failed <program or message>
 //   end <down> <draws> [interrupted]
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "common/keyboard.hpp"
 #include "common/platform.hpp"
 #include "common/random.hpp"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -66,6 +68,73 @@ class CountingRandom final : public Random {
 // Eight hex digits of a hash of the state and the number of draws taken so far.
 std::string checkValue(const DownState& state, std::uint64_t draws);
 
+// A recording that cannot be used (not a recording, a line that is not a recording's, no end
+// line, ...): "Not a usable recording: <reason> (line N)".
+struct RecordingError : FatalError {
+    RecordingError(const std::string& reason, long line)
+        : FatalError("Not a usable recording: " + reason + " (line " + std::to_string(line) + ")"),
+          line(line) {}
+    long line;
+};
+
+// One item of a recording after its heading, version and seed.
+struct RecordingItem {
+    enum class Kind { key, check, print, launch, end };
+    Kind kind = Kind::key;
+    long down = 0;
+    int key = 0;              // key: the key code
+    std::string text;         // check: the value; launch: the program, or the failure's message
+    bool ok = true;           // print, launch
+    std::uint64_t draws = 0;  // end: the draws taken by the whole run
+    bool interrupted = false; // end: the run was broken off with Ctrl-C
+    long line = 0;            // where it stands in the file
+};
+
+// Reads a recording line by line: the heading, version and seed when made, then one item at a
+// time, so memory stays the same whatever the recording's length. Every line is checked as it
+// is read (downs never go back, checks only at their downs, nothing after the end line); a
+// line that is not a recording's throws RecordingError.
+class RecordingReader {
+  public:
+    explicit RecordingReader(std::istream& in);
+    const std::string& version() const { return version_; }
+    std::uint64_t seed() const { return seed_; }
+    // The next item, not taken; null after the end line. A file that stops before its end line
+    // throws RecordingError.
+    const RecordingItem* peek();
+    void take() { has_ = false; }
+    // The number of the last line read.
+    long line() const { return line_; }
+
+  private:
+    bool readLine(std::string& line);
+    void parse(const std::string& line);
+
+    std::istream& in_;
+    std::string version_;
+    std::uint64_t seed_ = 0;
+    RecordingItem item_;
+    bool has_ = false;
+    bool ended_ = false;
+    long line_ = 0;
+    long lastDown_ = 0, lastCheck_ = 0;
+};
+
+// What a whole recording holds, counted by reading it through once (checkRecording).
+struct RecordingSummary {
+    std::string version; // "duv 1.10"
+    std::uint64_t seed = 0;
+    long keys = 0;
+    long lines = 0;
+    bool interrupted = false;
+    long endDown = 0;
+};
+
+// Reads the whole recording from `in`, checking every line (RecordingError for the first that
+// is wrong), then winds `in` back to its start for the replay.
+RecordingSummary checkRecording(std::istream& in);
+
+// A whole recording in memory, for tests and tools that look into one.
 struct Recording {
     struct Key {
         long down = 0;
@@ -82,23 +151,28 @@ struct Recording {
     std::map<long, std::string> checks; // down -> check value
     std::vector<Outcome> prints;
     std::vector<Outcome> launches;
-    bool ended = false;       // the run ended normally: the end line was written
-    bool interrupted = false; // ... by Ctrl-C: the replay stops where the run stopped
+    bool interrupted = false; // the run was broken off by Ctrl-C
     long endDown = 0;
     std::uint64_t endDraws = 0;
 };
+// Throws RecordingError as RecordingReader does.
+Recording parseRecording(const std::string& text);
 
-// Reads a recording. Throws FatalError naming the file (and the line) when it cannot be read
-// or is not a recording.
-Recording readRecording(const std::filesystem::path& path);
-Recording parseRecording(const std::string& text, const std::string& name);
-// Refuses a recording made by another version: FatalError naming both versions.
-void requireVersion(const Recording& rec, const std::string& version, const std::string& name);
+// Refuses a recording made by another version: FatalError naming the file and both versions.
+void requireVersion(const std::string& recorded, const std::string& version,
+                    const std::string& name);
 
-// The replay does not follow the recording: "replay out of step at down N".
+// Opens the recording `file` for a replay: every line checked and the version required to be
+// `version`. Throws FatalError (RecordingError for a malformed file).
+std::ifstream openRecording(const std::filesystem::path& file, const std::string& version);
+
+// The replay does not follow the recording: "replay out of step at down N", and what was
+// noticed when there is more to say.
 struct ReplayOutOfStep : FatalError {
-    explicit ReplayOutOfStep(long down)
-        : FatalError("replay out of step at down " + std::to_string(down)), down(down) {}
+    explicit ReplayOutOfStep(long down, const std::string& detail = {})
+        : FatalError("replay out of step at down " + std::to_string(down) +
+                     (detail.empty() ? "" : ": " + detail)),
+          down(down) {}
     long down;
 };
 
@@ -106,9 +180,14 @@ struct ReplayOutOfStep : FatalError {
 // leaves its keys). Sits between the program and its keyboard, printer and launcher.
 class Recorder final : public DownMonitor {
   public:
-    // Creates the file; throws FatalError when it cannot.
+    // Creates the file and writes the heading; throws FatalError when it cannot.
     Recorder(const std::filesystem::path& path, const std::string& version, std::uint64_t seed,
              Keyboard& keyboard, Printer& printer, Launcher& launcher, const CountingRandom& draws);
+    // The same into a stream already open (tests give one that fills up); the recorder closes
+    // it. `name` is the name messages use.
+    Recorder(std::FILE* file, const std::string& name, const std::string& version,
+             std::uint64_t seed, Keyboard& keyboard, Printer& printer, Launcher& launcher,
+             const CountingRandom& draws);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -120,6 +199,12 @@ class Recorder final : public DownMonitor {
     // The end line; `interrupted` when the user broke off the run (Ctrl-C).
     void finish(bool interrupted);
     long down() const { return down_; }
+
+    // The first failure to write the recording ("Cannot write the recording game.rec: No space
+    // left on device"), empty while all is well. The run goes on; the recording is incomplete.
+    const std::string& writeError() const { return writeError_; }
+    // Told once, at the first failure, with writeError().
+    std::function<void(const std::string&)> onWriteError;
 
   private:
     struct Keys final : Keyboard {
@@ -140,9 +225,10 @@ class Recorder final : public DownMonitor {
         bool launch(const std::string& program, std::string& error) override;
     };
     void line(const std::string& text);
+    void failed(int error);
 
-    std::FILE* file_ = nullptr;
     std::string name_;
+    std::FILE* file_ = nullptr;
     Keyboard& innerKeyboard_;
     Printer& innerPrinter_;
     Launcher& innerLauncher_;
@@ -152,34 +238,89 @@ class Recorder final : public DownMonitor {
     Launch launcher_{*this};
     long down_ = 0;
     bool finished_ = false;
+    std::string writeError_;
 };
+
+// Shows a problem of the recording on the bottom line of the screen, leaving the cursor and
+// the colours as they were.
+void showRecordingProblem(Screen& screen, const std::string& text);
 
 // Runs `body` once on the given services, recording it into `file` (draws from `seed`). The
 // way the run ended (ProgramExit, EndOfInput, a launch, ...) is passed on after the end line is
-// written.
+// written. A failure to write the recording is shown on the screen at once and the run goes
+// on; `writeError`, when given, receives it at the end (empty when the recording is whole).
 void recordRun(const std::filesystem::path& file, const std::string& version, std::uint64_t seed,
                Screen& screen, Keyboard& keyboard, Speaker& speaker, Printer& printer,
                Launcher& launcher, const std::filesystem::path& dir,
-               const std::function<void(Platform&)>& body);
+               const std::function<void(Platform&)>& body, std::string* writeError = nullptr);
 
 // Thrown by the replay's keyboard, printer or launcher when the recording has reached its end.
 struct ReplayFinished {};
 
+// The watcher of a replay pressed q: the replay stops where it is and writes nothing.
+struct ReplayStopped {
+    long down = 0;
+};
+
+// The pace of a replay someone watches: before every play it waits `delayMs` milliseconds on
+// the watcher's keyboard. Space pauses and resumes, Enter or the right arrow plays the next
+// play at once (while paused: that one play, then it waits again), q stops the replay
+// (ReplayStopped). `nowMs` is the clock the waits are measured on. While paused, a note in the
+// bottom right corner of `screen` (when given) says so and what the keys do.
+class ReplayPace {
+  public:
+    ReplayPace(Keyboard& watcher, int delayMs, std::function<std::int64_t()> nowMs = {},
+               Screen* screen = nullptr);
+    // Called before each play of down `down`.
+    void beforePlay(long down);
+    bool paused() const { return paused_; }
+
+  private:
+    void showPaused(bool shown);
+
+    Keyboard& watcher_;
+    int delayMs_;
+    std::function<std::int64_t()> nowMs_;
+    Screen* screen_;
+    bool paused_ = false;
+    std::vector<Cell> under_; // what the note covers
+};
+
+// The files a replay writes are held back: each is written beside its target when the game
+// writes it (so a write fails just as it did in the recorded run) and renamed into place only
+// when the replay has reached the recording's end in step. Otherwise they are removed.
+class HeldBackFiles final : public OutputFiles {
+  public:
+    HeldBackFiles() = default;
+    ~HeldBackFiles() override;
+    HeldBackFiles(const HeldBackFiles&) = delete;
+    HeldBackFiles& operator=(const HeldBackFiles&) = delete;
+    bool write(const std::filesystem::path& path, std::string_view content,
+               std::string& error) override;
+    // Puts every held file into place, in the order written; FatalError when one cannot be.
+    void commit();
+    std::size_t held() const { return pending_.size(); }
+
+  private:
+    std::vector<PendingWrite> pending_;
+};
+
 // Plays a recording back: keys, printer and launcher outcomes from the recording, checks at
-// the recorded downs.
+// the recorded downs, all in the order the recorded run met them.
 class Replayer final : public DownMonitor {
   public:
-    // `cursor`: the keyboard that shows the text cursor (the terminal), or none.
-    Replayer(const Recording& rec, const CountingRandom& draws, Keyboard* cursor = nullptr);
+    // `cursor`: the keyboard that shows the text cursor (the terminal), or none; `pace`: how
+    // the replay is watched, none for as fast as it goes.
+    Replayer(RecordingReader& reader, const CountingRandom& draws, Keyboard* cursor = nullptr,
+             ReplayPace* pace = nullptr);
     Keyboard& keyboard() { return keyboard_; }
     Printer& printer() { return printer_; }
     Launcher& launcher() { return launcher_; }
     void downStarted(const DownState& state) override;
-    // After the program stopped: the run must have stopped where the recorded one did.
-    // Throws ReplayOutOfStep otherwise.
-    void finish() const;
+    // After the program stopped: the run must have stopped where the recorded one did, the end
+    // line next. Throws ReplayOutOfStep or RecordingError otherwise.
+    void finish();
     long down() const { return down_; }
-    std::size_t keysLeft() const { return rec_.keys.size() - nextKey_; }
 
   private:
     struct Keys final : Keyboard {
@@ -201,28 +342,40 @@ class Replayer final : public DownMonitor {
         explicit Launch(Replayer& rep) : r(rep) {}
         bool launch(const std::string& program, std::string& error) override;
     };
-    const Recording::Outcome& nextOutcome(const std::vector<Recording::Outcome>& list,
-                                          std::size_t& next);
+    // The next item, which must be of `kind` at this down; otherwise the replay is out of step
+    // (or has reached the end of an interrupted run: ReplayFinished).
+    const RecordingItem& expect(RecordingItem::Kind kind);
+    [[noreturn]] void outOfStep(const RecordingItem* next);
 
-    const Recording& rec_;
+    RecordingReader& reader_;
     const CountingRandom& draws_;
     Keyboard* cursor_;
+    ReplayPace* pace_;
     Keys keyboard_{*this};
     Print printer_{*this};
     Launch launcher_{*this};
     long down_ = 0;
-    std::size_t nextKey_ = 0, nextPrint_ = 0, nextLaunch_ = 0;
 };
 
-// Plays `rec` back through `body` (the program: it builds its state on the platform it is given
-// and runs) in the league directory `dir`, showing on `screen`. Draws come from the recorded
-// seed. Returns at the recording's end; throws ReplayOutOfStep when the run leaves the
-// recording, and lets ProgramExit{130} (Ctrl-C) through.
-void replayRecording(const Recording& rec, Screen& screen, Speaker& speaker, Keyboard* cursor,
-                     const std::filesystem::path& dir, const std::function<void(Platform&)>& body);
+// Plays the recording read from `in` back through `body` (the program: it builds its state on
+// the platform it is given and runs) in the league directory `dir`, showing on `screen`. Draws
+// come from the recorded seed. Returns at the recording's end, in step, with the files the
+// run wrote put into place; throws ReplayOutOfStep when the run leaves the recording,
+// RecordingError at a line that is not a recording's, and lets ProgramExit{130} (Ctrl-C) and
+// ReplayStopped through. Unless it returns, no file the run wrote is changed.
+void replayRecording(std::istream& in, Screen& screen, Speaker& speaker, Keyboard* cursor,
+                     const std::filesystem::path& dir, const std::function<void(Platform&)>& body,
+                     ReplayPace* pace = nullptr);
 
 // The screen as UTF-8 text: its 25 rows without trailing blanks, each ended by a line feed.
 std::string screenText(const Screen& screen);
+
+// A replay watched on `screen`: paced on `watcher`'s keys (ReplayPace), then the last screen
+// stays, with a note, until a key is pressed. Returns false when the watcher stopped it with q
+// (nothing written); the replay's failures are thrown as by replayRecording.
+bool watchReplay(std::istream& in, Screen& screen, Speaker& speaker, Keyboard& watcher,
+                 const std::filesystem::path& dir, const std::function<void(Platform&)>& body,
+                 int delayMs, std::function<std::int64_t()> nowMs = {});
 
 // `duv --replay FILE --headless`: reads the recording (refusing another version's), plays it
 // back without a terminal in the current directory and writes the last screen on `out`.

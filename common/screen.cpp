@@ -43,7 +43,32 @@ Screen::Screen() {
     clear();
 }
 
+void Screen::setBlind(bool blind) {
+    if (blind == blind_) return;
+    blind_ = blind;
+    if (blind) return;
+    // What was written while blind is not in the cells: start from a blank screen.
+    const std::uint32_t word = cellWord(' ', fg_, bg_);
+    fillCells(cells_.data(), cells_.size(), word);
+    for (int r = 1; r <= screenRows; ++r) rowWritten(r);
+    touched();
+}
+
+void Screen::moveOver(std::size_t count) {
+    while (count > 0) {
+        if (col_ > screenCols) newline();
+        const std::size_t n = std::min(count, static_cast<std::size_t>(screenCols + 1 - col_));
+        col_ += static_cast<int>(n);
+        count -= n;
+    }
+}
+
 void Screen::clear() {
+    if (blind_) {
+        row_ = 1;
+        col_ = 1;
+        return;
+    }
     for (auto& c : cells_) c = Cell{' ', fg_, bg_};
     for (int r = 1; r <= screenRows; ++r) rowWritten(r);
     row_ = 1;
@@ -53,6 +78,7 @@ void Screen::clear() {
 
 void Screen::scrollUp() {
     ++scrolls_;
+    if (blind_) return;
     for (int r = 1; r <= screenRows; ++r) rowWritten(r);
     std::copy(cells_.begin() + screenCols, cells_.end(), cells_.begin());
     fillCells(&cells_[static_cast<std::size_t>((screenRows - 1) * screenCols)], screenCols,
@@ -67,9 +93,22 @@ void Screen::newline() {
         ++row_;
 }
 
-void Screen::print(std::string_view text) {
+void Screen::write(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    if (blind_) {
+        for (;;) {
+            const void* line = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            if (line == nullptr) {
+                moveOver(static_cast<std::size_t>(end - p));
+                return;
+            }
+            const char* const at = static_cast<const char*>(line);
+            moveOver(static_cast<std::size_t>(at - p));
+            newline();
+            p = at + 1;
+        }
+    }
     const std::uint32_t colours = cellWord(0, fg_, bg_);
     while (p != end) {
         if (*p == '\n') {
@@ -92,6 +131,10 @@ void Screen::print(std::string_view text) {
 }
 
 void Screen::printRepeated(char ch, int count) {
+    if (blind_) {
+        if (count > 0) moveOver(static_cast<std::size_t>(count));
+        return;
+    }
     const std::uint32_t word = cellWord(static_cast<std::uint8_t>(ch), fg_, bg_);
     if (count == 1 && col_ <= screenCols) { // one line character: the most common case
         rowWritten(row_);
@@ -115,10 +158,20 @@ void Screen::printRepeated(char ch, int count) {
 void Screen::printLine(std::string_view text) {
     print(text);
     newline();
-    touched();
+    if (!blind_) touched();
 }
 
-void Screen::printNumber(double value) {
+void Screen::writeNumber(double value) {
+    if (blind_) {
+        // Only the length counts: a sign place, the digits and a blank for a whole number.
+        const double mag = std::fabs(value);
+        if (mag < 1e9 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
+            std::size_t digits = 1;
+            for (auto n = static_cast<std::uint32_t>(mag); n >= 10; n /= 10) ++digits;
+            moveOver(digits + 2);
+            return;
+        }
+    }
     char buf[numberTextMax];
     print(std::string_view(buf, static_cast<std::size_t>(formatNumber(value, buf))));
 }
@@ -137,6 +190,7 @@ void Screen::nextZone() {
 }
 
 void Screen::blank(int row, int col, int count) {
+    if (blind_) return;
     const int n = std::min(count, screenCols + 1 - col);
     if (n > 0) {
         rowWritten(row);

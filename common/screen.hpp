@@ -4,6 +4,7 @@
 // 27 the arrows); rows and columns count from 1 as the screen layouts do.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,14 +59,31 @@ class Screen {
 
     // Write text at the cursor; the cursor advances and wraps after column 80. The screen
     // scrolls only when a line ends on row 25 and more follows.
-    void print(std::string_view text);
+    void print(std::string_view text) {
+        // Blind, text that stays on the row only moves the cursor.
+        if (blind_ && text.size() <= static_cast<std::size_t>(screenCols + 1 - col_) &&
+            (text.empty() || std::memchr(text.data(), '\n', text.size()) == nullptr)) {
+            col_ += static_cast<int>(text.size());
+            return;
+        }
+        write(text);
+    }
     // Write text and end the line.
     void printLine(std::string_view text = {});
     void newline();
     // `count` copies of one character (a blank strip, a line).
     void printRepeated(char ch, int count);
     // A number as a blank or minus sign, its digits and one trailing blank (" 7 ").
-    void printNumber(double value);
+    void printNumber(double value) {
+        // Blind, a small whole number only moves the cursor by its length.
+        if (blind_ && value > -1000 && value < 1000 && value == static_cast<int>(value) &&
+            col_ + 5 <= screenCols + 1) {
+            const int mag = value < 0 ? -static_cast<int>(value) : static_cast<int>(value);
+            col_ += mag < 10 ? 3 : mag < 100 ? 4 : 5;
+            return;
+        }
+        writeNumber(value);
+    }
     // Advance to the next 14-column print zone (columns 1, 15, 29, 43, 57, 71).
     void nextZone();
     // Blank `count` cells from the cursor in the current colours (cursor unchanged).
@@ -97,8 +115,19 @@ class Screen {
     // How often the screen has scrolled since it was made.
     std::uint64_t scrolls() const { return scrolls_; }
 
+    // A blind screen is one nobody sees (batch play): every write moves the cursor and sets
+    // the colours exactly as on a seen screen, but no cell, row stamp or version changes, so
+    // the cells keep what they held when the screen went blind. Drawing that only decorates
+    // may skip itself on a blind screen as long as it leaves the cursor and colours as the
+    // drawing would. A screen that sees again starts blank in the current colours.
+    void setBlind(bool blind);
+    bool blind() const { return blind_; }
+
   private:
+    void write(std::string_view text);
+    void writeNumber(double value);
     void scrollUp();
+    void moveOver(std::size_t count); // the cursor as `count` characters written move it
     void rowWritten(int row) { rowStamps_[static_cast<std::size_t>(row - 1)] = ++writes_; }
     void touched() {
         ++version_;
@@ -114,6 +143,7 @@ class Screen {
     std::uint64_t scrolls_ = 0;
     std::uint64_t writes_ = 0;
     std::array<std::uint64_t, screenRows> rowStamps_{};
+    bool blind_ = false;
 };
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".

@@ -5,6 +5,7 @@
 #include "common/files.hpp"
 #include "common/league.hpp"
 #include "common/platform.hpp"
+#include "common/recording.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
 #include "season/fold.hpp"
@@ -18,7 +19,9 @@
 #include "tests/support/fixture_league.hpp"
 
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <tuple>
 #include <unistd.h>
 
@@ -423,6 +426,72 @@ void quickGame(std::string_view input) {
     }
 }
 
+// A program for replays that costs next to nothing: it reads keys and starts downs as the keys
+// say (a key below 32 starts a down, '3' writes STATS.DAT, 'p' finishes a printout, 'l' starts
+// the other program, 'e' leaves), so the recording steers it as far as it will go.
+void keyDrivenProgram(Platform& io) {
+    for (int i = 0; i < 100000; ++i) {
+        const int k = io.keyboard.getKey();
+        if (k < 32 && io.monitor)
+            io.monitor->downStarted(DownState{0, 0, 1, static_cast<float>(k), 1, 10, 1, 35});
+        std::string error;
+        if (k == '3' && !writeOutputFile(io, io.dir / "STATS.DAT", "saved\n", error))
+            throw FuzzFailure("the held-back write failed: " + error);
+        if (k == 'p') io.printer.finish();
+        if (k == 'l' && !io.launcher.launch("duvstats", error)) io.printer.finish();
+        if (k == 'e') throw ProgramExit{0};
+        (void)io.random.draw();
+    }
+}
+
+// A recording: checked whole, then played back through a small program. A malformed file must
+// be refused by both with the same clean message; STATS.DAT may change only when the replay
+// reached the end in step, and no temporary file may stay behind.
+void recording(std::string_view input) {
+    // Only STATS.DAT and its temporary matter here: no directory work per input.
+    static const fs::path dir = scratch();
+    static const fs::path temporary = dir / ("STATS.DAT.duvtmp" + std::to_string(::getpid()));
+    const std::string text(input);
+    std::string checked;
+    {
+        std::istringstream in(text);
+        try {
+            checkRecording(in);
+        } catch (const RecordingError& e) {
+            checked = e.what();
+        }
+    }
+    try {
+        (void)parseRecording(text);
+        if (!checked.empty()) throw FuzzFailure("checked: " + checked + ", parsed: whole");
+    } catch (const RecordingError& e) {
+        if (checked != e.what()) throw FuzzFailure("checked: " + checked + ", parsed: " + e.what());
+    }
+    writeFile(dir / "STATS.DAT", "before\n");
+    Screen screen;
+    RecordingSpeaker speaker;
+    std::istringstream in(text);
+    bool replayed = false;
+    try {
+        replayRecording(in, screen, speaker, nullptr, dir, keyDrivenProgram);
+        replayed = true;
+    } catch (const RecordingError& e) {
+        // The replay reads as far as it plays: what it refuses, the check refused first, but
+        // for a check value missing at a down the run reached.
+        if (checked.empty() &&
+            !std::string_view(e.what()).starts_with("Not a usable recording: no check value"))
+            throw FuzzFailure(std::string("replay refused a checked file: ") + e.what());
+    } catch (const ReplayOutOfStep&) {
+    } catch (const ProgramExit& e) {
+        if (e.status != 130) throw FuzzFailure("a replay let ProgramExit through");
+    }
+    if (replayed && !checked.empty()) throw FuzzFailure("replayed a refused file: " + checked);
+    std::ifstream saved(dir / "STATS.DAT", std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(saved)), {});
+    if (!replayed && now != "before\n") throw FuzzFailure("a failed replay changed STATS.DAT");
+    if (fs::exists(temporary)) throw FuzzFailure("a replay left " + temporary.string());
+}
+
 // A schedule file: refused with a message naming it, or read, written and read back to the
 // same text.
 void scheduleFile(std::string_view input) {
@@ -455,6 +524,7 @@ const std::vector<Target>& targets() {
         {"quick_game", "a team file through a whole quick game", quickGame},
         {"journal", "DUV.JNL through the recovery of an interrupted update", journal},
         {"fold_log", "FOLDS.LOG read and written back", foldLog},
+        {"recording", "a recording: checked, then replayed through a small program", recording},
         {"schedule_file", "a league's schedule file: read, written, read back", scheduleFile},
     };
     return all;

@@ -16,6 +16,11 @@ have_pkg libcli11-dev || need+=(libcli11-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_pkg libncurses-dev || have_pkg libncursesw5-dev || need+=(libncurses-dev)
 if [ "${DUV_NEED_BENCH:-0}" = 1 ]; then have_pkg libbenchmark-dev || need+=(libbenchmark-dev); fi
+# The web site's browser test (./test): headless Chromium and the HTML checker.
+if [ "${DUV_NEED_BROWSER:-0}" = 1 ]; then
+  have_cmd chromium || need+=(chromium)
+  have_cmd tidy || need+=(tidy)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing the Debian packages the build needs: ${need[*]}"
   SUDO=""

@@ -5,22 +5,64 @@
 #include "common/terminal/terminal.hpp"
 #include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
+#include "game/record/game_record.hpp"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace {
 
-void playGames(duv::Platform& platform) {
+void playGames(duv::Platform& platform, std::optional<std::uint64_t> seed) {
     duv::Game g(platform);
+    g.log.seed = seed;
     duv::runProgram(g);
+}
+
+// `duv --replay FILE --headless --records DIR`: the replay, then the record of the game it
+// finished as DIR/game-000001.json.
+int replayWithRecord(const std::string& replayFile, const std::string& version,
+                     const std::filesystem::path& recordsDir) {
+    std::optional<std::uint64_t> seed;
+    try {
+        std::ifstream in(replayFile, std::ios::binary);
+        if (in) seed = duv::checkRecording(in).seed;
+    } catch (const std::exception&) {
+        // runHeadlessReplay reports the bad recording.
+    }
+    std::optional<duv::Game> kept;
+    const int status = duv::runHeadlessReplay(
+        replayFile, version,
+        [&](duv::Platform& platform) {
+            kept.emplace(platform);
+            kept->log.seed = seed;
+            duv::runProgram(*kept);
+        },
+        std::cout, std::cerr);
+    if (status != 0) return status;
+    if (!kept || kept->gameOverFlag != 1) {
+        std::cerr << "The replay ends before the end of a game: no record written\n";
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(recordsDir, ec);
+    std::string error;
+    if (ec)
+        error = "Cannot create the records directory " + recordsDir.string() + ": " + ec.message();
+    else if (duv::writeFileAtomically(recordsDir / "game-000001.json", duv::gameRecordText(*kept),
+                                      error))
+        return 0;
+    std::cerr << error << '\n';
+    return 1;
 }
 
 int run(int argc, char** argv, duv::ProgramMessages& messages) {
     duv::CommandLineParser parser("duv", "DUV football: plays Canadian football games in the "
                                          "league directory, one at a time on an 80x25 terminal, "
                                          "or many at once without it (simulate, season).");
-    std::string recordFile, replayFile;
+    std::string recordFile, replayFile, recordsDir;
     bool headless = false;
     CLI::App& app = parser.app();
     CLI::Option* record =
@@ -38,6 +80,16 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         app.add_flag("--headless", headless,
                      "with --replay: play back without the terminal and print the last screen")
             ->needs(replay);
+    int delayMs = 700;
+    app.add_option("--delay", delayMs,
+                   "with --replay in the terminal: milliseconds before each play (default 700)")
+        ->type_name("MS")
+        ->check(duv::wholeNumber(0, 60000))
+        ->needs(replay);
+    app.add_option("--records", recordsDir,
+                   "with --replay --headless: write the replayed game's record into DIR")
+        ->type_name("DIR")
+        ->needs(headlessFlag);
     app.footer("Examples:\n"
                "  duv                                 play in the league directory\n"
                "  duv --dir ~/leagues/coastal         play in another league directory\n"
@@ -70,22 +122,29 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
     if (league.source != duv::LeagueDir::Source::currentDir) {
         if (!recordFile.empty()) recordFile = std::filesystem::absolute(recordFile).string();
         if (!replayFile.empty()) replayFile = std::filesystem::absolute(replayFile).string();
+        if (!recordsDir.empty()) recordsDir = std::filesystem::absolute(recordsDir).string();
         duv::enterLeagueDir(league);
     }
 
     const std::string version = duv::versionText("duv");
+    if (!replayFile.empty() && headless && !recordsDir.empty())
+        return replayWithRecord(replayFile, version, recordsDir);
     if (!replayFile.empty() && headless)
-        return duv::runHeadlessReplay(replayFile, version, playGames, std::cout, std::cerr);
+        return duv::runHeadlessReplay(
+            replayFile, version, [](duv::Platform& platform) { playGames(platform, std::nullopt); },
+            std::cout, std::cerr);
     duv::RecordingOptions options;
     options.version = version;
     options.record = recordFile;
-    duv::Recording recording;
+    options.delayMs = delayMs;
+    std::ifstream recording;
     if (!replayFile.empty()) {
-        recording = duv::readRecording(replayFile);
-        duv::requireVersion(recording, version, replayFile);
+        recording = duv::openRecording(replayFile, version);
         options.replay = &recording;
     }
-    return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr, playGames, options);
+    return duv::runTerminalProgram(
+        cl, argc > 0 ? argv[0] : nullptr,
+        [&](duv::Platform& platform) { playGames(platform, cl.seed); }, options);
 }
 
 } // namespace

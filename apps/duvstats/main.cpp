@@ -3,9 +3,11 @@
 #include "common/keyboard.hpp"
 #include "common/league_dir.hpp"
 #include "common/terminal/terminal.hpp"
+#include "season/boxscore.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
 #include "statsprog/new_season.hpp"
+#include "statsprog/site.hpp"
 #include "statsprog/statsprog.hpp"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +27,7 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                         "  duvstats standings --league 1   the standings as text\n"
                         "  duvstats zero --all             zero every season file of league 1\n"
                         "  duvstats export --format json --out /tmp/league\n"
+                        "  duvstats site --out site        the leagues as web pages\n"
                         "Run 'duvstats COMMAND --help' for a command's options.");
 
     duv::ExportOptions exportOptions;
@@ -88,6 +91,35 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
         ->type_name("N")
         ->check(duv::wholeNumber(1, 99));
 
+    duv::SiteOptions siteOptions;
+    std::string siteOut;
+    CLI::App& siteCommand = parser.addSubcommand(
+        "site", "Writes the leagues as a static web site: standings, results, box scores, "
+                "teams, players, leaders and charts.");
+    siteCommand
+        .add_option("--league", siteOptions.league,
+                    "the league's number in DUV.DAT (default: every league)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99));
+    siteCommand
+        .add_option("--out", siteOut,
+                    "the site's directory: made anew, replacing a site written there before")
+        ->type_name("OUT")
+        ->required();
+
+    std::string boxScoreFile;
+    long boxScoreGame = 0;
+    CLI::App& boxScoreCommand =
+        parser.addSubcommand("boxscore", "Prints the box score of a game record (FILE, or the "
+                                         "league's folded game N with --game N).");
+    CLI::Option* boxScoreFileOption =
+        boxScoreCommand.add_option("FILE", boxScoreFile, "a game record (.json)");
+    boxScoreCommand
+        .add_option("--game", boxScoreGame,
+                    "the folded game N of the league directory (GAMES/game-NNNN.json)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99999999))
+        ->excludes(boxScoreFileOption);
     const duv::CommandLine cl = parser.parse(argc, argv);
     if (auto status = duv::answerCommandLine(cl, "duvstats", std::cout, std::cerr)) return *status;
 
@@ -106,6 +138,10 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
     }
     if (cl.subcommand == "new-season")
         return duv::runNewSeason(league.path, newSeasonLeague, std::cout, std::cerr);
+    if (cl.subcommand == "site") {
+        siteOptions.out = siteOut;
+        return duv::runSite(league.path, siteOptions, std::cout, std::cerr);
+    }
     if (cl.subcommand == "update")
         return duv::runUpdateCommand(league.path, again, std::cout, std::cerr);
     if (cl.subcommand == "zero") return duv::runZero(league.path, zero, std::cout, std::cerr);
@@ -115,6 +151,23 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                                                     "duvstats standings", std::cerr))
                 return status;
         return duv::runStandings(league.path, standingsLeague, std::cout, std::cerr);
+    }
+    if (cl.subcommand == "boxscore") {
+        if (boxScoreFile.empty() && boxScoreGame == 0) {
+            std::cerr << "duvstats boxscore: give a record FILE or --game N\n"
+                         "Run with --help for more information.\n";
+            return 2;
+        }
+        try {
+            const std::filesystem::path path =
+                boxScoreFile.empty() ? duv::foldedGameRecordPath(league.path, boxScoreGame)
+                                     : std::filesystem::path(boxScoreFile);
+            std::cout << duv::boxScoreText(duv::readGameRecord(path), path.string());
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+            return 1;
+        }
     }
     duv::enterLeagueDir(league);
     return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr,

@@ -324,8 +324,9 @@ void Terminal::waitUntilBigEnough() {
     clearok(stdscr, TRUE);
 }
 
-int Terminal::readKey(bool blocking) {
-    wtimeout(stdscr, blocking ? -1 : 0);
+int Terminal::readKey(int timeoutMs) {
+    const bool blocking = timeoutMs < 0;
+    wtimeout(stdscr, blocking ? -1 : timeoutMs);
     wint_t wch = 0;
     int got = wget_wch(stdscr, &wch);
     if (got == ERR) {
@@ -341,6 +342,7 @@ int Terminal::readKey(bool blocking) {
             redrawAll();
             return -1;
         case KEY_ENTER: return key::enter;
+        case KEY_RIGHT: return key::right;
         case KEY_BACKSPACE:
         case KEY_DC: return key::backspace;
         default: return -1;
@@ -362,7 +364,7 @@ int Terminal::readKey(bool blocking) {
 
 void Terminal::pollInput() {
     for (;;) {
-        int k = readKey(false);
+        int k = readKey(0);
         if (k == -2) break;
         if (k >= 0 && static_cast<int>(typedAhead_.size()) < typeAheadLimit)
             typedAhead_.push_back(k);
@@ -377,6 +379,14 @@ void Terminal::screenChanged() {
 }
 
 int Terminal::getKey() {
+    // The right arrow is for a replay's watcher only: the game never sees it.
+    for (;;) {
+        int k = waitKey(-1);
+        if (k >= 0 && k != key::right) return k;
+    }
+}
+
+int Terminal::waitKey(int milliseconds) {
     if (!active_) throw EndOfInput{};
     flush();
     if (!typedAhead_.empty()) {
@@ -385,8 +395,9 @@ int Terminal::getKey() {
         return k;
     }
     for (;;) {
-        int k = readKey(true);
+        int k = readKey(milliseconds);
         if (k >= 0) return k;
+        if (milliseconds >= 0) return key::none; // the time is up (or a resize cut it short)
         flush();
     }
 }
@@ -434,23 +445,31 @@ int runTerminalProgram(const CommandLine& cl, const char* argv0,
                       nullptr,
                       recorder.get()};
 
+    if (recorder)
+        recorder->onWriteError = [&](const std::string& text) {
+            showRecordingProblem(screen, text);
+        };
+    bool stopped = false;
     RunResult result = runGuarded(
         [&] {
             terminal.start();
             if (rec.replay) {
-                replayRecording(*rec.replay, screen, terminal, &terminal, ".", body);
-                // The last screen of the replay stays until a key is pressed.
-                const std::string note = " End of replay: press any key ";
-                screen.locate(screenRows, screenCols + 1 - static_cast<int>(note.size()));
-                screen.color(0, 7);
-                screen.print(note);
-                terminal.getKey();
+                stopped =
+                    !watchReplay(*rec.replay, screen, terminal, terminal, ".", body, rec.delayMs);
                 return;
             }
             body(platform);
         },
         [&] { terminal.restore(); }, std::cerr);
-    if (recorder) recorder->finish(result.status == 130);
+    if (recorder) {
+        recorder->finish(result.status == 130);
+        // The run went on after a write error; it did not give what was asked for.
+        if (!recorder->writeError().empty()) {
+            std::cerr << recorder->writeError() << "; the recording is incomplete\n";
+            if (result.status == 0 && !result.launch) result.status = 1;
+        }
+    }
+    if (stopped) std::cout << "Replay stopped before its end: nothing written\n";
     printer.finish();
     if (result.launch) return execLaunch(*result.launch, std::cerr);
     return result.status;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <string_view>
 
 namespace duv {
@@ -33,6 +34,8 @@ class Terminal final : public Keyboard, public Speaker {
     // characters as they are. Ctrl-C throws ProgramExit{130}; the end of input throws
     // EndOfInput.
     int getKey() override;
+    // As getKey, but at most `milliseconds` (below 0: no limit); the right arrow is a key here.
+    int waitKey(int milliseconds) override;
     void showCursor(bool visible) override;
 
     void beep() override;
@@ -46,9 +49,10 @@ class Terminal final : public Keyboard, public Speaker {
 
     void screenChanged();
     void pollInput();
-    // Reads one raw key: the translated key, -1 for a key to ignore, -2 when nothing was
-    // waiting (non-blocking). Handles resizes and Ctrl-C.
-    int readKey(bool blocking);
+    // Reads one raw key, waiting at most `timeoutMs` (below 0: until one comes): the
+    // translated key, -1 for a key to ignore, -2 when nothing came in time. Handles resizes and
+    // Ctrl-C.
+    int readKey(int timeoutMs);
     bool tooSmall() const;
     void waitUntilBigEnough();
     void redrawAll();
@@ -67,13 +71,13 @@ class Terminal final : public Keyboard, public Speaker {
 };
 
 struct CommandLine;
-struct Recording;
 
 // A run recorded into a file, or a recording played back in the terminal.
 struct RecordingOptions {
-    std::filesystem::path record; // --record FILE: write the run into FILE
-    const Recording* replay = nullptr;
-    std::string version; // the program's version, written into a recording
+    std::filesystem::path record;   // --record FILE: write the run into FILE
+    std::istream* replay = nullptr; // a recording opened by openRecording, to watch
+    int delayMs = 700;              // --delay MS: the pause before each play of a replay
+    std::string version;            // the program's version, written into a recording
 };
 
 // The whole life of a program on the terminal, shared by both programs' main(): builds the

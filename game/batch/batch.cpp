@@ -2,9 +2,11 @@
 
 #include "common/errors.hpp"
 #include "game/flow/flow.hpp"
+#include "game/record/game_record.hpp"
 #include "game/stats/invariants.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace duv {
 
@@ -44,6 +46,28 @@ class BatchLauncher final : public Launcher {
     bool launch(const std::string&, std::string&) override { throw StatsSaved{}; }
 };
 
+// The keys of one quick game on a blind screen: nobody watches the game, so nothing is drawn
+// until the last key, the post-game menu's choice, is taken; from there on the screen holds
+// what the menu shows, such as the message of a failed save.
+class QuickGameKeys final : public Keyboard {
+  public:
+    QuickGameKeys(std::string keys, Screen& screen) : keys_(std::move(keys)), screen_(screen) {
+        screen_.setBlind(true);
+    }
+    int getKey() override {
+        if (next_ == keys_.size()) throw EndOfInput{};
+        const int k = static_cast<unsigned char>(keys_[next_++]);
+        if (next_ == keys_.size()) screen_.setBlind(false);
+        return k;
+    }
+    std::size_t remaining() const { return keys_.size() - next_; }
+
+  private:
+    std::string keys_;
+    std::size_t next_ = 0;
+    Screen& screen_;
+};
+
 void keep(const Game& g, int s, QuickGameSide& out) {
     const TeamSide& team = g.side(s);
     out.name = team.name;
@@ -73,14 +97,18 @@ std::string messageLines(const Screen& screen) {
 } // namespace
 
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
-                              const QuickGameChoice& choice, std::uint64_t seed, bool check) {
+                              const QuickGameChoice& choice, std::uint64_t seed, bool check,
+                              bool keepRecord) {
     Screen screen;
-    ScriptedKeyboard keyboard(quickGameKeys(choice));
+    QuickGameKeys keyboard(quickGameKeys(choice), screen);
     SeededRandom random(seed);
     SilentSpeaker speaker;
     NoPrinter printer;
     BatchLauncher launcher;
     Game g(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache});
+    // The log costs a little: kept only when a record is wanted (a save writes one).
+    g.log.on = check || keepRecord || choice.save;
+    g.log.seed = seed;
     bool finished = false;
     try {
         runProgram(g);
@@ -103,7 +131,15 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     keep(g, 2, result.home);
     // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
     result.overtime = g.quarter > 5;
-    if (check) result.violations = boxScoreViolations(g);
+    if (check || keepRecord) {
+        std::string record = gameRecordText(g);
+        if (check) {
+            result.violations = boxScoreViolations(g);
+            for (std::string& v : recordViolations(g, record))
+                result.violations.push_back(std::move(v));
+        }
+        if (keepRecord) result.record = std::move(record);
+    }
     return result;
 }
 

@@ -42,15 +42,17 @@ struct QuickGameResult {
     QuickGameSide visitors, home;
     bool overtime = false;               // the game went past the fourth quarter
     std::vector<std::string> violations; // box-score rules broken (when checked)
+    std::string record;                  // the game record's text (when kept)
 };
 
 // Plays one quick game in the league directory `dir` with the draws of `seed`. The data
 // files come through `cache` (read once per run). With choice.save the post-game menu writes
 // STATS.DAT. Throws FatalError with the game's own message when a data file is missing or
-// bad or the save fails. With `check` the finished game's box score is checked.
+// bad or the save fails. With `check` the finished game's box score and record are checked;
+// with `keepRecord` the record's text is kept in the result.
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
-                              const QuickGameChoice& choice, std::uint64_t seed,
-                              bool check = false);
+                              const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
+                              bool keepRecord = false);
 
 // The seed of game `index` (0 for the first) of a run seeded with `seed`: the first game uses
 // the seed itself, so it replays `duv --seed S`; the others a mix of the seed and the index.

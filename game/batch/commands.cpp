@@ -101,6 +101,11 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     simulate.add_flag("--list", sim.list, "with --summary: the games too, before the table");
     simulate.add_flag("--save", sim.save,
                       "save the last game's STATS.DAT as the post-game menu's 3 SAVE STATS does");
+    simulate
+        .add_option("--records", sim.records,
+                    "write each game's record (box score, scoring, plays) into DIR as "
+                    "game-000001.json, ... in game order (DIR is created when missing)")
+        ->type_name("DIR");
     simulate.add_flag("--overtime", sim.overtime,
                       "play a game tied after four quarters on into overtime, as the set-up "
                       "screen's O OVERTIME RULE does (off by default, as on the screen)");

@@ -26,6 +26,7 @@ struct SimulateOptions {
     bool save = false;
     bool check = false;
     bool overtime = false;
+    std::string records; // --records DIR: one game record per game
 };
 
 struct SeasonOptions {

@@ -3,6 +3,7 @@
 #include "common/app.hpp"
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "common/random.hpp"
 #include "common/statcolumns.hpp"
 #include "game/batch/batch.hpp"
@@ -218,6 +219,13 @@ std::string gameJson(std::uint64_t number, const QuickGameResult& r) {
     return j.dump();
 }
 
+// "game-000001.json": the record file of game `number` of a run.
+std::string recordFileName(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    return "game-" + digits + ".json";
+}
+
 // One game of a run: the result, or what went wrong, and the invariant violations found.
 struct GameOutcome {
     QuickGameResult result;
@@ -239,6 +247,16 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             o.save ? &lock : nullptr))
         return status;
 
+    const bool keepRecords = !o.records.empty();
+    if (keepRecords) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.records, ec);
+        if (ec) {
+            err << "Cannot create the records directory " << o.records << ": " << ec.message()
+                << '\n';
+            return 1;
+        }
+    }
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
     const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
     const std::uint64_t chunk = std::max<std::uint64_t>(256, 16ull * jobs);
@@ -255,7 +273,8 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 QuickGameChoice choice = pairings[i % pairings.size()];
                 choice.save = o.save && i + 1 == total;
                 choice.overtime = o.overtime;
-                outcome.result = playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check);
+                outcome.result =
+                    playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check, keepRecords);
             } catch (...) {
                 outcome.error = std::current_exception();
             }
@@ -284,6 +303,16 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 return 1;
             }
             const QuickGameResult& r = outcome.result;
+            if (keepRecords) {
+                std::string error;
+                if (!writeFileAtomically(std::filesystem::path(o.records) /
+                                             recordFileName(first + k + 1),
+                                         r.record, error)) {
+                    out.flush();
+                    err << error << '\n';
+                    return 1;
+                }
+            }
             if (!o.summary || o.list) {
                 if (o.json)
                     out << gameJson(first + k + 1, r) << '\n';

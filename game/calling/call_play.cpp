@@ -3,6 +3,7 @@
 #include "common/rounding.hpp"
 #include "game/calling/calling.hpp"
 #include "game/flow/flow.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
 
@@ -29,6 +30,7 @@ int defenceColour(Game& g) {
 // the defence, scored before the clock runs so that the end of a quarter sees them.
 void scoreKneelSafety(Game& g) {
     g.score(g.defense()) += 2;
+    recordScore(g, g.defense(), "safety touch", "", "SAFETY TOUCH");
     drawScoreboard(g);
 }
 

@@ -62,11 +62,10 @@ const Spot* defenceSpots(bool homeDefends, float code) {
     return nullptr;
 }
 
-void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered) {
-    sc.locate(spot.row, spot.col);
-    // "7 NAME" (the number only for the numbered slots), never past the right edge: the
-    // diagram must not wrap onto the next row.
-    char text[screenCols + shownNameLength];
+// "7 NAME" (the number only for the numbered slots) into `text` (at least screenCols +
+// shownNameLength bytes), never past the right edge: the diagram must not wrap onto the next
+// row. Returns the length.
+std::size_t slotText(const TeamSide& team, const Spot& spot, bool numbered, char* text) {
     char* out = text;
     if (numbered) {
         out = std::to_chars(out, out + 4, spot.slot).ptr;
@@ -76,7 +75,13 @@ void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered
         std::string_view(team.playerName(team.playerInSlot(spot.slot))).substr(0, shownNameLength);
     out = std::copy(name.begin(), name.end(), out);
     const auto room = static_cast<std::size_t>(screenCols - spot.col + 1);
-    sc.print(std::string_view(text, std::min(static_cast<std::size_t>(out - text), room)));
+    return std::min(static_cast<std::size_t>(out - text), room);
+}
+
+void printSlot(Screen& sc, const TeamSide& team, const Spot& spot, bool numbered) {
+    sc.locate(spot.row, spot.col);
+    char text[screenCols + shownNameLength];
+    sc.print(std::string_view(text, slotText(team, spot, numbered, text)));
 }
 
 } // namespace
@@ -86,6 +91,21 @@ void drawFormation(Game& g) {
     const bool visitorsHaveBall = g.offense() == 1;
     const TeamSide& offence = g.offenseSide();
     const TeamSide& defence = g.defenseSide();
+
+    if (sc.blind()) {
+        // Nothing drawn: the cursor after the last slot printed, the colours as the drawing
+        // leaves them.
+        const Spot* spots = defenceSpots(visitorsHaveBall, defence.formation);
+        const TeamSide& team = spots != nullptr ? defence : offence;
+        const Spot& last =
+            spots != nullptr ? spots[11] : (visitorsHaveBall ? visitorOffence : homeOffence)[11];
+        char text[screenCols + shownNameLength];
+        const std::size_t length = slotText(team, last, spots == nullptr && last.slot <= 7, text);
+        sc.locate(last.row, last.col);
+        sc.print(std::string_view(text, length));
+        sc.color(colour::yellow, colour::black);
+        return;
+    }
 
     // The same sides, colours, formation and players over rows nobody has written since the
     // last drawing: drawing again would change no cell.

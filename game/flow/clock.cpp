@@ -1,7 +1,10 @@
 // The game clock: time charged per play, quarter ends, half time, end of game, overtime.
 #include "common/rounding.hpp"
+#include <algorithm>
+
 #include "game/flow/flow.hpp"
 #include "game/lineups/lineups.hpp"
+#include "game/record/recorder.hpp"
 #include "game/screen/game_screen.hpp"
 #include "game/stats/stats_output.hpp"
 
@@ -38,6 +41,10 @@ void advanceClock(Game& g) {
         }
         g.incompleteFlag = 0;
     }
+    // Time beyond the end of the quarter is dropped: the play is charged what was left, and
+    // nothing once the game is over.
+    if (g.gameOverFlag != 1)
+        recordSeconds(g, roundInt(std::min(t, std::max(0.0f, 900.0f - g.quarterElapsed))));
     g.quarterElapsed += t;
     if (g.quarterElapsed >= 900) {
         g.quarterElapsed = 0; // time beyond the quarter is dropped
@@ -62,7 +69,7 @@ void beeps(Game& g, int n) {
 void halfOver(Game& g) {
     clearMessageLines(g);
     g.io.screen.color(colour::lightMagenta);
-    g.io.screen.print("Half Over");
+    say(g, "Half Over");
     beeps(g, 2);
     g.possession = g.openingReceiver;
     g.down = 1;
@@ -83,7 +90,7 @@ void checkEndOfGame(Game& g) {
         drawScoreboard(g);
         clearMessageLines(g);
         beeps(g, 3);
-        g.io.screen.print("END OF GAME!");
+        say(g, "END OF GAME!");
         pressAnyKey(g);
         postGameMenu(g);
     }
@@ -91,7 +98,7 @@ void checkEndOfGame(Game& g) {
         drawScoreboard(g);
         clearMessageLines(g);
         beeps(g, 1);
-        g.io.screen.print(" OVERTIME!");
+        say(g, " OVERTIME!");
         pressAnyKey(g);
         g.possession = g.openingReceiver == 1 ? 2 : 1;
         g.offensivePlay = 0;

@@ -3,6 +3,7 @@
 #include "game/calling/calling.hpp"
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
 
@@ -24,12 +25,15 @@ void offGoalLine(Game& g) {
 
 void playResult(Game& g, int d) {
     const int gain = g.playGain;
+    recordGain(g, gain);
     if (gain > g.yardsToGoal) {
         advanceClock(g);
         clearMessageLines(g);
-        g.io.screen.print("TOUCHDOWN!!!!!");
+        say(g, "TOUCHDOWN!!!!!");
         pressAnyKey(g);
         g.score(g.offense()) += 6;
+        recordScore(g, g.offense(), "touchdown",
+                    g.offenseSide().playerName(roundInt(g.ballCarrier)), "TOUCHDOWN!!!!!");
         drawScoreboard(g);
         g.offensivePlay = 0;
         g.kickType = 4;
@@ -46,6 +50,7 @@ void playResult(Game& g, int d) {
         return;
     }
     if (gain >= g.yardsToGo) {
+        recordFirstDown(g, g.offense(), false);
         advanceClock(g);
         g.down = 1;
         moveBall(g, gain);
@@ -92,8 +97,10 @@ DownState downState(const Game& g) {
 // One down; d is the handler's down (1..3).
 void playDown(Game& g, int d) {
     if (g.io.monitor) g.io.monitor->downStarted(downState(g));
+    recordDownStart(g);
     if (d < 3) drawScoreboard(g);
     callPlay(g);
+    recordCalls(g);
     if (g.kneelTaken == 1) {
         g.kneelTaken = 0;
         return;

@@ -7,6 +7,7 @@
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/lineups/lineups.hpp"
+#include "game/record/recorder.hpp"
 #include "game/screen/game_screen.hpp"
 
 namespace duv {
@@ -84,6 +85,7 @@ void setUpAndKickOff(Game& g) {
     drawField(g);
     drawBallMarker(g);
 
+    recordGameStart(g);
     g.offensivePlay = 0;
     g.kickType = 1;
     callPlay(g);

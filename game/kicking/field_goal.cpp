@@ -8,6 +8,7 @@
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/kicking/kicking_support.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
 
@@ -41,13 +42,13 @@ int scoredUponChoice(Game& g, int kicker, int scoredUpon) {
     sc.color(colour::yellow);
     const std::string name = shownName(g.side(scoredUpon).name);
     if (g.draw() > 0.1f) {
-        sc.print(name);
-        sc.print(kicker == 1 ? " ELECTS TO RECIEVE KICK OFF" : " ELECTS TO RECEIVE KICK OFF");
+        say(g, name);
+        say(g, kicker == 1 ? " ELECTS TO RECIEVE KICK OFF" : " ELECTS TO RECEIVE KICK OFF");
         pressAnyKey(g);
         return 1;
     }
-    sc.print(name);
-    sc.print(" TAKES THE BALL AT THEIR 35");
+    say(g, name);
+    say(g, " TAKES THE BALL AT THEIR 35");
     pressAnyKey(g);
     return 2;
 }
@@ -56,6 +57,7 @@ int scoredUponChoice(Game& g, int kicker, int scoredUpon) {
 
 void fieldGoal(Game& g) {
     Screen& sc = g.io.screen;
+    recordKick(g, 3);
     advanceClock(g);
     g.fieldGoalFlag = 1;
     float r = g.draw();
@@ -63,7 +65,7 @@ void fieldGoal(Game& g) {
     if (g.yardsToGoal > 53) {
         clearMessageLines(g);
         sc.color(colour::yellow, colour::black);
-        sc.print("NOT POSSIBLE");
+        say(g, "NOT POSSIBLE");
         pressAnyKey(g);
         return;
     }
@@ -73,14 +75,16 @@ void fieldGoal(Game& g) {
     TeamSide& kicking = g.side(kicker);
     const int kickerPlayer = specialist(kicking, placeKicker);
     float distance = g.yardsToGoal + 7;
+    recordGain(g, roundInt(distance));
     float chance = kicking.rating(kickerPlayer, fieldGoalColumn(distance));
 
     clearMessageLines(g);
     if (chance > r) {
-        sc.print("FIELD GOAL GOOD!");
+        say(g, "FIELD GOAL GOOD!");
         g.kickAgainFlag = 1;
         accumulateStats(g);
         g.score(kicker) += 3;
+        recordScore(g, kicker, "field goal", kicking.playerName(kickerPlayer), "FIELD GOAL GOOD!");
         drawScoreboard(g);
         pressAnyKey(g);
 
@@ -107,7 +111,7 @@ void fieldGoal(Game& g) {
     g.singleChoiceFlag = 1;
     accumulateStats(g);
     clearMessageLines(g);
-    sc.print("FIELD GOAL NOT GOOD!");
+    say(g, "FIELD GOAL NOT GOOD!");
     pressAnyKey(g);
     g.fgWork = static_cast<float>(g.pick(12) + 40);
     int kickLength = roundInt(g.fgWork);
@@ -120,6 +124,7 @@ void fieldGoal(Game& g) {
 
 void convertChoice(Game& g) {
     Screen& sc = g.io.screen;
+    recordKick(g, 4);
     const int scorer = g.offense();
     const int other = otherSide(scorer);
 
@@ -144,28 +149,30 @@ void convertChoice(Game& g) {
     float chance = kicking.rating(specialist(kicking, placeKicker), 27);
     clearMessageLines(g);
     if (chance > r) {
-        sc.print("CONVERT IS GOOD!");
+        say(g, "CONVERT IS GOOD!");
         g.kickAgainFlag = 1;
         accumulateStats(g);
         g.kickAgainFlag = 0;
         g.score(scorer) += 1;
+        recordScore(g, scorer, "convert", kicking.playerName(specialist(kicking, placeKicker)),
+                    "CONVERT IS GOOD!");
         drawScoreboard(g);
     } else {
-        sc.print("CONVERT MISSED");
+        say(g, "CONVERT MISSED");
         accumulateStats(g);
     }
     pressAnyKey(g);
 }
 
 void twoPointConvert(Game& g) {
-    Screen& sc = g.io.screen;
     float r = g.draw();
     clearMessageLines(g);
     if (r > 0.5f) {
-        sc.printLine("Two point convert is not good!");
+        sayLine(g, "Two point convert is not good!");
     } else {
-        sc.printLine("Two point convert is good!");
+        sayLine(g, "Two point convert is good!");
         g.score(g.offense()) += 2;
+        recordScore(g, g.offense(), "two-point convert", "", "Two point convert is good!");
     }
     pressAnyKey(g);
 }

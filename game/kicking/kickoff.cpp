@@ -9,6 +9,7 @@
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/kicking/kicking_support.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
 
@@ -53,6 +54,7 @@ int shownYardLine(int ballOn) {
 
 void kickOff(Game& g) {
     Screen& sc = g.io.screen;
+    recordKick(g, 1);
     advanceClock(g);
 
     const int kicker = g.offense();
@@ -71,12 +73,13 @@ void kickOff(Game& g) {
     int length = g.tables.gain(ratingInt(kicking, kickerPlayer, 34), row);
     if (g.draw() > 0.98f) length += g.pick(25) + 10;
     g.playGain = roundInt16(length);
+    recordGain(g, g.playGain);
 
     sc.color(colour::yellow, colour::black);
     clearMessageLines(g);
-    sc.print("KO IS ");
-    sc.printNumber(g.playGain);
-    sc.print(" YDS...");
+    say(g, "KO IS ");
+    sayNumber(g, g.playGain);
+    say(g, " YDS...");
     pressAnyKey(g);
 
     moveBall(g, kicker, g.playGain);
@@ -84,8 +87,10 @@ void kickOff(Game& g) {
     // Through the end zone: a single, and the receivers scrimmage from their 35.
     if ((kicker == 1 && g.ballOn > 130) || (kicker == 2 && g.ballOn < -20)) {
         clearMessageLines(g);
-        sc.print("Ball went through the endzone for a single point - what a boomer!");
+        say(g, "Ball went through the endzone for a single point - what a boomer!");
         g.score(kicker) += 1;
+        recordScore(g, kicker, "single", kicking.playerName(kickerPlayer),
+                    "Ball went through the endzone for a single point - what a boomer!");
         drawScoreboard(g);
         pressAnyKey(g);
         g.kickStatB = 1;
@@ -103,15 +108,15 @@ void kickOff(Game& g) {
     accumulateStats(g);
     flipPossession(g);
     clearMessageLines(g);
-    sc.print("FIELDED AT THE ");
-    sc.printNumber(shownYardLine(g.ballOn));
+    say(g, "FIELDED AT THE ");
+    sayNumber(g, shownYardLine(g.ballOn));
 
     TeamSide& returning = g.side(receiver);
     int returner = g.draw() < 0.7f ? specialist(returning, kickoffReturner1)
                                    : specialist(returning, kickoffReturner2);
     g.ballCarrier = static_cast<float>(returner);
-    sc.print(" BY ");
-    sc.print(returning.shownPlayerName(returner));
+    say(g, " BY ");
+    say(g, returning.shownPlayerName(returner));
 
     row = g.pick(10);
     int longest = ratingInt(returning, returner, 21);
@@ -119,8 +124,8 @@ void kickOff(Game& g) {
     if (gain > longest) gain = longest;
     if (g.draw() > 0.98f) gain = longest;
     g.playGain = roundInt16(gain);
-    sc.print("...RETURN OF ");
-    sc.printNumber(g.playGain);
+    say(g, "...RETURN OF ");
+    sayNumber(g, g.playGain);
 
     g.kickStatA = 1;
     accumulateStats(g);
@@ -132,8 +137,10 @@ void kickOff(Game& g) {
     // kicker like a kick through the end zone, so the box score adds up to the score.
     if ((receiver == 1 && g.ballOn < 0) || (receiver == 2 && g.ballOn > 110)) {
         clearMessageLines(g);
-        sc.printLine("Tackled in the endzone for a single point");
+        sayLine(g, "Tackled in the endzone for a single point");
         g.score(kicker) += 1;
+        recordScore(g, kicker, "single", kicking.playerName(kickerPlayer),
+                    "Tackled in the endzone for a single point");
         addStat(kicking, kickerPlayer, stat::kickoffSingles, 1);
         drawScoreboard(g);
         pressAnyKey(g);
@@ -146,9 +153,10 @@ void kickOff(Game& g) {
 
     // Returned all the way: touchdown, the convert, and the scoring side kicks off.
     if ((receiver == 1 && g.ballOn > 110) || (receiver == 2 && g.ballOn < 0)) {
-        sc.print("...TOUCHDOWN!!!");
+        say(g, "...TOUCHDOWN!!!");
         pressAnyKey(g);
         g.score(receiver) += 6;
+        recordScore(g, receiver, "touchdown", returning.playerName(returner), "...TOUCHDOWN!!!");
         addStat(returning, returner, stat::kickoffReturnTouchdowns, 1);
         drawScoreboard(g);
         convertThenKickOff(g);
@@ -157,8 +165,8 @@ void kickOff(Game& g) {
 
     if (g.ballOn == 0) g.ballOn = 1;
     if (g.ballOn == 110) g.ballOn = 109;
-    sc.print(" TO THE ");
-    sc.printNumber(shownYardLine(g.ballOn));
+    say(g, " TO THE ");
+    sayNumber(g, shownYardLine(g.ballOn));
     drawScoreboard(g);
     pressAnyKey(g);
     clearMessageLines(g);
@@ -169,20 +177,19 @@ void kickOff(Game& g) {
 }
 
 void onsideKick(Game& g) {
-    Screen& sc = g.io.screen;
     const int kicker = g.offense();
     bool recovered = g.draw() <= 0.1f;
 
     clearMessageLines(g);
     if (recovered)
-        sc.printLine("Onside Kick Good!");
+        sayLine(g, "Onside Kick Good!");
     else
-        sc.print("Onside Kick failed!");
+        say(g, "Onside Kick failed!");
     moveBall(g, kicker, g.pick(3) + 10);
     pressAnyKey(g);
     clearMessageLines(g);
-    sc.print("Ball recovered at the ");
-    sc.printNumber(g.ballOn <= 55 ? g.ballOn : 110 - g.ballOn);
+    say(g, "Ball recovered at the ");
+    sayNumber(g, g.ballOn <= 55 ? g.ballOn : 110 - g.ballOn);
     if (!recovered) flipPossession(g);
 
     g.down = 1;

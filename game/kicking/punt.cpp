@@ -9,6 +9,7 @@
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/kicking/kicking_support.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
 
@@ -36,9 +37,13 @@ bool humanWantsAngledPunt(Game& g) {
 
 // A single for the kicking side on a punt or a missed field goal: the punter is credited,
 // or the place kicker when the kick was a missed field goal (which ends that bookkeeping).
-void creditKickingSingle(Game& g, int kicker) {
+void creditKickingSingle(Game& g, int kicker, std::string_view text) {
     TeamSide& kicking = g.side(kicker);
     g.score(kicker) += 1;
+    recordScore(
+        g, kicker, "single",
+        kicking.playerName(specialist(kicking, g.singleChoiceFlag == 0 ? punter : placeKicker)),
+        text);
     if (g.singleChoiceFlag == 0) {
         addStat(kicking, specialist(kicking, punter), stat::puntSingles, 1);
     } else {
@@ -60,6 +65,7 @@ void firstDownAtOwn25(Game& g, int s) {
 void punt(Game& g) {
     Screen& sc = g.io.screen;
     const int kicker = g.offense();
+    recordKick(g, 2);
     bool angled = g.computerCoaches(kicker) ? g.yardsToGoal <= 45 : humanWantsAngledPunt(g);
 
     advanceClock(g);
@@ -75,12 +81,13 @@ void punt(Game& g) {
     else if (r > 0.97f)
         length += g.pick(10);
     g.playGain = roundInt16(length);
+    recordGain(g, g.playGain);
 
     sc.color(colour::yellow, colour::black);
     clearMessageLines(g);
-    sc.printNumber(g.playGain);
-    sc.print(" YARD PUNT BY ");
-    sc.print(kicking.shownPlayerName(punterPlayer));
+    sayNumber(g, g.playGain);
+    say(g, " YARD PUNT BY ");
+    say(g, kicking.shownPlayerName(punterPlayer));
     pressAnyKey(g);
 
     g.ballOnBefore = g.ballOn;
@@ -92,9 +99,11 @@ void punt(Game& g) {
     if (g.ballOn < -20 || g.ballOn > 130) {
         flipPossession(g);
         clearMessageLines(g);
-        sc.print("PUNTED THROUGH ENDZONE FOR A SINGLE POINT");
+        say(g, "PUNTED THROUGH ENDZONE FOR A SINGLE POINT");
         pressAnyKey(g);
         g.score(kicker) += 1;
+        recordScore(g, kicker, "single", kicking.playerName(punterPlayer),
+                    "PUNTED THROUGH ENDZONE FOR A SINGLE POINT");
         addStat(kicking, punterPlayer, stat::puntSingles, 1);
         drawScoreboard(g);
         firstDownAtOwn25(g, g.offense());
@@ -126,8 +135,8 @@ void returnKick(Game& g) {
     int returner =
         r1 <= 0.3f ? specialist(returning, puntReturner1) : specialist(returning, puntReturner2);
     g.ballCarrier = static_cast<float>(returner);
-    sc.print("FIELDED BY ");
-    sc.print(returning.shownPlayerName(returner));
+    say(g, "FIELDED BY ");
+    say(g, returning.shownPlayerName(returner));
 
     int gain = g.tables.gain(ratingInt(returning, returner, 22), row);
     g.playGain = roundInt16(gain);
@@ -144,8 +153,8 @@ void returnKick(Game& g) {
     if (gain > longest) gain = longest;
     if (g.draw() > 0.98f) gain = longest;
     g.playGain = roundInt16(gain);
-    sc.print(" FOR A RETURN OF ");
-    sc.printNumber(g.playGain);
+    say(g, " FOR A RETURN OF ");
+    sayNumber(g, g.playGain);
 
     g.puntFlag = 1;
     accumulateStats(g);
@@ -159,9 +168,9 @@ void returnKick(Game& g) {
     // Tackled in his own end zone: a single for the kickers; the returners scrimmage from
     // their 25.
     if ((receiver == 1 && g.ballOn < 0) || (receiver == 2 && g.ballOn > 110)) {
-        creditKickingSingle(g, kicker);
+        creditKickingSingle(g, kicker, "Tackled in the Endzone for a single point");
         clearMessageLines(g);
-        sc.print(" Tackled in the Endzone for a single point");
+        say(g, " Tackled in the Endzone for a single point");
         drawScoreboard(g);
         pressAnyKey(g);
         firstDownAtOwn25(g, receiver);
@@ -176,9 +185,11 @@ void returnKick(Game& g) {
     if (g.ballOn > 110 || g.ballOn < 0) {
         clearMessageLines(g);
         sc.color(colour::yellow, colour::black);
-        sc.print("TOUCHDOWN!");
+        say(g, "TOUCHDOWN!");
         pressAnyKey(g);
         g.score(g.ballOn > 110 ? 1 : 2) += 6;
+        recordScore(g, g.ballOn > 110 ? 1 : 2, "touchdown", returning.playerName(returner),
+                    "TOUCHDOWN!");
         addStat(returning, returner, stat::puntReturnTouchdowns, 1);
         drawScoreboard(g);
         g.singleChoiceFlag = 0;
@@ -216,11 +227,11 @@ void decideSingle(Game& g) {
         bool tiedLate = g.visitorScore == g.homeScore && g.quarter == 4 && g.quarterElapsed > 780;
         if (g.yardsToGoal <= 5 || tiedLate) return;
         g.puntSingleFlag = 1;
-        sc.print(" SINGLE POINT CONCEDED");
+        say(g, " SINGLE POINT CONCEDED");
         pressAnyKey(g);
     }
 
-    creditKickingSingle(g, kicker);
+    creditKickingSingle(g, kicker, "SINGLE POINT CONCEDED");
     drawScoreboard(g);
     g.ballOn = static_cast<i16>(receiver == 1 ? 25 : 85);
     g.down = 1;

@@ -165,17 +165,23 @@ void drawLineupScreen(Game& g, int side) {
 
     sc.color(sideColour, colour::black);
     sc.clear();
-    const int teamRow = roundInt(g.teamIndex(side));
-    const std::string title = shownName(
-        (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name, 40);
-    const int half = roundInt(static_cast<double>(title.size()) / 2.0);
-    sc.locate(1, std::max(1, 23 - half));
-    sc.print(title);
-    sc.color(colour::white);
-    sc.locate(2, 2);
-    sc.print("OFFENCE");
-    sc.locate(2, 26);
-    sc.print("DEFENCE");
+    // On a blind screen only the line strength sums are worked out; the specialty teams are
+    // written as ever (they leave the cursor where the drawing does).
+    const bool draw = !sc.blind();
+    if (draw) {
+        const int teamRow = roundInt(g.teamIndex(side));
+        const std::string title = shownName(
+            (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name,
+            40);
+        const int half = roundInt(static_cast<double>(title.size()) / 2.0);
+        sc.locate(1, std::max(1, 23 - half));
+        sc.print(title);
+        sc.color(colour::white);
+        sc.locate(2, 2);
+        sc.print("OFFENCE");
+        sc.locate(2, 26);
+        sc.print("DEFENCE");
+    }
 
     float sumA = 0, sumB = 0;
 
@@ -207,6 +213,7 @@ void drawLineupScreen(Game& g, int side) {
             shown = s == 1 ? "" : s <= 3 ? "RB" : "R";
         }
         sumA += rating;
+        if (!draw) continue;
         w.slotNumber(s, s + 2, 1, sideColour);
         sc.print(codeField(shown));
         sc.print(" " + ratingField(rating));
@@ -219,24 +226,26 @@ void drawLineupScreen(Game& g, int side) {
         const int p = team.playerInSlot(s);
         const auto& text = team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))];
         const std::string& code = slotCode(g, side, s);
-        w.slotNumber(s, s + 2, 1, sideColour);
-        sc.print(codeField(code));
+        if (draw) {
+            w.slotNumber(s, s + 2, 1, sideColour);
+            sc.print(codeField(code));
+        }
         bool fits = false;
         if (text[2] == code) {
-            sc.print(ratingField(team.rating(p, 1)));
+            if (draw) sc.print(ratingField(team.rating(p, 1)));
             sumA += team.rating(p, 1);
             fits = true;
         }
         if (text[3] == code) {
-            sc.print(ratingField(team.rating(p, 2)));
+            if (draw) sc.print(ratingField(team.rating(p, 2)));
             sumA += team.rating(p, 2);
             fits = true;
         }
         if (!fits) {
-            sc.print(ratingField(1));
+            if (draw) sc.print(ratingField(1));
             sumA += 1;
         }
-        w.nameAndMarks(p);
+        if (draw) w.nameAndMarks(p);
     }
 
     // The defence, by the formation's slot codes.
@@ -253,6 +262,7 @@ void drawLineupScreen(Game& g, int side) {
         if (s == 23 && formation == 6 && (t == "DH" || t == "CB" || t == "S")) match = 1;
         const float rating = match == 1 ? team.rating(p, 1) : match == 2 ? team.rating(p, 2) : 1;
         sumB += rating;
+        if (!draw) continue;
         w.slotNumber(s, s - 10, 26, sideColour);
         sc.print(codeField(code));
         sc.print(ratingField(rating));
@@ -260,7 +270,7 @@ void drawLineupScreen(Game& g, int side) {
     }
 
     // Dressed reserves, then (before the kick-off only) the players not dressed.
-    const int dressed = dressedCount(g, side);
+    const int dressed = draw ? dressedCount(g, side) : 0;
     auto reserveLine = [&](int s) {
         const int p = team.playerInSlot(s);
         const std::string& t = team.position(p);
@@ -273,7 +283,7 @@ void drawLineupScreen(Game& g, int side) {
         reserveLine(s);
         w.nameAndMarks(team.playerInSlot(s));
     }
-    if (g.quarter == 0) {
+    if (draw && g.quarter == 0) {
         for (int s = std::max(25, dressed + 1); s <= g.side(side).rosterSize(); ++s) {
             w.slotNumber(s, s - 24, 52, 7);
             reserveLine(s);
@@ -284,10 +294,12 @@ void drawLineupScreen(Game& g, int side) {
     team.lineSumA = sumA;
     team.lineSumB = sumB;
     sc.color(sideColour);
-    sc.locate(15, 7);
-    sc.printNumber(sumA);
-    sc.locate(15, 32);
-    sc.printNumber(sumB);
+    if (draw) {
+        sc.locate(15, 7);
+        sc.printNumber(sumA);
+        sc.locate(15, 32);
+        sc.printNumber(sumB);
+    }
 
     // The specialty teams.
     auto label = [&](int row, const char* text) {

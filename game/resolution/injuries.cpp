@@ -7,6 +7,7 @@
 #include "common/rounding.hpp"
 #include "game/calling/calling.hpp"
 #include "game/lineups/lineups.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"
@@ -39,19 +40,20 @@ void injure(Game& g, int s, int p, int proneness) {
     if (proneness > 0 && n < 1) n = 1; // a draw of exactly 0 still costs a game
 
     TeamSide& team = g.side(s);
+    recordInjury(g, team.playerName(p));
     if (g.computerRole != 4) {
         Screen& sc = g.io.screen;
         clearMessageLines(g);
         sc.color(colour::lightMagenta);
         sc.locate(24, 1);
-        sc.print("Injury on the play to ");
-        sc.print(team.playerName(p));
-        sc.print(" for ");
+        say(g, "Injury on the play to ");
+        say(g, team.playerName(p));
+        say(g, " for ");
         if (proneness > 0) {
-            sc.printNumber(n);
-            sc.print(" games");
+            sayNumber(g, n);
+            say(g, " games");
         } else {
-            sc.print(" the rest of the game");
+            say(g, " the rest of the game");
         }
         pressAnyKey(g);
     }

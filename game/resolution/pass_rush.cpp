@@ -1,6 +1,7 @@
 // The pass rush: the option keep, pressure, sacks, the scramble and safety touches.
 #include "common/statcolumns.hpp"
 #include "game/flow/flow.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"
@@ -39,7 +40,7 @@ float pressureChance(Game& g, float mobility, float rush) {
 
 void quarterbackRuns(Game& g) {
     clearMessageLines(g);
-    g.io.screen.print("QB FORCED TO RUN ");
+    say(g, "QB FORCED TO RUN ");
     pressAnyKey(g);
     g.offensivePlay = static_cast<i16>(detail::pickAtLeastOne(g, 7));
     g.forcedRunFlag = 1;
@@ -58,6 +59,7 @@ void kickOffBy(Game& g, int kicker) {
 // against chooses how play restarts.
 void safetyTouch(Game& g) {
     g.score(g.defense()) += 2;
+    recordScore(g, g.defense(), "safety touch", "", "SAFETY TOUCH");
     drawScoreboard(g);
     safetyRestart(g, false);
 }
@@ -72,7 +74,7 @@ void safetyRestart(Game& g, bool pauseForComputer) {
     clearMessageLines(g);
 
     if (g.computerCoaches(conceding)) {
-        sc.printLine("SAFETY TOUCH");
+        sayLine(g, "SAFETY TOUCH");
         if (pauseForComputer) pressAnyKey(g);
         kickOffBy(g, scoring);
         return;
@@ -99,23 +101,23 @@ namespace {
 void sack(Game& g, int rusher) {
     TeamSide& off = g.offenseSide();
     TeamSide& def = g.defenseSide();
-    Screen& sc = g.io.screen;
 
     clearMessageLines(g);
     detail::beepIfSound(g);
-    sc.print("QB SACKED...BY ");
-    sc.print(def.shownPlayerName(rusher));
+    say(g, "QB SACKED...BY ");
+    say(g, def.shownPlayerName(rusher));
     detail::addStat(def, rusher, stat::sacks, 1);
 
     const int qb = detail::quarterback(off);
     int column = roundInt(off.rating(qb, 5));
     g.sackLoss = static_cast<float>(g.tables.gain(column, g.pick(10)));
     if (g.sackLoss > 12) g.sackLoss = 12;
-    sc.print(" FOR A LOSS OF ");
-    sc.printNumber(g.sackLoss);
+    say(g, " FOR A LOSS OF ");
+    sayNumber(g, g.sackLoss);
     pressAnyKey(g);
 
     const int loss = roundInt(g.sackLoss);
+    recordSack(g, loss);
     g.ballOn = roundInt16(g.possession == 1 ? g.ballOn - loss : g.ballOn + loss);
 
     if (g.ballOn > 110 || g.ballOn < 0) {

@@ -1,4 +1,5 @@
 // Passing plays and the option.
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"
@@ -136,8 +137,8 @@ void resolvePass(Game& g) {
 
     clearMessageLines(g);
     sc.locate(24, 1);
-    sc.print("COVERED BY..");
-    sc.print(def.shownPlayerName(playerNumber(g.coverPlayer)));
+    say(g, "COVERED BY..");
+    say(g, def.shownPlayerName(playerNumber(g.coverPlayer)));
 
     const int qb = detail::quarterback(off);
     g.passChance = off.rating(qb, 3);
@@ -150,7 +151,7 @@ void resolvePass(Game& g) {
 
     if (r >= g.passChance) {
         g.playGain = 0;
-        sc.print("...PASS INCOMPLETE");
+        say(g, "...PASS INCOMPLETE");
         g.incompleteFlag = 1;
         pressAnyKey(g);
         return;
@@ -158,8 +159,8 @@ void resolvePass(Game& g) {
 
     const int play = g.offensivePlay;
     const int receiver = playerNumber(g.ballCarrier);
-    sc.print("...PASS COMPLETE TO ");
-    sc.print(off.shownPlayerName(receiver));
+    say(g, "...PASS COMPLETE TO ");
+    say(g, off.shownPlayerName(receiver));
 
     int row = g.pick(10);
     int gain = g.tables.gain(roundInt(off.rating(receiver, receiverColumn(play))), row);
@@ -178,8 +179,8 @@ void resolvePass(Game& g) {
     if (r2 > (g.possession == 1 ? 0.99f : 0.98f)) gain = roundInt(longest);
     g.playGain = roundInt16(gain);
 
-    sc.print("...FOR A GAIN OF");
-    sc.printNumber(g.playGain);
+    say(g, "...FOR A GAIN OF");
+    sayNumber(g, g.playGain);
     pressAnyKey(g);
 
     if (g.playGain <= g.yardsToGoal) fumbleCheck(g);

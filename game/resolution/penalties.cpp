@@ -6,6 +6,7 @@
 // is enforced from the spot of the snap, and the down is played again. Punt fouls are always
 // enforced.
 #include "common/rounding.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"
@@ -45,7 +46,7 @@ void announce(Game& g) {
     Screen& sc = g.io.screen;
     clearMessageLines(g);
     sc.color(colour::yellow, colour::black);
-    sc.print("PENALTY...");
+    say(g, "PENALTY...");
 }
 
 // The side that fouled, from the draw e: the visitors when e <= v / (v + h).
@@ -76,11 +77,11 @@ bool accepted(Game& g, int fouler, int k) {
         else
             decline = g.down != 1 && g.playGain < g.yardsToGo && g.playGain < g.yardsToGoal;
         if (decline) {
-            sc.print("Penalty Declined");
+            say(g, "Penalty Declined");
             pressAnyKey(g);
             return false;
         }
-        sc.print("Penalty Accepted");
+        say(g, "Penalty Accepted");
     }
     pressAnyKey(g);
     return true;
@@ -98,12 +99,11 @@ void scrimmagePenalty(Game& g) {
     if (!(g.draw() < (v + h) / (v + h + 120.0f))) return;
     g.penaltyFlag = 1;
 
-    Screen& sc = g.io.screen;
     announce(g);
     const int fouler = foulingSide(g);
     g.side(fouler).penaltiesCalled += 1;
-    sc.print("TO ");
-    sc.print(g.leagueEntry(fouler)[1]);
+    say(g, "TO ");
+    say(g, g.leagueEntry(fouler)[1]);
     const bool offenceFouled = fouler == g.offense();
     int k;
     if (offenceFouled)
@@ -119,14 +119,16 @@ void scrimmagePenalty(Game& g) {
         k >= passInterference ? static_cast<float>(g.pick(10) + 10) : g.tables.penaltyYards[kind];
     const int yards = k <= offenceKinds ? halfTheDistance(y, 110.0f - g.yardsToGoal)
                                         : halfTheDistance(y, g.yardsToGoal);
-    sc.print("...FOR ");
-    sc.print(g.tables.penaltyName[kind]);
+    say(g, "...FOR ");
+    say(g, g.tables.penaltyName[kind]);
     pressAnyKey(g);
 
     if (!accepted(g, fouler, k)) {
+        recordPenalty(g, g.tables.penaltyName[kind], fouler, yards, false);
         g.penaltyFlag = 0;
         return;
     }
+    recordPenalty(g, g.tables.penaltyName[kind], fouler, yards, true);
 
     // Enforced from the spot of the snap; the down is played again.
     if (offenceFouled) {
@@ -135,6 +137,7 @@ void scrimmagePenalty(Game& g) {
     } else {
         g.ballOn = movedFor(g.offense(), g.ballOnBefore, yards);
         g.yardsToGo = g.yardsToGoBefore - static_cast<float>(yards);
+        const bool firstDown = g.yardsToGo <= 0 || k == passInterference;
         if (g.yardsToGo <= 0) {
             g.yardsToGo = 10;
             g.down = 1;
@@ -147,6 +150,7 @@ void scrimmagePenalty(Game& g) {
         // Near the goal line the distance is held to the goal: a new first down becomes
         // first and goal, a shorter distance still to gain is kept.
         if (g.yardsToGoal < 10 && g.yardsToGo > g.yardsToGoal) g.yardsToGo = g.yardsToGoal;
+        if (firstDown) recordFirstDown(g, g.offense(), true);
     }
     drawScoreboard(g);
 }
@@ -163,7 +167,6 @@ void puntPenalty(Game& g) {
     if (!(g.draw() < a / b)) return;
     g.penaltyFlag = 1;
 
-    Screen& sc = g.io.screen;
     announce(g);
     // The punt has been returned: the receiving side is in possession.
     const int fouler = foulingSide(g);
@@ -175,14 +178,14 @@ void puntPenalty(Game& g) {
         k = detail::pickAtLeastOne(g, 3) + 5;
         if (k == roughingTheKicker && g.draw() > 0.05f) k = 6;
     }
-    sc.print("TO ");
-    sc.print(g.leagueEntry(fouler)[1]);
+    say(g, "TO ");
+    say(g, g.leagueEntry(fouler)[1]);
 
     updateYardsToGoal(g);
     const auto kind = static_cast<std::size_t>(k);
     const float y = g.tables.penaltyYards[kind];
-    sc.print("...FOR ");
-    sc.print(g.tables.penaltyName[kind]);
+    say(g, "...FOR ");
+    say(g, g.tables.penaltyName[kind]);
     pressAnyKey(g);
 
     if (k == roughingTheKicker) {
@@ -191,11 +194,17 @@ void puntPenalty(Game& g) {
         g.ballOn = movedFor(g.offense(), g.ballOnBefore, roughingKeepsYards);
         g.down = 1;
         g.yardsToGo = 10;
+        recordPenalty(g, g.tables.penaltyName[kind], fouler, roughingKeepsYards, true);
+        recordFirstDown(g, g.offense(), true);
     } else if (k == puntingSideFoul) {
-        g.ballOn = movedFor(g.offense(), g.ballOn, halfTheDistance(y, g.yardsToGoal));
+        const int yards = halfTheDistance(y, g.yardsToGoal);
+        g.ballOn = movedFor(g.offense(), g.ballOn, yards);
+        recordPenalty(g, g.tables.penaltyName[kind], fouler, yards, true);
     } else {
         g.draw(); // drawn and never used
-        g.ballOn = movedFor(g.defense(), g.ballOn, halfTheDistance(y, 110.0f - g.yardsToGoal));
+        const int yards = halfTheDistance(y, 110.0f - g.yardsToGoal);
+        g.ballOn = movedFor(g.defense(), g.ballOn, yards);
+        recordPenalty(g, g.tables.penaltyName[kind], fouler, yards, true);
     }
     // First down from the new spot, as after any return: 10 to go, or the goal line nearer.
     updateYardsToGoal(g);

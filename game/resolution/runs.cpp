@@ -1,5 +1,6 @@
 // Running plays, the quarterback sneak and the run of a quarterback forced to scramble.
 #include "common/statcolumns.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"
@@ -104,13 +105,12 @@ void resolveRun(Game& g) {
     g.playGain = roundInt16(gain);
 
     clearMessageLines(g);
-    Screen& sc = g.io.screen;
-    sc.print(off.shownPlayerName(runner));
-    sc.print(" CARRIES FOR A ");
-    sc.print("GAIN OF ");
-    sc.printNumber(g.playGain);
-    sc.print("...TACKLED BY ");
-    sc.print(def.shownPlayerName(tackler));
+    say(g, off.shownPlayerName(runner));
+    say(g, " CARRIES FOR A ");
+    say(g, "GAIN OF ");
+    sayNumber(g, g.playGain);
+    say(g, "...TACKLED BY ");
+    say(g, def.shownPlayerName(tackler));
 
     if (g.forcedRunFlag == 1 && g.playGain < 0) detail::addStat(def, tackler, stat::sacks, 1);
 
@@ -135,8 +135,8 @@ void resolveQbSneak(Game& g) {
     clearMessageLines(g);
     Screen& sc = g.io.screen;
     sc.locate(24, 1);
-    sc.print("QB FOLLOWS THE CENTER FOR A GAIN OF ");
-    sc.printNumber(g.playGain);
+    say(g, "QB FOLLOWS THE CENTER FOR A GAIN OF ");
+    sayNumber(g, g.playGain);
     sc.newline();
     pressAnyKey(g);
     clearMessageLines(g);

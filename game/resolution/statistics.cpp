@@ -1,5 +1,6 @@
 // Crediting one play to the players' game statistics.
 #include "common/statcolumns.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 
@@ -47,7 +48,10 @@ void creditLostFumble(Game& g) {
     TeamSide& o = g.defenseSide(); // the side that lost the ball
     int carrier = playerNumber(g.ballCarrier);
     int gain = g.playGain;
+    const int fumbler = g.defense();
+    recordFumbleLost(g);
     if (g.offensivePlay >= 1 && g.offensivePlay <= 8) {
+        recordRushingYards(g, fumbler, gain);
         addStat(o, carrier, stat::rushCarries, 1);
         addStat(o, carrier, stat::rushYards, gain);
         maxStat(o, carrier, stat::rushLong, gain);
@@ -55,6 +59,7 @@ void creditLostFumble(Game& g) {
     } else {
         int qb = quarterback(o);
         addStat(o, qb, stat::passAttempts, 1);
+        recordPassingYards(g, fumbler, gain);
         addStat(o, qb, stat::passCompletions, 1);
         addStat(o, qb, stat::passYards, gain);
         addStat(o, carrier, stat::receptions, 1);
@@ -81,11 +86,13 @@ void creditRun(Game& g) {
     if (runner == detail::quarterback(s) && g.playGain < 0) return;
     addStat(s, runner, stat::rushCarries, 1);
     if (g.playGain <= g.yardsToGoal) {
+        recordRushingYards(g, g.offense(), g.playGain);
         addStat(s, runner, stat::rushYards, g.playGain);
         maxStat(s, runner, stat::rushLong, g.playGain);
         addStat(g.defenseSide(), playerNumber(g.tacklerSlot), stat::tackles, 1);
     } else {
         int yards = roundInt(g.yardsToGoal + 1);
+        recordRushingYards(g, g.offense(), yards);
         addStat(s, runner, stat::rushTouchdowns, 1);
         addStat(s, runner, stat::rushYards, yards);
         maxStat(s, runner, stat::rushLong, yards);
@@ -99,6 +106,7 @@ void creditPass(Game& g) {
     bool completed = g.incompleteFlag == 0;
     addStat(s, qb, stat::passAttempts, 1);
     if (!completed) return;
+    recordPassingYards(g, g.offense(), g.playGain);
     addStat(s, qb, stat::passCompletions, 1);
     addStat(s, qb, stat::passYards, g.playGain);
     addStat(s, receiver, stat::receptions, 1);

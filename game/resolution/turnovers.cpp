@@ -2,6 +2,7 @@
 #include "common/statcolumns.hpp"
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
+#include "game/record/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"
@@ -50,14 +51,14 @@ void fumbleCheck(Game& g) {
     if (g.draw() > f) return;
 
     clearMessageLines(g);
-    sc.print("FUMBLE! ");
+    say(g, "FUMBLE! ");
     detail::beepIfSound(g);
     detail::beepIfSound(g);
 
     if (g.draw() > 0.8f) {
         const int recoverer = off.playerInSlot(detail::pickAtLeastOne(g, 12));
-        sc.print(" RECOVERED BY OFFENCE...");
-        sc.print(off.shownPlayerName(recoverer));
+        say(g, " RECOVERED BY OFFENCE...");
+        say(g, off.shownPlayerName(recoverer));
         pressAnyKey(g);
         addStat(off, carrier, stat::fumbles, 1);
         addStat(off, recoverer, stat::fumbleRecoveries, 1);
@@ -65,8 +66,8 @@ void fumbleCheck(Game& g) {
     }
 
     const int recoverer = def.playerInSlot(detail::pickAtLeastOne(g, 12) + 12);
-    sc.print(" RECOVERED BY DEFENCE...");
-    sc.print(def.shownPlayerName(recoverer));
+    say(g, " RECOVERED BY DEFENCE...");
+    say(g, def.shownPlayerName(recoverer));
 
     // The return, which cannot carry the ball back past the line of scrimmage by more than
     // one yard, and is held to the recoverer's longest return.
@@ -80,9 +81,9 @@ void fumbleCheck(Game& g) {
     flipPossession(g);
     pressAnyKey(g);
     clearMessageLines(g);
-    sc.print("RETURN OF ");
-    sc.printNumber(g.returnYards);
-    sc.print(" YARDS");
+    say(g, "RETURN OF ");
+    sayNumber(g, g.returnYards);
+    say(g, " YARDS");
     pressAnyKey(g);
 
     const int yards = roundInt(g.returnYards);
@@ -98,9 +99,10 @@ void fumbleCheck(Game& g) {
     if (touchdown) {
         clearMessageLines(g);
         sc.color(colour::yellow, colour::black);
-        sc.print("TOUCHDOWN!");
+        say(g, "TOUCHDOWN!");
         pressAnyKey(g);
         g.score(g.offense()) += 6;
+        recordScore(g, g.offense(), "touchdown", def.playerName(recoverer), "TOUCHDOWN!");
         drawScoreboard(g);
         addStat(def, recoverer, stat::fumbleReturnTouchdowns, 1);
         // The play is credited now, while it is still the run or pass that was fumbled; the
@@ -148,18 +150,18 @@ void interceptionCheck(Game& g) {
 
     detail::beepIfSound(g);
     detail::beepIfSound(g);
-    sc.print("...INTERCEPTED BY ");
-    sc.print(def.shownPlayerName(interceptor));
+    say(g, "...INTERCEPTED BY ");
+    say(g, def.shownPlayerName(interceptor));
     flipPossession(g);
-    sc.print(" AT THE");
-    sc.printNumber(g.ballOn < 55 ? g.ballOn : 110 - g.ballOn);
+    say(g, " AT THE");
+    sayNumber(g, g.ballOn < 55 ? g.ballOn : 110 - g.ballOn);
     pressAnyKey(g);
     drawScoreboard(g);
 
     if (g.ballOn < 0 || g.ballOn > 110) {
         // Caught in the interceptor's own end zone and downed there.
         clearMessageLines(g);
-        sc.print("TACKLED IN END ZONE");
+        say(g, "TACKLED IN END ZONE");
         pressAnyKey(g);
         sc.color(colour::yellow);
         g.returnYards = 0;
@@ -177,17 +179,19 @@ void interceptionCheck(Game& g) {
         if (touchdown) {
             clearMessageLines(g);
             sc.color(colour::yellow, colour::black);
-            sc.print("HE RUNS IT BACK FOR A TOUCHDOWN!");
+            say(g, "HE RUNS IT BACK FOR A TOUCHDOWN!");
             pressAnyKey(g);
             g.score(g.offense()) += 6;
+            recordScore(g, g.offense(), "touchdown", def.playerName(interceptor),
+                        "HE RUNS IT BACK FOR A TOUCHDOWN!");
             addStat(def, interceptor, stat::interceptionTouchdowns, 1);
             drawScoreboard(g);
             convertThenKickOff(g);
         } else {
             clearMessageLines(g);
-            sc.print("RETURNS THE BALL ");
-            sc.printNumber(g.returnYards);
-            sc.print(" YARDS");
+            say(g, "RETURNS THE BALL ");
+            sayNumber(g, g.returnYards);
+            say(g, " YARDS");
             drawScoreboard(g);
             pressAnyKey(g);
             // A return that ends on a goal line, or is driven back behind the interceptor's

@@ -1,6 +1,7 @@
 #include "game/screen/game_screen.hpp"
 
 #include "common/rounding.hpp"
+#include "game/record/recorder.hpp"
 
 #include <charconv>
 
@@ -62,7 +63,7 @@ void labelledNumber(Screen& sc, int row, int col, std::string_view label, float 
 
 // Rows are drawn only when what they show has changed or something else wrote over them; every
 // row sets its own colours, so the cells come out as a full drawing leaves them.
-void drawScoreboard(Game& g) {
+void detail::drawScoreboardOnScreen(Game& g) {
     Screen& sc = g.io.screen;
     ScoreboardShown& shown = g.scoreboardShown;
     drawTeamRow(sc, shown.visitorRow, 1, g.visitor.name, g.visitorColour, g.visitorScore);
@@ -95,11 +96,16 @@ void drawScoreboard(Game& g) {
     });
 
     sc.color(colour::yellow, colour::black);
-    drawBallMarker(g);
+    detail::drawBallMarkerOnScreen(g);
 }
 
 void drawField(Game& g) {
     Screen& sc = g.io.screen;
+    if (sc.blind()) { // the cursor after the last yard number, " 10 " at row 10, column 61
+        sc.locate(10, 65);
+        sc.color(colour::yellow, colour::black);
+        return;
+    }
     sc.color(colour::green, colour::green);
     for (int r = 5; r <= 10; ++r) {
         sc.locate(r, 8);
@@ -123,7 +129,7 @@ void drawField(Game& g) {
     sc.color(colour::yellow, colour::black);
 }
 
-void drawBallMarker(Game& g) {
+void detail::drawBallMarkerOnScreen(Game& g) {
     Screen& sc = g.io.screen;
     drawRow(sc, g.scoreboardShown.ballRow, 7, {static_cast<float>(g.ballOn), g.possession, 0, 0},
             {}, [&] {
@@ -145,7 +151,7 @@ void drawBallMarker(Game& g) {
     sc.locate(24, 1);
 }
 
-void clearMessageLines(Game& g) {
+void detail::clearMessageLinesOnScreen(Game& g) {
     Screen& sc = g.io.screen;
     sc.locate(24, 1);
     sc.printRepeated(' ', 80);

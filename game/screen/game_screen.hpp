@@ -1,20 +1,45 @@
 #pragma once
 // The game screen: scoreboard (rows 1..4), field strip (rows 5..10), message lines (24, 25).
+#include "game/record/recorder.hpp"
 #include "game/state/game_state.hpp"
 
 namespace duv {
-
-void drawScoreboard(Game& g);
-void drawField(Game& g);
-void drawBallMarker(Game& g);
-void clearMessageLines(Game& g);
-void pressAnyKey(Game& g);
 
 // Colour numbers of the screens.
 namespace colour {
 constexpr int black = 0, green = 2, lightGreen = 10, lightCyan = 11, lightRed = 12,
               lightMagenta = 13, yellow = 14, white = 15;
 }
+
+namespace detail {
+void drawScoreboardOnScreen(Game& g);
+void drawBallMarkerOnScreen(Game& g);
+void clearMessageLinesOnScreen(Game& g);
+} // namespace detail
+
+// These are called several times a play. On a blind screen (batch play) they draw nothing and
+// only leave the cursor and colours where the drawing leaves them: yellow on black, the cursor
+// at the start of the message lines.
+inline void drawScoreboard(Game& g) {
+    Screen& sc = g.io.screen;
+    if (!sc.blind()) return detail::drawScoreboardOnScreen(g);
+    sc.color(colour::yellow, colour::black);
+    sc.locate(24, 1);
+}
+inline void drawBallMarker(Game& g) {
+    Screen& sc = g.io.screen;
+    if (!sc.blind()) return detail::drawBallMarkerOnScreen(g);
+    sc.color(colour::yellow, colour::black);
+    sc.locate(24, 1);
+}
+inline void clearMessageLines(Game& g) {
+    recordMessageBreak(g);
+    Screen& sc = g.io.screen;
+    if (!sc.blind()) return detail::clearMessageLinesOnScreen(g);
+    sc.locate(24, 1);
+}
+void drawField(Game& g);
+void pressAnyKey(Game& g);
 
 // The minutes/seconds text of the clock: " 7:05", "12:40".
 std::string clockText(float minutes, float seconds);

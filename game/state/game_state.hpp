@@ -5,6 +5,7 @@
 #include "common/league.hpp"
 #include "common/platform.hpp"
 #include "common/rounding.hpp"
+#include "game/record/game_log.hpp"
 
 #include <algorithm>
 #include <array>
@@ -215,6 +216,7 @@ struct Game : GameState {
     PlayTables tables;
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
+    GameLog log; // what happened in the game, for its record
 
     float draw() { return io.random.draw(); }
     int pick(int n) { return duv::pick(io.random, n); }

@@ -1,8 +1,12 @@
 #include "game/stats/invariants.hpp"
 
+#include "common/cp437.hpp"
+#include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
 #include "game/stats/stats_output.hpp"
 #include "season/season_file.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <string_view>
 
@@ -124,6 +128,110 @@ std::vector<std::string> boxScoreViolations(const Game& g) {
     if (fumbles != recoveries)
         out.push_back("both teams: " + figures("fumbles", fumbles, "recoveries", recoveries));
     checkStatsFile(g, out);
+    return out;
+}
+
+} // namespace duv
+
+namespace duv {
+
+namespace {
+
+using Json = nlohmann::json;
+
+void checkRecordSide(const Json& record, const GameStatsFile& file, int s,
+                     std::vector<std::string>& out) {
+    const char* key = s == 1 ? "visitors" : "home";
+    const std::string team = std::string("record, ") + key + ": ";
+    const Json& side = record.at(key);
+    const Json& lineScore = side.at("lineScore");
+    int lineTotal = 0;
+    for (const Json& q : lineScore) lineTotal += q.get<int>();
+    const int score = side.at("score").get<int>();
+    if (lineTotal != score) out.push_back(team + figures("line score", lineTotal, "score", score));
+
+    // The scoring summary, quarter by quarter, against the line score.
+    std::vector<int> byQuarter(lineScore.size(), 0);
+    for (const Json& entry : record.at("scoring")) {
+        if (entry.at("team").get<std::string>() != key) continue;
+        const int q = entry.at("quarter").get<int>();
+        if (q < 1 || q > static_cast<int>(byQuarter.size())) {
+            out.push_back(team + "a score in quarter " + std::to_string(q) + " of " +
+                          std::to_string(byQuarter.size()));
+            continue;
+        }
+        byQuarter[static_cast<std::size_t>(q - 1)] += entry.at("points").get<int>();
+    }
+    for (std::size_t q = 0; q < byQuarter.size(); ++q) {
+        const int line = lineScore[q].get<int>();
+        if (byQuarter[q] != line)
+            out.push_back(team + "quarter " + std::to_string(q + 1) + " " +
+                          figures("scoring summary", byQuarter[q], "line score", line));
+    }
+
+    // The plays' yards against the team totals.
+    int rushing = 0, passing = 0;
+    for (const Json& play : record.at("plays")) {
+        if (play.at("possession").get<std::string>() != key) continue;
+        rushing += play.at("rushingYards").get<int>();
+        passing += play.at("passingYards").get<int>();
+    }
+    const Json& totals = record.at("teamTotals").at(key);
+    const int rushingTotal = totals.at("rushingYards").get<int>();
+    const int passingTotal = totals.at("passingYards").get<int>();
+    if (rushing != rushingTotal)
+        out.push_back(team +
+                      figures("plays' rushing yards", rushing, "rushingYards", rushingTotal));
+    if (passing != passingTotal)
+        out.push_back(team +
+                      figures("plays' passing yards", passing, "passingYards", passingTotal));
+    const int totalYards = totals.at("totalYards").get<int>();
+    if (totalYards != rushingTotal + passingTotal)
+        out.push_back(team + figures("totalYards", totalYards, "rushing and passing",
+                                     rushingTotal + passingTotal));
+
+    // The players against STATS.DAT.
+    const TeamGameBlock& block = s == 1 ? file.visitor : file.home;
+    const Json& players = record.at("players").at(key);
+    bool same = static_cast<int>(players.size()) == block.playerCount;
+    for (int p = 1; same && p <= block.playerCount; ++p) {
+        const Json& player = players[static_cast<std::size_t>(p - 1)];
+        same = player.at("name").get<std::string>() ==
+               cp437ToUtf8(block.playerName[static_cast<std::size_t>(p)]);
+        const Json& stats = player.at("stats");
+        for (int c = 1; same && c <= statColumnCount; ++c)
+            same = stats.at(std::string(statColumn(c).name)).get<int>() ==
+                   block.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+    }
+    if (!same) out.push_back(team + "players' statistics differ from STATS.DAT");
+}
+
+} // namespace
+
+std::vector<std::string> recordViolations(const Game& g, const std::string& recordText) {
+    std::vector<std::string> out;
+    GameStatsFile file;
+    try {
+        DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
+        file = readGameStats(in);
+        const Json record = Json::parse(recordText);
+        for (int s = 1; s <= 2; ++s) {
+            const int own = record.at(s == 1 ? "visitors" : "home").at("score").get<int>();
+            if (own != roundInt(g.score(s)))
+                out.push_back(std::string("record, ") + (s == 1 ? "visitors" : "home") + ": " +
+                              figures("score", own, "game's score", roundInt(g.score(s))));
+            checkRecordSide(record, file, s, out);
+        }
+        // Every second of every quarter played was charged to a play.
+        int seconds = 0;
+        for (const Json& play : record.at("plays")) seconds += play.at("seconds").get<int>();
+        const int quarters = record.at("quarters").get<int>();
+        if (seconds != 900 * quarters)
+            out.push_back("record: " +
+                          figures("plays' seconds", seconds, "quarters' seconds", 900 * quarters));
+    } catch (const std::exception& e) {
+        out.push_back(std::string("record cannot be read: ") + e.what());
+    }
     return out;
 }
 

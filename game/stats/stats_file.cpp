@@ -8,6 +8,8 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/statcolumns.hpp"
+#include "game/record/game_record.hpp"
+#include "season/fingerprint.hpp"
 
 namespace duv {
 
@@ -68,7 +70,12 @@ std::string statsFileText(const Game& g) {
 bool writeStatsFile(Game& g, std::string& error) {
     error = refusedText(g);
     if (!error.empty()) return false;
-    if (writeFileAtomically(g.io.dir / "STATS.DAT", statsFileText(g), error)) return true;
+    // The game's record goes first, naming the STATS.DAT it belongs to: a record left without
+    // its STATS.DAT (a failure between the two) is told apart by its fingerprint.
+    const std::string stats = statsFileText(g);
+    if (writeOutputFile(g.io, g.io.dir / "STATS.JSON", gameRecordText(g), error) &&
+        writeOutputFile(g.io, g.io.dir / "STATS.DAT", stats, error))
+        return true;
     error = "Not saved: " + error;
     return false;
 }

@@ -284,3 +284,61 @@ TEST(Programs, SeasonFilesFromScriptsZeroStandingsAndSeasonStart) {
     r = run(dir, "duv", "season --league 2 --seed 4");
     EXPECT_EQ(r.status, 0) << r.err;
 }
+
+TEST(DuvReplay, AMalformedRecordingGetsTheReasonAndTheLineNeverAnAbort) {
+    if (!built("duv")) GTEST_SKIP() << "duv is not built";
+    TempDir dir("replay-cli");
+    copyShippedData(dir);
+    const std::string text = readFile(quickGame / "game.rec");
+    struct Case {
+        std::string text, err;
+    } cases[] = {
+        {std::regex_replace(text, std::regex("version duv [0-9.]+"), "version"),
+         "Not a usable recording: no version line (line 2)\n"},
+        {text.substr(0, text.find("end ")),
+         "Not a usable recording: no end line: the recording stops early (line "},
+        {"DUV RECORDING\nversion duv " DUV_VERSION "\nseed 1\nkey 0 x\n",
+         "Not a usable recording: the key code is not a number 0..255 (line 4)\n"},
+    };
+    for (const Case& c : cases) {
+        dir.write("bad.rec", c.text);
+        for (const char* how : {" --headless", ""}) {
+            ProgramRun r = run(dir, "duv", std::string("--replay bad.rec") + how);
+            EXPECT_EQ(r.status, 1) << how;
+            EXPECT_TRUE(r.err.starts_with("duv: " + c.err)) << how << ": " << r.err;
+            EXPECT_FALSE(fs::exists(dir.path / "STATS.DAT"));
+        }
+    }
+    ProgramRun r = run(dir, "duv", "--replay missing.rec --headless");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        r.err.starts_with("duv: Cannot read the recording missing.rec: No such file or directory"))
+        << r.err;
+}
+
+TEST(DuvReplay, DelayIsAWholeNumberOfMillisecondsForAReplay) {
+    if (!built("duv")) GTEST_SKIP() << "duv is not built";
+    TempDir dir("replay-cli");
+    copyShippedData(dir);
+    fs::copy_file(quickGame / "game.rec", dir.path / "game.rec");
+    EXPECT_EQ(run(dir, "duv", "--delay 100").status, 2); // needs --replay
+    for (const char* bad : {"x", "-1", "0x10", "60001", "1.5"}) {
+        ProgramRun r = run(dir, "duv", std::string("--replay game.rec --delay ") + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.err.starts_with("duv: --delay")) << r.err;
+    }
+    // Headless replays stay instant.
+    EXPECT_EQ(run(dir, "duv", "--replay game.rec --delay 60000 --headless").status, 0);
+}
+
+TEST(DuvRecord, ARecordingThatCannotBeWrittenStopsBeforeTheGame) {
+    if (!built("duv")) GTEST_SKIP() << "duv is not built";
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir("record-cli");
+    copyShippedData(dir);
+    ProgramRun r = run(dir, "duv", "--record /dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        r.err.starts_with("duv: Cannot write the recording /dev/full: No space left on device"))
+        << r.err;
+}

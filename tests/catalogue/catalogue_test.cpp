@@ -52,11 +52,11 @@ TEST(Catalogue, EveryRecordedGameReplaysToTheSameStatsDatAndScreen) {
         Screen screen;
         RecordingSpeaker speaker;
         try {
-            replayRecording(readRecording(entry / "game.rec"), screen, speaker, nullptr, dir.path,
-                            [](Platform& io) {
-                                Game g(io);
-                                runProgram(g);
-                            });
+            std::ifstream in(entry / "game.rec", std::ios::binary);
+            replayRecording(in, screen, speaker, nullptr, dir.path, [](Platform& io) {
+                Game g(io);
+                runProgram(g);
+            });
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what()
                           << " (if the change of the game is intended: tools/regen-catalogue)";

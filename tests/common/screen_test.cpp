@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,4 +89,89 @@ TEST(NumberText, MatchesThePrintfFormatting) {
                                   4.45f, 1.0 / 3, -2.0 / 3, 1e-7,   3.14159265, 999999.95};
     for (int i = -300; i <= 300; ++i) values.push_back(i * 7.0 / 4.0);
     for (double v : values) EXPECT_EQ(numberText(v), reference(v)) << v;
+}
+
+// A blind screen (batch play) must move the cursor, scroll count and colours exactly as a seen
+// one for every kind of write, wraps, line ends and scrolling on row 25 included, while its
+// cells stay as they were; seeing again starts from a blank screen.
+TEST(BlindScreen, MovesTheCursorAsASeenScreenWithoutWritingCells) {
+    Screen seen, blind;
+    for (Screen* s : {&seen, &blind}) {
+        s->locate(3, 4);
+        s->print("kept");
+    }
+    blind.setBlind(true);
+    ASSERT_TRUE(blind.blind());
+    const std::string before = blind.rowText(3);
+    const std::uint64_t version = blind.version();
+    struct Step {
+        const char* what;
+        void (*apply)(Screen&);
+    } steps[] = {
+        {"short text", [](Screen& s) { s.print("HELLO"); }},
+        {"text to the last column", [](Screen& s) { s.locate(2, 71), s.print("0123456789"); }},
+        {"then one more character wraps", [](Screen& s) { s.print("x"); }},
+        {"text across rows", [](Screen& s) { s.locate(4, 60), s.print(std::string(150, 'a')); }},
+        {"line ends inside text", [](Screen& s) { s.print("ab\ncd\n\nef"); }},
+        {"empty text at a pending wrap",
+         [](Screen& s) { s.locate(6, 80), s.print("z"), s.print(""); }},
+        {"row 25 filled, no scroll yet",
+         [](Screen& s) { s.locate(25, 1), s.print(std::string(80, 'q')); }},
+        {"one more scrolls", [](Screen& s) { s.print("r"); }},
+        {"line on row 25 scrolls", [](Screen& s) { s.locate(25, 5), s.printLine("end"); }},
+        {"text from row 25 across the end",
+         [](Screen& s) { s.locate(25, 70), s.print(std::string(200, 'w')); }},
+        {"repeated characters", [](Screen& s) { s.locate(7, 8), s.printRepeated(' ', 65); }},
+        {"repeated across rows", [](Screen& s) { s.locate(8, 79), s.printRepeated('-', 100); }},
+        {"one repeated character", [](Screen& s) { s.locate(9, 80), s.printRepeated('|', 1); }},
+        {"no repeated character", [](Screen& s) { s.printRepeated('|', 0); }},
+        {"small numbers",
+         [](Screen& s) {
+             s.locate(10, 1);
+             for (double v : {0.0, -0.0, 7.0, -4.0, 21.0, 110.0, -999.0, 999.0}) s.printNumber(v);
+         }},
+        {"other numbers",
+         [](Screen& s) {
+             for (double v : {1000.0, -32768.0, 0.5, -2.25, 1e20, 123456789.5}) s.printNumber(v);
+         }},
+        {"numbers at the right edge",
+         [](Screen& s) {
+             s.locate(11, 77);
+             s.printNumber(55);
+             s.locate(12, 79);
+             s.printNumber(-7);
+             s.locate(13, 80);
+             s.printNumber(3);
+         }},
+        {"numbers at a pending wrap",
+         [](Screen& s) { s.locate(14, 80), s.print("#"), s.printNumber(12); }},
+        {"print zones",
+         [](Screen& s) {
+             s.locate(15, 3), s.nextZone(), s.nextZone(), s.locate(15, 75), s.nextZone();
+         }},
+        {"colours", [](Screen& s) { s.color(12, 3), s.print("c"), s.color(5); }},
+        {"blanking leaves the cursor", [](Screen& s) { s.locate(16, 4), s.blank(20, 1, 80); }},
+        {"clear", [](Screen& s) { s.locate(17, 9), s.clear(); }},
+        {"cursor put back at a pending wrap",
+         [](Screen& s) {
+             s.setCursor({18, 81}), s.print("k");
+         }},
+    };
+    for (const Step& step : steps) {
+        step.apply(seen);
+        step.apply(blind);
+        EXPECT_EQ(blind.cursor().row, seen.cursor().row) << step.what;
+        EXPECT_EQ(blind.cursor().col, seen.cursor().col) << step.what;
+        EXPECT_EQ(blind.fg(), seen.fg()) << step.what;
+        EXPECT_EQ(blind.bg(), seen.bg()) << step.what;
+        EXPECT_EQ(blind.scrolls(), seen.scrolls()) << step.what;
+    }
+    EXPECT_EQ(blind.rowText(3), before); // nothing written
+    EXPECT_EQ(blind.version(), version);
+
+    blind.setBlind(false);
+    for (int r = 1; r <= screenRows; ++r) EXPECT_EQ(blind.rowTrimmed(r), "") << r;
+    EXPECT_EQ(blind.at(3, 4).bg, seen.bg());
+    blind.print("seen");
+    EXPECT_EQ(blind.textAt(blind.row(), blind.col() - 4, 4), "seen");
 }

@@ -173,11 +173,11 @@ void writeEntry(const fs::path& data, const fs::path& work, const fs::path& entr
     copyData(data, replayDir);
     Screen screen;
     RecordingSpeaker speaker;
-    replayRecording(parseRecording(recording, "game.rec"), screen, speaker, nullptr, replayDir,
-                    [](Platform& io) {
-                        Game g(io);
-                        runProgram(g);
-                    });
+    std::istringstream in(recording);
+    replayRecording(in, screen, speaker, nullptr, replayDir, [](Platform& io) {
+        Game g(io);
+        runProgram(g);
+    });
     fs::create_directories(entry);
     std::string error;
     const std::string about = s.about + "\nseed " + std::to_string(seed) + "\n";

@@ -153,6 +153,117 @@ TEST(BatchFidelity, OvertimeIsTheSetUpScreensOvertimeRule) {
     EXPECT_EQ(tied.visitors.score, tied.home.score);
 }
 
+// Batch games draw nothing: their screen is blind. The game must take every draw and every key
+// with the cursor and colours exactly where a seen screen has them (line entry and the drawing
+// that follows start from there), and work out the same line strength sums.
+namespace {
+
+struct Moment {
+    int row, col, fg, bg;
+    bool operator==(const Moment&) const = default;
+};
+
+struct WatchedGame {
+    std::vector<Moment> moments; // at every draw and every key
+    float sums[4] = {};
+};
+
+class WatchedRandom final : public Random {
+  public:
+    WatchedRandom(std::uint64_t seed, const Screen& screen, std::vector<Moment>& log)
+        : random_(seed), screen_(screen), log_(log) {}
+    float draw() override {
+        const Screen::Cursor c = screen_.cursor();
+        log_.push_back({c.row, c.col, screen_.fg(), screen_.bg()});
+        return random_.draw();
+    }
+
+  private:
+    SeededRandom random_;
+    const Screen& screen_;
+    std::vector<Moment>& log_;
+};
+
+class WatchedKeys final : public Keyboard {
+  public:
+    WatchedKeys(const std::string& keys, const Screen& screen, std::vector<Moment>& log)
+        : keys_(keys), screen_(screen), log_(log) {}
+    int getKey() override {
+        const Screen::Cursor c = screen_.cursor();
+        log_.push_back({c.row, c.col, screen_.fg(), screen_.bg()});
+        return keys_.getKey();
+    }
+
+  private:
+    ScriptedKeyboard keys_;
+    const Screen& screen_;
+    std::vector<Moment>& log_;
+};
+
+WatchedGame watchedQuickGame(const std::filesystem::path& dir, const QuickGameChoice& choice,
+                             std::uint64_t seed, bool blind) {
+    WatchedGame watched;
+    HeadlessPlatform hp;
+    hp.dir = dir;
+    hp.screen.setBlind(blind);
+    WatchedRandom random(seed, hp.screen, watched.moments);
+    WatchedKeys keys(quickGameKeys(choice), hp.screen, watched.moments);
+    Platform io = hp.platform();
+    Game g(Platform{io.screen, keys, random, io.speaker, io.printer, io.launcher, io.dir});
+    EXPECT_THROW(runProgram(g), ProgramExit);
+    watched.sums[0] = g.visitor.lineSumA;
+    watched.sums[1] = g.visitor.lineSumB;
+    watched.sums[2] = g.home.lineSumA;
+    watched.sums[3] = g.home.lineSumB;
+    return watched;
+}
+
+} // namespace
+
+TEST(BatchFidelity, ABlindScreenLeavesCursorAndColoursAsTheDrawingDoes) {
+    TempDir dir("blind");
+    copyLeague(dir);
+    struct Case {
+        std::uint64_t seed;
+        QuickGameChoice choice;
+    } cases[] = {
+        {1, {1, 1, 5, false, false}},
+        {77, {1, 3, 2, false, false}},
+        {5, {2, 2, 1, false, false}},
+        {17911839290282890590u, {1, 1, 5, false, true}}, // goes to overtime
+    };
+    for (const Case& c : cases) {
+        const WatchedGame seen = watchedQuickGame(dir.path, c.choice, c.seed, false);
+        const WatchedGame blind = watchedQuickGame(dir.path, c.choice, c.seed, true);
+        ASSERT_GT(seen.moments.size(), 1000u) << c.seed;
+        ASSERT_EQ(blind.moments.size(), seen.moments.size()) << c.seed;
+        for (std::size_t i = 0; i < seen.moments.size(); ++i) {
+            const Moment &a = seen.moments[i], &b = blind.moments[i];
+            ASSERT_EQ(b, a) << "seed " << c.seed << ", draw or key " << i << ": seen at " << a.row
+                            << "," << a.col << " colours " << a.fg << "/" << a.bg << ", blind at "
+                            << b.row << "," << b.col << " colours " << b.fg << "/" << b.bg;
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(blind.sums[k], seen.sums[k]) << c.seed;
+    }
+}
+
+// The game is played on a blind screen, but the post-game menu is seen again: a save that fails
+// reports the message the menu shows.
+TEST(BatchFidelity, AFailedSaveReportsTheMessageOfThePostGameMenu) {
+    TempDir dir("save-fails");
+    copyLeague(dir);
+    std::filesystem::create_directory(dir.path / "STATS.DAT"); // cannot be written as a file
+    SimulateOptions o;
+    o.seedText = "3";
+    o.visitors = "A";
+    o.home = "B";
+    o.save = true;
+    std::string out, err;
+    EXPECT_EQ(simulate(dir.path, o, out, err), 1);
+    EXPECT_NE(err.find("STATS.DAT"), std::string::npos) << err;
+    EXPECT_EQ(err.find("stopped before its end"), std::string::npos) << err;
+}
+
 TEST(BatchFidelity, TheFirstGameOfARunUsesTheSeedItself) {
     EXPECT_EQ(gameSeed(42, 0), 42u);
     EXPECT_NE(gameSeed(42, 1), gameSeed(42, 2));

@@ -125,7 +125,8 @@ TEST_F(PostGameMenu, AFailedSaveIsReportedAndTheMenuStays) {
     g.io.dir = dir.path / "missing";
     kb.type("3k3k5");
     runUntilExit();
-    EXPECT_EQ(shot(1).rowTrimmed(24), "Not saved: Cannot write STATS.DAT");
+    // The game's record is written first, STATS.DAT after it.
+    EXPECT_EQ(shot(1).rowTrimmed(24), "Not saved: Cannot write STATS.JSON");
     EXPECT_EQ(shot(1).rowTrimmed(25), "Press Any Key");
     EXPECT_EQ(shot(3).rowTrimmed(24), "Stats Already Saved");
     EXPECT_TRUE(t.hp.launcher.launched.empty());

@@ -1,4 +1,5 @@
 #include "game/stats/stats_output.hpp"
+#include "season/fingerprint.hpp"
 #include "season/season_file.hpp"
 #include "tests/game/stats/stats_fixture.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -74,10 +75,14 @@ TEST_F(StatsFile, WritesIntoTheLeagueDirectory) {
     std::string error;
     ASSERT_TRUE(writeStatsFile(g, error)) << error;
     EXPECT_EQ(dir.read("STATS.DAT"), statsFileText(g));
-    // Nothing else is left behind.
+    // The game's record beside it names it by its fingerprint; nothing else is left behind.
+    EXPECT_NE(
+        dir.read("STATS.JSON")
+            .find("\"statsFingerprint\": \"" + statsFingerprint(dir.read("STATS.DAT")) + "\""),
+        std::string::npos);
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files, 2);
 }
 
 TEST_F(StatsFile, TextsAreWrittenAsItemsTheSeasonProgramReadsBack) {
@@ -160,7 +165,23 @@ TEST_F(StatsFile, FailureToWriteIsReported) {
     g.io.dir = dir.path / "missing";
     std::string error;
     EXPECT_FALSE(writeStatsFile(g, error));
-    EXPECT_EQ(error, "Not saved: Cannot write STATS.DAT");
+    // The record goes first: nothing is written.
+    EXPECT_EQ(error, "Not saved: Cannot write STATS.JSON");
+}
+
+// A STATS.DAT that cannot be replaced keeps the old game; the record written before it names
+// the new STATS.DAT, so the old file and the new record are never taken for one game.
+TEST_F(StatsFile, AStatsFileThatCannotBeReplacedKeepsTheOldGame) {
+    TempDir dir("readonly");
+    g.io.dir = dir.path;
+    dir.write("STATS.DAT", "old game");
+    std::filesystem::permissions(dir.path / "STATS.DAT", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    std::string error;
+    EXPECT_FALSE(writeStatsFile(g, error));
+    EXPECT_NE(error.find("STATS.DAT"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("STATS.DAT"), "old game");
+    EXPECT_EQ(dir.read("STATS.JSON").find(statsFingerprint("old game")), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+// How fast `duvstats site` makes the web site of the default league after a whole season
+// (9 teams, 72 games, a game record each in GAMES/), in memory-backed storage (Release builds):
+//  - site_build: everything read and every page built in memory;
+//  - site_buildAndWrite: the same, then written as `duvstats site` writes it (a new directory
+//    that takes the old site's place).
+// The records are made here in the shape every game record has (the league's own players,
+// 40 plays a quarter), as large as a played game's.
+#include "game/batch/commands.hpp"
+#include "season/player_json.hpp"
+#include "statsprog/league_data.hpp"
+#include "statsprog/site.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+Json side(const duv::LeagueTeam& team, int score) {
+    return Json{{"name", team.name},
+                {"title", team.title},
+                {"statsFile", team.statsFileName},
+                {"score", score},
+                {"lineScore", {score / 4, score / 4, score / 4, score - 3 * (score / 4)}}};
+}
+
+Json players(const duv::SeasonStatsFile& s) {
+    Json list = Json::array();
+    for (int p = 1; p <= s.playerCount(); ++p)
+        list.push_back(
+            duv::playerJson(s.seasonPlayerName[std::size_t(p)], s.seasonStats[std::size_t(p)]));
+    return list;
+}
+
+// Removes the league made for the run when the program ends.
+struct RemovedAtExit {
+    fs::path path;
+    ~RemovedAtExit() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// The default league after a season, with 72 records: made once per run.
+const fs::path& seasonDirectory() {
+    static const RemovedAtExit dir{[] {
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path d = base / ("duv-bench-site-" + std::to_string(getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d / "GAMES");
+        for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), d / entry.path().filename());
+        duv::SeasonOptions o;
+        o.seedText = "1";
+        o.progress = false;
+        std::ostringstream out, err;
+        if (duv::runSeason(o, d, out, err) != 0) throw std::runtime_error(err.str());
+        const std::string leagueFile = "MAPLE.LGE";
+        duv::LeagueData league = duv::readLeagueData(d, leagueFile);
+        int n = 0;
+        for (int v = 0; v < league.league.teamCount; ++v)
+            for (int h = 0; h < league.league.teamCount; ++h) {
+                if (v == h) continue;
+                ++n;
+                Json r;
+                r["schemaVersion"] = 1;
+                r["program"] = "duv 1.10";
+                r["league"] = leagueFile;
+                r["overtime"] = false;
+                r["quarters"] = 4;
+                r["visitors"] = side(league.league.teams[std::size_t(v)], 10 + (n * 7) % 31);
+                r["home"] = side(league.league.teams[std::size_t(h)], 8 + (n * 11) % 33);
+                r["scoring"] = Json::array();
+                for (int k = 0; k < 8; ++k)
+                    r["scoring"].push_back(Json{{"quarter", 1 + k / 2},
+                                                {"clock", "07:30"},
+                                                {"team", k % 2 ? "home" : "visitors"},
+                                                {"kind", "touchdown"},
+                                                {"scorer", "Player"},
+                                                {"text", "TOUCHDOWN!"},
+                                                {"visitorsScore", 7 * (k + 1) / 2},
+                                                {"homeScore", 7 * (k / 2)}});
+                Json totals{{"firstDowns", 18},           {"plays", 64},
+                            {"totalYards", 352},          {"passingYards", 240},
+                            {"rushingYards", 112},        {"puntAverage", 41.5},
+                            {"timeOfPossession", "30:00"}};
+                r["teamTotals"] = Json{{"visitors", totals}, {"home", totals}};
+                r["plays"] = Json::array();
+                for (int q = 1; q <= 4; ++q)
+                    for (int k = 0; k < 40; ++k)
+                        r["plays"].push_back(Json{
+                            {"quarter", q},
+                            {"clock", "10:00"},
+                            {"possession", k % 2 ? "home" : "visitors"},
+                            {"down", 1 + k % 3},
+                            {"distance", 10},
+                            {"spot", "own 35"},
+                            {"ballOn", 35},
+                            {"offence", "LONG PASS"},
+                            {"defence", "PASS"},
+                            {"messages", {"The pass is complete to the wide receiver", "GAIN 12"}},
+                            {"gain", 12},
+                            {"penalties", Json::array()},
+                            {"injuries", Json::array()}});
+                r["players"] = Json{{"visitors", players(league.seasons[std::size_t(v)])},
+                                    {"home", players(league.seasons[std::size_t(h)])}};
+                char name[32];
+                std::snprintf(name, sizeof name, "game-%04d.json", n);
+                std::ofstream(d / "GAMES" / name) << r.dump(2) << "\n";
+            }
+        return d;
+    }()};
+    return dir.path;
+}
+
+void siteBuild(benchmark::State& state) {
+    const fs::path& dir = seasonDirectory();
+    for (auto _ : state) {
+        std::vector<duv::ExportFile> files = duv::buildSite(dir, {});
+        benchmark::DoNotOptimize(files.size());
+    }
+}
+BENCHMARK(siteBuild)->Name("site_build")->Unit(benchmark::kMillisecond);
+
+void siteBuildAndWrite(benchmark::State& state) {
+    const fs::path& dir = seasonDirectory();
+    const fs::path out = dir / "site";
+    for (auto _ : state) {
+        std::ostringstream o, e;
+        duv::SiteOptions options;
+        options.out = out;
+        if (duv::runSite(dir, options, o, e) != 0) state.SkipWithError(e.str().c_str());
+    }
+    state.counters["files"] = static_cast<double>(duv::buildSite(dir, {}).size());
+}
+BENCHMARK(siteBuildAndWrite)->Name("site_buildAndWrite")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The game record: one JSON object per finished game (docs/game-record.md describes it field
+// by field), built from the game log, the game state and the players' statistics.
+#include "game/state/game_state.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace duv {
+
+// Team totals of one side, computed from the plays and the players' statistics.
+struct TeamTotals {
+    int firstDowns = 0, firstDownsRushing = 0, firstDownsPassing = 0, firstDownsPenalty = 0;
+    int plays = 0, totalYards = 0, passingYards = 0, rushingYards = 0;
+    int sacks = 0, sackYardsLost = 0, fumblesLost = 0, interceptionsThrown = 0;
+    int penalties = 0, penaltyYards = 0, punts = 0, puntYards = 0;
+    int timeOfPossession = 0; // seconds
+    int secondDownAttempts = 0, secondDownConversions = 0;
+};
+TeamTotals teamTotals(const Game& g, int side);
+
+// The record of the finished game in g (its log made ready first). Its "statsFingerprint" is
+// that of the game's STATS.DAT text, written or not, so a saved record and a batch one of
+// the same game are the same bytes.
+nlohmann::ordered_json gameRecord(Game& g);
+// The same as the text written to a file: dump(2) and a final newline.
+std::string gameRecordText(Game& g);
+
+// "own 35", "opp 20": the ball's spot seen from side `side` (1 visitors, 2 home).
+std::string spotText(int ballOn, int side);
+// "11:02": seconds of the quarter gone, as the scoreboard clock shows them.
+std::string recordClockText(int elapsed);
+
+} // namespace duv

@@ -1,0 +1,218 @@
+#include "game/record/recorder.hpp"
+
+#include "common/rounding.hpp"
+
+namespace duv {
+
+namespace {
+
+// The play the game is in, or nothing before the first one.
+LoggedPlay* current(Game& g) {
+    return g.log.on && !g.log.plays.empty() ? &g.log.plays.back() : nullptr;
+}
+
+void endLine(GameLog& log) {
+    if (log.line.empty()) return;
+    const std::size_t end = log.line.find_last_not_of(' ');
+    if (end != std::string::npos && !log.plays.empty())
+        log.plays.back().messages.push_back(log.line.substr(0, end + 1));
+    log.line.clear();
+}
+
+std::array<int, 2> scoreNow(const Game& g) {
+    return {roundInt(g.visitorScore), roundInt(g.homeScore)};
+}
+
+// A new play: what stands on the field before it.
+void startPlay(Game& g, std::string kind, bool isDown) {
+    GameLog& log = g.log;
+    endLine(log);
+    if (!log.plays.empty()) log.plays.back().scoreAfter = scoreNow(g);
+    LoggedPlay p;
+    p.kind = std::move(kind);
+    // A play after the clock ended the game (the convert and kick-off after a touchdown on
+    // the last play) belongs to the last quarter, at its end.
+    const bool afterTheEnd = g.gameOverFlag == 1 && log.lastQuarter > 0;
+    p.quarter = afterTheEnd ? log.lastQuarter : roundInt(g.quarter);
+    p.elapsed = afterTheEnd ? 900 : roundInt(g.quarterElapsed);
+    p.possession = g.offense();
+    p.down = isDown ? roundInt(g.down) : 0;
+    p.distance = isDown ? roundInt(g.yardsToGo) : 0;
+    p.ballOn = g.ballOn;
+    p.scoreAfter = scoreNow(g);
+    log.plays.push_back(std::move(p));
+    log.downOpen = isDown;
+    log.lastQuarter = log.plays.back().quarter;
+}
+
+// The defensive call as its menu names it ("" when none was made).
+std::string defenceName(int call) {
+    static constexpr const char* names[] = {"RUN",       "SHORT PASS", "MED PASS",
+                                            "LONG PASS", "BLITZ",      "KICK"};
+    return call >= 1 && call <= 6 ? names[call - 1] : "";
+}
+
+const char* kickKind(int kickType) {
+    switch (kickType) {
+    case 1: return "kick-off";
+    case 2: return "punt";
+    case 3: return "field goal";
+    default: return "convert";
+    }
+}
+
+} // namespace
+
+void say(Game& g, std::string_view text) {
+    g.io.screen.print(text);
+    if (g.log.on) g.log.line += text;
+}
+
+void sayNumber(Game& g, double value) {
+    char buf[numberTextMax];
+    const std::string_view text(buf, static_cast<std::size_t>(formatNumber(value, buf)));
+    g.io.screen.print(text);
+    if (g.log.on) g.log.line += text;
+}
+
+void sayLine(Game& g, std::string_view text) {
+    g.io.screen.printLine(text);
+    if (!g.log.on) return;
+    g.log.line += text;
+    endLine(g.log);
+}
+
+void recordMessageBreak(Game& g) {
+    if (g.log.on) endLine(g.log);
+}
+
+void recordGameStart(Game& g) {
+    g.log.clear();
+}
+
+void recordDownStart(Game& g) {
+    if (g.log.on) startPlay(g, "run", true);
+}
+
+void recordCalls(Game& g) {
+    LoggedPlay* p = current(g);
+    if (p == nullptr || !g.log.downOpen) return;
+    const int play = g.offensivePlay;
+    if (g.kneelTaken == 1) {
+        p->kind = "kneel";
+        p->offence = "KNEEL";
+        g.log.downOpen = false;
+        return;
+    }
+    if (g.qbSneakCalled == 1) {
+        p->kind = "run";
+        p->offence = "QB SNEAK";
+    } else if (play >= 1 && play <= 22) {
+        p->kind = play <= 8 ? "run" : "pass";
+        p->offence = g.tables.playName[static_cast<std::size_t>(play)];
+    } else {
+        return; // a kick: named when it starts
+    }
+    p->defence = defenceName(g.defensiveCall);
+    g.log.downOpen = false;
+}
+
+void recordKick(Game& g, int kickType) {
+    if (!g.log.on) return;
+    const char* kind = kickKind(kickType);
+    LoggedPlay* p = current(g);
+    if (p != nullptr && g.log.downOpen && (kickType == 2 || kickType == 3)) {
+        // The down's own play.
+        p->kind = kind;
+        p->offence = kickType == 2 ? "PUNT" : "FIELD GOAL";
+        p->defence = defenceName(g.defensiveCall);
+        g.log.downOpen = false;
+        return;
+    }
+    startPlay(g, kind, false);
+}
+
+void recordScore(Game& g, int team, std::string_view kind, std::string_view scorer,
+                 std::string_view text) {
+    if (!g.log.on) return;
+    GameLog& log = g.log;
+    LoggedScore s;
+    const std::array<int, 2> now = scoreNow(g);
+    const std::array<int, 2> before =
+        log.scoring.empty()
+            ? std::array<int, 2>{}
+            : std::array<int, 2>{log.scoring.back().visitors, log.scoring.back().home};
+    s.team = team == 2 ? 2 : 1;
+    s.points =
+        now[static_cast<std::size_t>(s.team - 1)] - before[static_cast<std::size_t>(s.team - 1)];
+    // Points belong to the quarter their play began in; a play that ran the quarter out
+    // scores at its end.
+    const int q = roundInt(g.quarter);
+    s.quarter = log.lastQuarter > 0 ? log.lastQuarter : q;
+    s.elapsed = q == s.quarter ? roundInt(g.quarterElapsed) : 900;
+    s.kind = kind;
+    s.scorer = scorer;
+    s.text = text;
+    s.visitors = now[0];
+    s.home = now[1];
+    log.scoring.push_back(std::move(s));
+}
+
+void recordPenalty(Game& g, std::string_view kind, int team, int yards, bool accepted) {
+    if (LoggedPlay* p = current(g))
+        p->penalties.push_back({std::string(kind), team == 2 ? 2 : 1, yards, accepted});
+}
+
+void recordFirstDown(Game& g, int team, bool byPenalty) {
+    LoggedPlay* p = current(g);
+    if (p == nullptr) return;
+    p->firstDownTeam = team;
+    const bool rushing =
+        p->kind == "run" || (g.offensivePlay >= 1 && g.offensivePlay <= 8); // a forced run too
+    p->firstDown = byPenalty ? 3 : rushing ? 1 : 2;
+}
+
+void recordInjury(Game& g, std::string_view name) {
+    if (LoggedPlay* p = current(g)) p->injuries.emplace_back(name);
+}
+
+void recordRushingYards(Game& g, int team, int yards) {
+    if (LoggedPlay* p = current(g)) {
+        if (team == p->possession) p->gain = yards;
+        p->rushingYards += team == p->possession ? yards : 0;
+    }
+}
+
+void recordPassingYards(Game& g, int team, int yards) {
+    if (LoggedPlay* p = current(g)) {
+        if (team == p->possession) p->gain = yards;
+        p->passingYards += team == p->possession ? yards : 0;
+    }
+}
+
+void recordSack(Game& g, int loss) {
+    if (LoggedPlay* p = current(g)) {
+        p->sack = true;
+        p->gain = -loss;
+    }
+}
+
+void recordFumbleLost(Game& g) {
+    if (LoggedPlay* p = current(g)) p->fumbleLost = true;
+}
+
+void recordGain(Game& g, int yards) {
+    if (LoggedPlay* p = current(g)) p->gain = yards;
+}
+
+void recordSeconds(Game& g, int seconds) {
+    if (LoggedPlay* p = current(g)) p->seconds += seconds;
+}
+
+void finishLog(Game& g) {
+    if (!g.log.on) return;
+    endLine(g.log);
+    if (!g.log.plays.empty()) g.log.plays.back().scoreAfter = scoreNow(g);
+}
+
+} // namespace duv

@@ -1,0 +1,62 @@
+#include "statsprog/league_data.hpp"
+
+#include "common/errors.hpp"
+#include "common/picture.hpp"
+#include "statsprog/stats_program.hpp"
+
+namespace duv {
+
+LeagueData readLeagueData(const std::filesystem::path& dir, const std::string& fileName) {
+    LeagueData d;
+    d.fileName = fileName;
+    d.league = readLeagueFile(dir, fileName, maxStatsTeams, LeagueReader::statistics);
+    for (int t = 1; t <= d.league.teamCount; ++t) {
+        const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
+        DataReader in(teamSeasonPath(dir, d.league, fileName, t), team.statsFileName);
+        d.seasons.push_back(readSeasonStats(in));
+    }
+    d.standings = standingsOf(d.league, d.seasons);
+    for (int c = 1; c <= leaderCategoryCount; ++c) {
+        LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
+        table.clear();
+        for (int t = 1; t <= d.league.teamCount; ++t)
+            offerTeam(table, c, d.league.teams[static_cast<std::size_t>(t - 1)].name,
+                      d.seasons[static_cast<std::size_t>(t - 1)]);
+    }
+    return d;
+}
+
+std::vector<std::pair<int, std::string>> chosenLeagues(const std::filesystem::path& dir,
+                                                       int league) {
+    std::vector<std::string> leagues = readLeagueDirectory(dir);
+    if (leagues.size() > static_cast<std::size_t>(maxStatsLeagues))
+        leagues.resize(static_cast<std::size_t>(maxStatsLeagues));
+    const int count = static_cast<int>(leagues.size());
+    if (league < 0 || league > count)
+        throw FatalError("No league " + std::to_string(league) + ": DUV.DAT lists " +
+                         std::to_string(count) + (count == 1 ? " league" : " leagues"));
+    std::vector<std::pair<int, std::string>> chosen;
+    for (int n = 1; n <= count; ++n)
+        if (league == 0 || n == league)
+            chosen.emplace_back(n, leagues[static_cast<std::size_t>(n - 1)]);
+    return chosen;
+}
+
+std::string leaderNumber(const LeaderField& f, float value) {
+    std::size_t point = f.picture.find('.');
+    std::size_t decimals = 0;
+    if (point != std::string_view::npos)
+        while (point + 1 + decimals < f.picture.size() && f.picture[point + 1 + decimals] == '#')
+            ++decimals;
+    std::string picture(12, '#');
+    if (decimals > 0) picture += "." + std::string(decimals, '#');
+    std::string text = usingNumber(picture, static_cast<double>(value) * f.scale);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+std::string fileStem(const std::string& fileName) {
+    std::string s = std::filesystem::path(fileName).stem().string();
+    return s.empty() ? fileName : s;
+}
+
+} // namespace duv

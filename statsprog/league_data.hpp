@@ -1,0 +1,42 @@
+#pragma once
+// One league as the web site reads it: the league file, every team's season file, the
+// standings and the fourteen leaders tables, computed by the season program's own functions
+// (the export reads the same way).
+#include "common/league.hpp"
+#include "season/season_file.hpp"
+#include "season/standings.hpp"
+#include "statsprog/leaders.hpp"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace duv {
+
+struct LeagueData {
+    std::string fileName; // as DUV.DAT names it
+    LeagueFile league;
+    std::vector<SeasonStatsFile> seasons; // team t at [t - 1]
+    std::array<StandingsGroup, 2> standings;
+    std::array<LeaderTable, leaderCategoryCount + 1> leaders; // categories 1..14
+};
+
+// Reads the league file and every team's season file in `dir`. Throws DataError naming a
+// missing or bad file.
+LeagueData readLeagueData(const std::filesystem::path& dir, const std::string& fileName);
+
+// The league files DUV.DAT lists (as many as the season program keeps), numbered from 1.
+// `league` 0 keeps them all; another number keeps that one. Throws DataError for a bad
+// DUV.DAT, FatalError for a league number DUV.DAT does not have. Each entry: number, file.
+std::vector<std::pair<int, std::string>> chosenLeagues(const std::filesystem::path& dir,
+                                                       int league);
+
+// A leaders field as the screen shows it (the picture's decimals, the same formatter),
+// without its leading blanks.
+std::string leaderNumber(const LeaderField& f, float value);
+
+// The file name without its extension ("MAPLE" for MAPLE.LGE).
+std::string fileStem(const std::string& fileName);
+
+} // namespace duv

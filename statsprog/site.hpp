@@ -1,0 +1,44 @@
+#pragma once
+// `duvstats site`: the league as a static web site (HTML and one stylesheet, no scripts),
+// computed by the same functions as the season program's screens and the export.
+#include "statsprog/export.hpp"
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+namespace duv {
+
+struct SiteOptions {
+    int league = 0; // 1..the leagues of DUV.DAT; 0 = every league
+    std::filesystem::path out = "site";
+    int lockWaitSeconds = 15; // how long runSite waits for a writer of the league directory
+};
+
+// Reads DUV.DAT, the chosen league files, every team's season file and the game records in
+// GAMES/, then builds every page in memory:
+//   index.html, style.css
+//   <STEM>/index.html             standings, charts, teams, links
+//   <STEM>/leaders.html           the fourteen leaders tables
+//   <STEM>/schedule.html          schedule and results, each played game linked
+//   <STEM>/history.html           past seasons and champions
+//   <STEM>/team-<SEASON>.html     roster statistics, game log, totals, margin chart
+//   <STEM>/player-<SEASON>-<n>.html
+//   <STEM>/games/<record>.html    box scores
+// Throws DataError naming a missing or bad file, FatalError for a league number DUV.DAT does
+// not have.
+std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
+                                  const SiteOptions& options);
+
+// Writes the site as a whole: into a new directory beside `out`, which then takes the place
+// of `out` (an earlier site there is swapped out and removed). `out` itself must be missing,
+// an empty directory or a site written before; a symbolic link there is refused, never
+// followed. Throws FatalError naming what could not be written; `out` is then unchanged.
+void writeSite(const std::filesystem::path& out, const std::vector<ExportFile>& files);
+
+// `duvstats site`: builds everything first, so a bad season file leaves nothing written.
+// Returns the exit status (0, or 1 with the message on `err`).
+int runSite(const std::filesystem::path& leagueDir, const SiteOptions& options, std::ostream& out,
+            std::ostream& err);
+
+} // namespace duv

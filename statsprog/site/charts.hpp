@@ -1,0 +1,35 @@
+#pragma once
+// Charts drawn as inline SVG: black and white, with a title, axis labels and a legend, so they
+// read on paper and without colour. Every text is UTF-8 and escaped here.
+#include <string>
+#include <vector>
+
+namespace duv::site {
+
+// Two bars a row (solid: the first value, hatched: the second), e.g. points for and against
+// of every team. `id` makes the chart's pattern names unique on its page.
+struct BarPair {
+    std::string label;
+    double first = 0, second = 0;
+};
+std::string pairedBarChart(const std::string& id, const std::string& title,
+                           const std::string& firstName, const std::string& secondName,
+                           const std::string& axisLabel, const std::vector<BarPair>& rows);
+
+// One bar per game above (solid) or below (hatched) the zero line, e.g. a team's point margin
+// game by game.
+struct Bar {
+    std::string label;
+    double value = 0;
+};
+std::string marginChart(const std::string& id, const std::string& title, const std::string& xLabel,
+                        const std::string& yLabel, const std::vector<Bar>& bars);
+
+// A histogram: one solid bar per bin with its count above it.
+std::string histogram(const std::string& id, const std::string& title, const std::string& xLabel,
+                      const std::string& yLabel, const std::vector<Bar>& bins);
+
+// The step between axis ticks (1, 2 or 5 times a power of ten) for values up to `max`.
+double tickStep(double max, int ticks = 5);
+
+} // namespace duv::site

@@ -1,0 +1,144 @@
+#include "statsprog/site/html.hpp"
+
+#include "common/cp437.hpp"
+#include "common/picture.hpp"
+
+namespace duv::site {
+
+std::string escape(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    for (char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            if ((static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\t') || c == 127)
+                out += "\xEF\xBF\xBD";
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string escape437(std::string_view cp437) {
+    return escape(cp437ToUtf8(cp437));
+}
+
+std::string link(std::string_view href, std::string_view html) {
+    std::string s = "<a href=\"";
+    s += escape(href);
+    s += "\">";
+    s += html;
+    s += "</a>";
+    return s;
+}
+
+namespace {
+
+void renderRow(std::string& s, const std::vector<TableCell>& row) {
+    s += "<tr>";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const TableCell& c = row[i];
+        if (i == 0)
+            s += c.text ? "<th scope=\"row\" class=\"t\">" : "<th scope=\"row\">";
+        else
+            s += c.text ? "<td class=\"t\">" : "<td>";
+        s += c.html;
+        s += i == 0 ? "</th>" : "</td>";
+    }
+    s += "</tr>\n";
+}
+
+} // namespace
+
+std::string render(const Table& t) {
+    std::string s = "<div class=\"wide\"><table";
+    if (!t.cssClass.empty()) s += " class=\"" + t.cssClass + "\"";
+    s += ">\n<caption>" + t.caption + "</caption>\n<thead><tr>";
+    // A column of running text gets a left-aligned heading, as its cells are.
+    for (std::size_t i = 0; i < t.headings.size(); ++i) {
+        const bool text = !t.rows.empty() && i < t.rows.front().size() && t.rows.front()[i].text;
+        s += text ? "<th scope=\"col\" class=\"t\">" : "<th scope=\"col\">";
+        s += t.headings[i] + "</th>";
+    }
+    s += "</tr></thead>\n<tbody>\n";
+    for (const auto& row : t.rows) renderRow(s, row);
+    s += "</tbody>\n";
+    if (!t.foot.empty()) {
+        s += "<tfoot>\n";
+        for (const auto& row : t.foot) renderRow(s, row);
+        s += "</tfoot>\n";
+    }
+    s += "</table></div>\n";
+    return s;
+}
+
+std::string page(std::string_view title, int depth, const std::vector<std::string>& crumbs,
+                 std::string_view body) {
+    std::string up;
+    for (int i = 0; i < depth; ++i) up += "../";
+    std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                    "<meta name=\"generator\" content=\"duvstats site\">\n<title>";
+    s += title;
+    s += "</title>\n<link rel=\"stylesheet\" href=\"" + up + "style.css\">\n</head>\n<body>\n";
+    s += "<header><nav>" + link(up + "index.html", "All leagues");
+    for (const std::string& c : crumbs) s += " &#8250; " + c;
+    s += "</nav></header>\n<main>\n<h1>";
+    s += title;
+    s += "</h1>\n";
+    s += body;
+    s += "</main>\n<footer>Made by duvstats " DUV_VERSION " from the league's season files and "
+         "game records.</footer>\n</body>\n</html>\n";
+    return s;
+}
+
+std::string_view styleSheet() {
+    return R"(/* The league's web pages: one small stylesheet, readable from 360 px up. */
+body { font-family: system-ui, -apple-system, "Segoe UI", sans-serif; color: #111;
+  background: #fff; margin: 0 auto; max-width: 72rem; padding: 0 .75rem; line-height: 1.4; }
+header { padding: .5rem 0; border-bottom: 2px solid #111; }
+footer { margin: 2rem 0 1rem; font-size: .85rem; color: #444; }
+h1 { font-size: 1.5rem; margin: .75rem 0; }
+h2 { font-size: 1.2rem; margin: 1.5rem 0 .5rem; border-bottom: 1px solid #999; }
+h3 { font-size: 1.05rem; margin: 1rem 0 .4rem; }
+a { color: #0645ad; }
+ul.links { padding-left: 1.2rem; }
+.wide { overflow-x: auto; margin: .5rem 0 1rem; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
+caption { text-align: left; font-weight: bold; padding: .25rem 0; }
+th, td { padding: .2rem .5rem; border-bottom: 1px solid #ccc; text-align: right;
+  white-space: nowrap; vertical-align: top; }
+thead th { border-bottom: 2px solid #111; white-space: normal; }
+th[scope=row], thead th:first-child, .t { text-align: left; }
+tbody th { font-weight: normal; }
+td.t { white-space: normal; }
+.plays td.t { min-width: 12rem; }
+.small { font-size: .85em; color: #333; }
+tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
+.note { font-style: italic; color: #333; }
+figure { margin: 1rem 0; }
+figure svg { font-family: sans-serif; font-size: 14px; display: block; width: 100%; max-width: 40rem; height: auto; }
+figcaption { font-size: .9rem; }
+.pair { display: flex; flex-wrap: wrap; gap: 0 2rem; }
+@media (max-width: 40rem) {
+  body { padding: 0 .4rem; }
+  th, td { padding: .15rem .3rem; }
+  .plays td.t { min-width: 9rem; }
+}
+)";
+}
+
+std::string figure(double value, int decimals) {
+    std::string picture(12, '#');
+    if (decimals > 0) picture += "." + std::string(static_cast<std::size_t>(decimals), '#');
+    std::string text = usingNumber(picture, value);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+} // namespace duv::site

@@ -1,0 +1,46 @@
+#pragma once
+// The game records a league directory keeps in GAMES/ (one JSON object per game), read for
+// the box score pages and the results. Names in records are UTF-8 already.
+#include "statsprog/site/sections.hpp"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace duv::site {
+
+struct RecordSide {
+    std::string name, title, statsFile;
+    long score = 0;
+    std::vector<long> lineScore;
+    nlohmann::json totals; // the record's teamTotals object of this side (may be empty)
+    std::vector<std::pair<std::string, StatLine>> players;
+};
+
+struct ScoringPlay {
+    long quarter = 0;
+    std::string clock, team, kind, scorer, text;
+    long visitorsScore = 0, homeScore = 0;
+};
+
+struct GameRecord {
+    std::string fileName; // "game-0007.json"
+    std::string league;   // the league file, as in DUV.DAT
+    long number = 0;      // the fold's number (game-NNNN) or the playoff game's k
+    bool playoff = false; // playoff-<STEM>-<k>.json
+    long quarters = 4;
+    bool overtime = false;
+    RecordSide visitors, home;
+    std::vector<ScoringPlay> scoring;
+    nlohmann::json plays; // the record's plays array (checked when the page is made)
+};
+
+// Parses one record; throws DataError naming `fileName` and the field when it is not one.
+GameRecord parseGameRecord(const std::string& text, const std::string& fileName);
+
+// Every record of `dir`/GAMES (game-NNNN.json in fold order, then playoff-*.json by name and
+// number). A missing folder gives none. Throws DataError naming a bad record.
+std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir);
+
+} // namespace duv::site

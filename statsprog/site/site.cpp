@@ -1,0 +1,851 @@
+// `duvstats site`: every page built in memory from what was read, then written as a whole.
+#include "statsprog/site.hpp"
+
+#include "common/cp437.hpp"
+#include "common/errors.hpp"
+#include "common/league_lock.hpp"
+#include "statsprog/league_data.hpp"
+#include "statsprog/site/charts.hpp"
+#include "statsprog/site/html.hpp"
+#include "statsprog/site/records.hpp"
+#include "statsprog/site/sections.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace duv {
+
+using namespace site;
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+// A name safe in a file name and a URL: letters, digits, '-' and '_' stay, the rest become '_'.
+std::string safeName(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        out += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_'
+                   ? c
+                   : '_';
+    return out.empty() ? "_" : out;
+}
+
+std::string plural(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string note(const std::string& text) {
+    return "<p class=\"note\">" + text + "</p>\n";
+}
+
+struct TeamInfo {
+    std::string page;                     // "team-RAVENHLT.html"
+    std::vector<std::string> playerPages; // player p at [p - 1]
+};
+
+struct GameRef {
+    const GameRecord* game;
+    std::string page;                     // "games/game-0001.html"
+    int visitorsTeam = -1, homeTeam = -1; // team index (0-based) in the league, -1: not in it
+};
+
+struct LeagueSite {
+    int number = 0;
+    std::string dir;       // the folder of this season's pages in the site ("MAPLE")
+    std::string leagueDir; // the league's own folder ("MAPLE"; archived seasons lie below it)
+    int depth = 1;         // how many folders below the site's root `dir` lies
+    int seasonNumber = 0;  // an archived season's number, 0 for the current one
+    LeagueData data;
+    std::vector<TeamInfo> teams;
+    std::vector<GameRef> games;    // regular season, in fold order
+    std::vector<GameRef> playoffs; // playoff games
+
+    const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
+    const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }
+    int teamCount() const { return data.league.teamCount; }
+
+    int teamByStatsFile(const std::string& file) const {
+        for (int i = 0; i < teamCount(); ++i)
+            if (upper(team(i).statsFileName) == upper(file)) return i;
+        return -1;
+    }
+    int teamByName(const std::string& name) const {
+        for (int i = 0; i < teamCount(); ++i)
+            if (team(i).name == name) return i;
+        return -1;
+    }
+    // Player p (1-based) of team i named `name` (code page 437), 0 when none.
+    int playerByName(int i, const std::string& name) const {
+        const SeasonStatsFile& s = season(i);
+        for (int p = 1; p <= s.playerCount(); ++p)
+            if (s.seasonPlayerName[static_cast<std::size_t>(p)] == name) return p;
+        return 0;
+    }
+    int playerByUtf8Name(int i, const std::string& name) const {
+        const SeasonStatsFile& s = season(i);
+        for (int p = 1; p <= s.playerCount(); ++p)
+            if (cp437ToUtf8(s.seasonPlayerName[static_cast<std::size_t>(p)]) == name) return p;
+        return 0;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Shared pieces
+
+std::string teamLink(const LeagueSite& ls, int i, const std::string& up) {
+    if (i < 0) return "";
+    return link(up + ls.teams[static_cast<std::size_t>(i)].page, escape437(ls.team(i).name));
+}
+
+std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,
+                       const std::string& nameHtml) {
+    if (i < 0 || p <= 0) return nameHtml;
+    return link(
+        up + ls.teams[static_cast<std::size_t>(i)].playerPages[static_cast<std::size_t>(p - 1)],
+        nameHtml);
+}
+
+// A side of a record: linked team name when the team is in the league.
+std::string sideName(const LeagueSite& ls, const RecordSide& side, int team,
+                     const std::string& up) {
+    return team >= 0 ? teamLink(ls, team, up) : escape(side.name);
+}
+
+std::string scoreText(long a, long b) {
+    return std::to_string(a) + "&#8211;" + std::to_string(b);
+}
+
+// One statistics section as a table: a row per listed player, and an optional totals row.
+struct SectionRow {
+    std::string nameHtml;
+    StatLine line;
+};
+
+std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
+                         const std::vector<SectionRow>& rows, const SectionRow* total,
+                         bool listAll = false) {
+    Table t;
+    t.caption = captionHtml;
+    t.headings.push_back("NAME");
+    for (const StatField& f : sec.fields) t.headings.push_back(escape(f.heading));
+    auto cells = [&](const SectionRow& r) {
+        std::vector<TableCell> row{TableCell(r.nameHtml, true)};
+        for (const StatField& f : sec.fields) row.emplace_back(figure(f.value(r.line), f.decimals));
+        return row;
+    };
+    for (const SectionRow& r : rows)
+        if (listAll || sec.lists(r.line)) t.rows.push_back(cells(r));
+    if (t.rows.empty()) return "";
+    if (total) t.foot.push_back(cells(*total));
+    return render(t);
+}
+
+// Every section that lists somebody; `captionPrefix` (HTML) goes before the section's title.
+std::string sectionTables(const std::vector<SectionRow>& rows, const SectionRow* total,
+                          const std::string& captionPrefix) {
+    std::string s;
+    for (const StatSection& sec : statSections())
+        s += sectionTable(sec, captionPrefix + escape(sec.title), rows, total);
+    return s;
+}
+
+// The games a team played, as records tell them.
+struct TeamGame {
+    const GameRef* ref;
+    bool home;
+    long own, opponent;
+    int opponentTeam;
+    const RecordSide* opponentSide;
+};
+
+std::vector<TeamGame> teamGames(const LeagueSite& ls, int i, bool playoffs) {
+    std::vector<TeamGame> out;
+    for (const GameRef& g : playoffs ? ls.playoffs : ls.games) {
+        if (g.homeTeam == i)
+            out.push_back({&g, true, g.game->home.score, g.game->visitors.score, g.visitorsTeam,
+                           &g.game->visitors});
+        else if (g.visitorsTeam == i)
+            out.push_back(
+                {&g, false, g.game->visitors.score, g.game->home.score, g.homeTeam, &g.game->home});
+    }
+    return out;
+}
+
+const char* resultLetter(long own, long opponent) {
+    return own > opponent ? "W" : own < opponent ? "L" : "T";
+}
+
+// ---------------------------------------------------------------------------------------
+// Index
+
+std::string standingsTables(const LeagueSite& ls, const std::string& up);
+std::string pointsChart(const LeagueSite& ls, const std::string& id);
+
+std::string standingsLeaders(const LeagueSite& ls) {
+    bool played = false;
+    for (const SeasonStatsFile& s : ls.data.seasons)
+        if (s.seasonWins + s.seasonLosses + s.seasonTies > 0) played = true;
+    if (!played) return "No games played yet.";
+    std::string s;
+    for (const StandingsGroup& g : ls.data.standings) {
+        if (g.rows.empty()) continue;
+        if (!s.empty()) s += "; ";
+        const StandingsRow& top = g.rows.front();
+        s += "first in " + escape437(g.divisionName) + ": " + escape437(top.name) + " (" +
+             figure(top.points) + " points)";
+    }
+    return "Leaders: " + s + ".";
+}
+
+std::string indexPage(const std::vector<LeagueSite>& leagues) {
+    std::string body = "<p>Standings, results, box scores, teams, players and leaders of every "
+                       "league in the league directory.</p>\n";
+    for (const LeagueSite& ls : leagues) {
+        body += "<h2>" + link(ls.dir + "/index.html", escape437(ls.data.league.name)) + "</h2>\n";
+        body += "<p>" + standingsLeaders(ls) + " " + plural(ls.teamCount(), "team", "teams") +
+                ", " +
+                plural(static_cast<long>(ls.games.size()), "game recorded", "games recorded") +
+                ".</p>\n";
+        body += standingsTables(ls, ls.dir + "/");
+        body += pointsChart(ls, "pfpa" + std::to_string(ls.number));
+        body += "<ul class=\"links\"><li>" + link(ls.dir + "/index.html", "Standings and charts") +
+                "</li><li>" + link(ls.dir + "/schedule.html", "Schedule and results") +
+                "</li><li>" + link(ls.dir + "/leaders.html", "Leaders") + "</li><li>" +
+                link(ls.dir + "/history.html", "History") + "</li></ul>\n";
+    }
+    if (leagues.empty()) body += note("DUV.DAT lists no leagues.");
+    return page("DUV leagues", 0, {}, body);
+}
+
+// ---------------------------------------------------------------------------------------
+// League page: standings and charts
+
+// "../" once for each folder a page lies below the site's root.
+std::string rootOf(int depth) {
+    std::string up;
+    for (int i = 0; i < depth; ++i) up += "../";
+    return up;
+}
+
+// The links above a page `extra` folders below the season's folder: the league, and an
+// archived season.
+std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra = 0) {
+    const std::string root = rootOf(ls.depth + extra);
+    std::vector<std::string> crumbs{
+        link(root + ls.leagueDir + "/index.html", escape437(ls.data.league.name))};
+    if (ls.seasonNumber > 0)
+        crumbs.push_back(
+            link(root + ls.dir + "/index.html", "Season " + std::to_string(ls.seasonNumber)));
+    return crumbs;
+}
+
+// A page title with the archived season's number.
+std::string seasonTitle(const LeagueSite& ls, const std::string& title) {
+    return ls.seasonNumber > 0 ? title + ", season " + std::to_string(ls.seasonNumber) : title;
+}
+
+std::string standingsTables(const LeagueSite& ls, const std::string& up) {
+    std::string s;
+    std::vector<bool> used(static_cast<std::size_t>(ls.teamCount()), false);
+    for (const StandingsGroup& g : ls.data.standings) {
+        if (g.rows.empty()) continue;
+        Table t;
+        t.caption = escape437(g.divisionName);
+        t.headings = {"Team", "W", "L", "T", "PF", "PA", "PTS"};
+        for (const StandingsRow& r : g.rows) {
+            // The row's team: the first not yet shown with this season record.
+            int team = -1;
+            for (int i = 0; i < ls.teamCount() && team < 0; ++i) {
+                const SeasonStatsFile& se = ls.season(i);
+                if (!used[static_cast<std::size_t>(i)] && se.seasonTeamName == r.name &&
+                    se.seasonWins == r.wins && se.seasonLosses == r.losses &&
+                    se.seasonTies == r.ties && se.seasonPointsFor == r.pointsFor &&
+                    se.seasonPointsAgainst == r.pointsAgainst)
+                    team = i;
+            }
+            std::string name = escape437(r.name);
+            if (team >= 0) {
+                used[static_cast<std::size_t>(team)] = true;
+                name = link(up + ls.teams[static_cast<std::size_t>(team)].page, name);
+            }
+            t.rows.push_back({TableCell(name, true), figure(r.wins), figure(r.losses),
+                              figure(r.ties), figure(r.pointsFor), figure(r.pointsAgainst),
+                              figure(r.points)});
+        }
+        s += render(t);
+    }
+    return s;
+}
+
+std::string scoreDistribution(const LeagueSite& ls, const std::string& id) {
+    std::vector<long> scores;
+    for (const auto* list : {&ls.games, &ls.playoffs})
+        for (const GameRef& g : *list) {
+            scores.push_back(g.game->visitors.score);
+            scores.push_back(g.game->home.score);
+        }
+    if (scores.empty())
+        return note("No game records yet: the distribution of game scores is drawn from the "
+                    "records of folded games.");
+    long max = std::max(0L, *std::max_element(scores.begin(), scores.end()));
+    const long width = max >= 60 ? 10 : 5;
+    std::vector<Bar> bins(static_cast<std::size_t>(max / width + 1));
+    for (std::size_t b = 0; b < bins.size(); ++b) {
+        long lo = static_cast<long>(b) * width;
+        bins[b].label = std::to_string(lo) + "\xE2\x80\x93" + std::to_string(lo + width - 1);
+    }
+    for (long v : scores) bins[static_cast<std::size_t>(std::max(0L, v) / width)].value += 1;
+    return histogram(id, "Distribution of game scores", "Points scored by a team in a game",
+                     "Team games", bins);
+}
+
+std::string pointsChart(const LeagueSite& ls, const std::string& id) {
+    bool any = false;
+    for (const SeasonStatsFile& s : ls.data.seasons)
+        if (s.seasonPointsFor != 0 || s.seasonPointsAgainst != 0) any = true;
+    if (!any) return note("No points scored yet: the chart of points for and against follows.");
+    std::vector<BarPair> pf;
+    for (int i = 0; i < ls.teamCount(); ++i)
+        pf.push_back({cp437ToUtf8(ls.team(i).name), ls.season(i).seasonPointsFor,
+                      ls.season(i).seasonPointsAgainst});
+    return pairedBarChart(id, "Points for and against: " + cp437ToUtf8(ls.data.league.name),
+                          "Points for", "Points against", "Points", pf);
+}
+
+std::string leaguePage(const LeagueSite& ls) {
+    std::string body = "<ul class=\"links\"><li>" + link("schedule.html", "Schedule and results") +
+                       "</li><li>" + link("leaders.html", "Leaders") + "</li><li>" +
+                       link("history.html", "History") + "</li></ul>\n";
+    body += "<h2>Standings</h2>\n" + standingsTables(ls, "");
+    body += "<h2>Charts</h2>\n";
+    body += pointsChart(ls, "pfpa");
+    body += scoreDistribution(ls, "dist");
+    body += "<h2>Teams</h2>\n<ul class=\"links\">";
+    for (int i = 0; i < ls.teamCount(); ++i) body += "<li>" + teamLink(ls, i, "") + "</li>";
+    body += "</ul>\n";
+    std::vector<std::string> crumbs = leagueCrumbs(ls);
+    if (ls.seasonNumber == 0) crumbs.clear();
+    return page(seasonTitle(ls, escape437(ls.data.league.name)), ls.depth, crumbs, body);
+}
+
+// ---------------------------------------------------------------------------------------
+// Leaders
+
+std::vector<std::string> leaderFieldHeadings(int category) {
+    std::istringstream in(leaderHeading(category));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.size() >= 2) words.erase(words.begin(), words.begin() + 2); // Name, Team
+    return words;
+}
+
+std::string leadersPage(const LeagueSite& ls) {
+    std::string body = "<p>The top " + std::to_string(leaderRowsShown) +
+                       " of the league in each of the " + std::to_string(leaderCategoryCount) +
+                       " categories, as the season program ranks them.</p>\n<ul class=\"links\">";
+    for (int c = 1; c <= leaderCategoryCount; ++c)
+        body += "<li>" + link("#cat" + std::to_string(c), escape(leaderCategoryName(c))) + "</li>";
+    body += "</ul>\n";
+    for (int c = 1; c <= leaderCategoryCount; ++c) {
+        body +=
+            "<h2 id=\"cat" + std::to_string(c) + "\">" + escape(leaderCategoryName(c)) + "</h2>\n";
+        const LeaderTable& table = ls.data.leaders[static_cast<std::size_t>(c)];
+        const std::vector<LeaderField> fields = leaderFields(c);
+        const std::vector<std::string> heads = leaderFieldHeadings(c);
+        Table t;
+        t.caption = escape(leaderCategoryName(c)) + " leaders";
+        t.headings = {"Rank", "Name", "Team"};
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            t.headings.push_back(escape(k < heads.size() ? heads[k] : std::string(fields[k].name)));
+        for (int r = 1; r <= leaderRowsShown; ++r) {
+            const LeaderRow& row = table.rows[static_cast<std::size_t>(r)];
+            if (row.leaderName.empty()) continue;
+            int team = ls.teamByName(row.leaderTeam);
+            int player = team >= 0 ? ls.playerByName(team, row.leaderName) : 0;
+            std::vector<TableCell> cells{
+                std::to_string(r),
+                TableCell(playerLink(ls, team, player, "", escape437(row.leaderName)), true),
+                TableCell(team >= 0 ? teamLink(ls, team, "") : escape437(row.leaderTeam), true)};
+            for (const LeaderField& f : fields)
+                cells.emplace_back(
+                    leaderNumber(f, row.leaderValue[static_cast<std::size_t>(f.value)]));
+            t.rows.push_back(std::move(cells));
+        }
+        body += t.rows.empty() ? note("No player qualifies yet.") : render(t);
+    }
+    return page(seasonTitle(ls, "Leaders: " + escape437(ls.data.league.name)), ls.depth,
+                leagueCrumbs(ls), body);
+}
+
+// ---------------------------------------------------------------------------------------
+// Schedule and results, history
+
+std::string resultsTable(const LeagueSite& ls, const std::vector<GameRef>& games,
+                         const std::string& caption) {
+    Table t;
+    t.caption = caption;
+    t.headings = {"Game", "Visitors", "Score", "Home", "Score", "Box score"};
+    for (const GameRef& g : games)
+        t.rows.push_back({std::to_string(g.game->number),
+                          TableCell(sideName(ls, g.game->visitors, g.visitorsTeam, ""), true),
+                          std::to_string(g.game->visitors.score),
+                          TableCell(sideName(ls, g.game->home, g.homeTeam, ""), true),
+                          std::to_string(g.game->home.score), link(g.page, "Box score")});
+    return render(t);
+}
+
+std::string schedulePage(const LeagueSite& ls) {
+    std::string body = "<h2>Schedule</h2>\n" +
+                       note("This league has no schedule file yet, so there is no schedule by "
+                            "week to show.");
+    body += "<h2>Results</h2>\n";
+    if (ls.games.empty())
+        body += note("No game records yet: a game appears here once it is folded into the season "
+                     "files with its record.");
+    else
+        body += resultsTable(ls, ls.games, "Games in the order they were folded");
+    if (!ls.playoffs.empty())
+        body += "<h2>Playoffs</h2>\n" + resultsTable(ls, ls.playoffs, "Playoff games");
+    return page(seasonTitle(ls, "Schedule and results: " + escape437(ls.data.league.name)),
+                ls.depth, leagueCrumbs(ls), body);
+}
+
+std::string historyPage(const LeagueSite& ls) {
+    std::string body = note("No past seasons are kept for this league yet: the history lists "
+                            "each finished season and its champion once seasons are archived.");
+    return page("History: " + escape437(ls.data.league.name), ls.depth, leagueCrumbs(ls), body);
+}
+
+// ---------------------------------------------------------------------------------------
+// Team and player pages
+
+std::string teamPage(const LeagueSite& ls, int i) {
+    const SeasonStatsFile& se = ls.season(i);
+    const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
+    std::string body = "<p>Season file " + escape437(ls.team(i).statsFileName) + ". Record " +
+                       figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
+                       figure(se.seasonTies) + " (won, lost, tied); points for " +
+                       figure(se.seasonPointsFor) + ", against " + figure(se.seasonPointsAgainst) +
+                       ".</p>\n";
+
+    body += "<h2>Game log</h2>\n";
+    std::vector<TeamGame> games = teamGames(ls, i, false);
+    std::vector<TeamGame> playoffGames = teamGames(ls, i, true);
+    games.insert(games.end(), playoffGames.begin(), playoffGames.end());
+    if (games.empty()) {
+        body += note("No game records yet: the game log lists the folded games whose records "
+                     "the league directory keeps.");
+    } else {
+        Table t;
+        t.caption = "Games of " + escape437(ls.team(i).name);
+        t.headings = {"Game", "Opponent", "Where", "Score", "Result", "Box score"};
+        std::vector<Bar> margins;
+        int n = 0;
+        for (const TeamGame& g : games) {
+            ++n;
+            std::string label =
+                (g.ref->game->playoff ? "Playoff " : "") + std::to_string(g.ref->game->number);
+            t.rows.push_back({label,
+                              TableCell(sideName(ls, *g.opponentSide, g.opponentTeam, ""), true),
+                              g.home ? "Home" : "Away", scoreText(g.own, g.opponent),
+                              resultLetter(g.own, g.opponent), link(g.ref->page, "Box score")});
+            margins.push_back({(g.ref->game->playoff ? "P" : "G") + std::to_string(n),
+                               static_cast<double>(g.own - g.opponent)});
+        }
+        body += render(t);
+        body += marginChart("margin", "Point margin game by game", "Game (in the order played)",
+                            "Points ahead at the end", margins);
+    }
+
+    std::vector<SectionRow> rows;
+    SectionRow total{"Team totals", {}};
+    for (int p = 1; p <= se.playerCount(); ++p) {
+        StatLine l = statLine(se.seasonStats[static_cast<std::size_t>(p)]);
+        addLine(total.line, l);
+        rows.push_back({link(info.playerPages[static_cast<std::size_t>(p - 1)],
+                             escape437(se.seasonPlayerName[static_cast<std::size_t>(p)])),
+                        l});
+    }
+    body += "<h2>Roster</h2>\n";
+    if (rows.empty()) {
+        body += note("The season file lists no players.");
+    } else {
+        using namespace stat;
+        StatSection roster{
+            "Roster",
+            [](const StatLine&) { return true; },
+            {{"PASS YDS", [](const StatLine& l) { return double(l[passYards]); }},
+             {"RUSH YDS", [](const StatLine& l) { return double(l[rushYards]); }},
+             {"REC YDS", [](const StatLine& l) { return double(l[receivingYards]); }},
+             {"TD",
+              [](const StatLine& l) {
+                  return double(sumOfColumns(
+                      touchdownColumns, [&](int c) { return l[static_cast<std::size_t>(c)]; }));
+              }},
+             {"TACKLES", [](const StatLine& l) { return double(l[tackles]); }},
+             {"SACKS", [](const StatLine& l) { return double(l[sacks]); }},
+             {"INT", [](const StatLine& l) { return double(l[interceptions]); }}}};
+        body += sectionTable(roster, "Every player of " + escape437(ls.team(i).name), rows, &total,
+                             true);
+        body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
+    }
+    return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, leagueCrumbs(ls), body);
+}
+
+std::string playerPage(const LeagueSite& ls, int i, int p) {
+    const SeasonStatsFile& se = ls.season(i);
+    const std::string name = escape437(se.seasonPlayerName[static_cast<std::size_t>(p)]);
+    std::string body = "<p>" + teamLink(ls, i, "") + ", " + escape437(ls.data.league.name) +
+                       ".</p>\n<h2>This season</h2>\n";
+    std::vector<SectionRow> rows{
+        {"This season", statLine(se.seasonStats[static_cast<std::size_t>(p)])}};
+    std::string tables = sectionTables(rows, nullptr, "");
+    body += tables.empty() ? note("No statistics this season.") : tables;
+    body += "<h2>Career</h2>\n" +
+            note("No past seasons are kept for this league yet: the career line grows a row for "
+                 "each archived season.");
+    std::vector<std::string> crumbs = leagueCrumbs(ls);
+    crumbs.push_back(teamLink(ls, i, ""));
+    return page(seasonTitle(ls, name), ls.depth, crumbs, body);
+}
+
+// ---------------------------------------------------------------------------------------
+// Box score
+
+std::string str(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string numText(const Json& j, const char* key, int decimals = 0) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return "";
+    return figure(it->get<double>(), decimals);
+}
+
+std::string quarterName(long q) {
+    if (q <= 4) return std::to_string(q);
+    return q == 5 ? "OT" : "OT" + std::to_string(q - 4);
+}
+
+std::string ordinal(long n) {
+    switch (n) {
+    case 1: return "1st";
+    case 2: return "2nd";
+    case 3: return "3rd";
+    default: return std::to_string(n) + "th";
+    }
+}
+
+std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
+    const GameRecord& g = *ref.game;
+    const std::string up = "../";
+    const std::string vName = sideName(ls, g.visitors, ref.visitorsTeam, up);
+    const std::string hName = sideName(ls, g.home, ref.homeTeam, up);
+    const std::string title = escape(g.visitors.name) + " " + std::to_string(g.visitors.score) +
+                              " at " + escape(g.home.name) + " " + std::to_string(g.home.score);
+    std::string body = "<p>" + std::string(g.playoff ? "Playoff game " : "Game ") +
+                       std::to_string(g.number) + " of " + escape437(ls.data.league.name) + ": " +
+                       escape(g.visitors.title) + " at " + escape(g.home.title) +
+                       (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";
+    body += "<ul class=\"links\"><li>" + link("#line", "Line score") + "</li><li>" +
+            link("#scoring", "Scoring summary") + "</li><li>" + link("#totals", "Team totals") +
+            "</li><li>" + link("#visitors", "Players: " + escape(g.visitors.name)) + "</li><li>" +
+            link("#home", "Players: " + escape(g.home.name)) + "</li><li>" +
+            link("#plays", "Play by play") + "</li></ul>\n";
+
+    // Line score.
+    Table line;
+    line.caption = "Line score";
+    line.headings.push_back("Team");
+    long periods = std::max<long>({g.quarters, static_cast<long>(g.visitors.lineScore.size()),
+                                   static_cast<long>(g.home.lineScore.size())});
+    for (long q = 1; q <= periods; ++q) line.headings.push_back(quarterName(q));
+    line.headings.push_back("T");
+    for (const auto* side : {&g.visitors, &g.home}) {
+        std::vector<TableCell> row{TableCell(side == &g.visitors ? vName : hName, true)};
+        for (long q = 1; q <= periods; ++q)
+            row.emplace_back(static_cast<std::size_t>(q) <= side->lineScore.size()
+                                 ? std::to_string(side->lineScore[static_cast<std::size_t>(q - 1)])
+                                 : std::string());
+        row.emplace_back("<strong>" + std::to_string(side->score) + "</strong>");
+        line.rows.push_back(std::move(row));
+    }
+    body += "<h2 id=\"line\">Line score</h2>\n" + render(line);
+    {
+        std::vector<BarPair> byQuarter;
+        for (long q = 1; q <= periods; ++q) {
+            auto at = [q](const RecordSide& side) {
+                return static_cast<std::size_t>(q) <= side.lineScore.size()
+                           ? static_cast<double>(side.lineScore[static_cast<std::size_t>(q - 1)])
+                           : 0.0;
+            };
+            byQuarter.push_back({q <= 4 ? "Quarter " + std::to_string(q) : quarterName(q),
+                                 at(g.visitors), at(g.home)});
+        }
+        body += pairedBarChart("quarters", "Points by quarter", g.visitors.name, g.home.name,
+                               "Points", byQuarter);
+    }
+
+    // Scoring summary.
+    body += "<h2 id=\"scoring\">Scoring summary</h2>\n";
+    if (g.scoring.empty()) {
+        body += note("Neither side scored.");
+    } else {
+        Table t;
+        t.caption = "Scoring plays";
+        t.cssClass = "plays";
+        t.headings = {"Time", "Team", "Play", "Score"};
+        for (const ScoringPlay& s : g.scoring) {
+            std::string play = escape(s.kind);
+            if (!s.scorer.empty()) play += ", " + escape(s.scorer);
+            if (!s.text.empty() && s.text != s.kind) play += " (" + escape(s.text) + ")";
+            t.rows.push_back({"Q" + quarterName(s.quarter) + " " + escape(s.clock),
+                              TableCell(s.team == "home" ? hName : vName, true),
+                              TableCell(play, true), scoreText(s.visitorsScore, s.homeScore)});
+        }
+        body += render(t);
+    }
+
+    // Team totals side by side.
+    static const std::vector<std::tuple<const char*, const char*, int>> totals{
+        {"firstDowns", "First downs", 0},
+        {"firstDownsRushing", "&#8230; rushing", 0},
+        {"firstDownsPassing", "&#8230; passing", 0},
+        {"firstDownsPenalty", "&#8230; by penalty", 0},
+        {"plays", "Plays", 0},
+        {"totalYards", "Total yards", 0},
+        {"passingYards", "Passing yards", 0},
+        {"rushingYards", "Rushing yards", 0},
+        {"sacks", "Sacked", 0},
+        {"sackYardsLost", "Yards lost to sacks", 0},
+        {"fumblesLost", "Fumbles lost", 0},
+        {"interceptionsThrown", "Interceptions thrown", 0},
+        {"penalties", "Penalties", 0},
+        {"penaltyYards", "Penalty yards", 0},
+        {"punts", "Punts", 0},
+        {"puntAverage", "Punt average", 1},
+        {"secondDownConversions", "Second downs converted", 0},
+        {"secondDownAttempts", "Second downs", 0},
+    };
+    body += "<h2 id=\"totals\">Team totals</h2>\n";
+    if (!g.visitors.totals.is_object() || !g.home.totals.is_object()) {
+        body += note("The record holds no team totals.");
+    } else {
+        Table t;
+        t.caption = "Team totals";
+        t.headings = {"", vName, hName};
+        for (const auto& [key, label, decimals] : totals)
+            if (g.visitors.totals.contains(key) || g.home.totals.contains(key))
+                t.rows.push_back({TableCell(label, true), numText(g.visitors.totals, key, decimals),
+                                  numText(g.home.totals, key, decimals)});
+        t.rows.push_back({TableCell("Time of possession", true),
+                          escape(str(g.visitors.totals, "timeOfPossession")),
+                          escape(str(g.home.totals, "timeOfPossession"))});
+        body += render(t);
+        std::vector<BarPair> yards;
+        for (const auto& [key, label] :
+             {std::pair{"totalYards", "Total yards"}, std::pair{"passingYards", "Passing yards"},
+              std::pair{"rushingYards", "Rushing yards"}}) {
+            auto v = [key](const Json& j) {
+                auto it = j.find(key);
+                return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
+            };
+            yards.push_back({label, v(g.visitors.totals), v(g.home.totals)});
+        }
+        body +=
+            pairedBarChart("yards", "Yards gained", g.visitors.name, g.home.name, "Yards", yards);
+    }
+
+    // Player lines.
+    for (const auto* side : {&g.visitors, &g.home}) {
+        const int team = side == &g.visitors ? ref.visitorsTeam : ref.homeTeam;
+        body += std::string("<h2 id=\"") + (side == &g.visitors ? "visitors" : "home") +
+                "\">Players: " + escape(side->name) + "</h2>\n";
+        std::vector<SectionRow> rows;
+        for (const auto& [name, stats] : side->players) {
+            int p = team >= 0 ? ls.playerByUtf8Name(team, name) : 0;
+            rows.push_back({playerLink(ls, team, p, up, escape(name)), stats});
+        }
+        std::string tables = sectionTables(rows, nullptr, escape(side->name) + ": ");
+        body += tables.empty() ? note("The record holds no player lines.") : tables;
+    }
+
+    // Play by play, a table a quarter.
+    body += "<h2 id=\"plays\">Play by play</h2>\n";
+    std::map<long, Table> quarters;
+    for (const Json& play : g.plays) {
+        if (!play.is_object()) continue;
+        long q = play.contains("quarter") && play["quarter"].is_number_integer()
+                     ? play["quarter"].get<long>()
+                     : 0;
+        Table& t = quarters[q];
+        if (t.headings.empty()) {
+            t.caption =
+                q > 0 ? (q <= 4 ? "Quarter " + std::to_string(q) : quarterName(q)) : "Plays";
+            t.headings = {"Clock", "Ball", "Play", "Gain"};
+        }
+        std::string down;
+        if (play.contains("down") && play["down"].is_number_integer() &&
+            play["down"].get<long>() > 0)
+            down = ordinal(play["down"].get<long>()) + " &amp; " + numText(play, "distance");
+        std::string call = escape(str(play, "offence"));
+        if (!str(play, "defence").empty()) call += " v " + escape(str(play, "defence"));
+        std::string text;
+        if (auto m = play.find("messages"); m != play.end() && m->is_array())
+            for (const Json& msg : *m)
+                if (msg.is_string() && !msg.get<std::string>().empty())
+                    text += (text.empty() ? "" : " ") + escape(msg.get<std::string>());
+        if (auto pen = play.find("penalties"); pen != play.end() && pen->is_array())
+            for (const Json& pj : *pen)
+                if (pj.is_object())
+                    text += (text.empty() ? "" : " ") + std::string("Penalty: ") +
+                            escape(str(pj, "kind")) + " (" +
+                            escape(str(pj, "team") == "home" ? g.home.name : g.visitors.name) +
+                            ", " + numText(pj, "yards") + " yards, " +
+                            (pj.value("accepted", false) ? "accepted" : "declined") + ").";
+        if (auto inj = play.find("injuries"); inj != play.end() && inj->is_array())
+            for (const Json& ij : *inj)
+                if (ij.is_string())
+                    text += (text.empty() ? "" : " ") +
+                            ("Injured: " + escape(ij.get<std::string>()) + ".");
+        std::string poss = str(play, "possession");
+        std::string ball = poss == "home"       ? escape(g.home.name)
+                           : poss == "visitors" ? escape(g.visitors.name)
+                                                : std::string();
+        for (const std::string& part : {down, escape(str(play, "spot"))})
+            if (!part.empty()) ball += (ball.empty() ? "" : "<br>") + part;
+        if (!call.empty()) text = "<span class=\"small\">" + call + "</span><br>" + text;
+        t.rows.push_back({escape(str(play, "clock")), TableCell(ball, true), TableCell(text, true),
+                          numText(play, "gain")});
+    }
+    if (quarters.empty()) body += note("The record holds no plays.");
+    for (auto& [q, t] : quarters) {
+        t.cssClass = "plays";
+        body += render(t);
+    }
+
+    std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
+    crumbs.push_back(link("../schedule.html", "Schedule and results"));
+    return page(title, ls.depth + 1, crumbs, body);
+}
+
+// ---------------------------------------------------------------------------------------
+
+LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
+                         const std::vector<GameRecord>& records) {
+    LeagueSite ls;
+    ls.number = number;
+    ls.dir = dir;
+    ls.leagueDir = dir;
+    ls.data = std::move(data);
+    std::set<std::string> pages;
+    for (int i = 0; i < ls.teamCount(); ++i) {
+        TeamInfo info;
+        std::string base = safeName(fileStem(ls.team(i).statsFileName));
+        if (!pages.insert(upper(base)).second) {
+            base += "-" + std::to_string(i + 1);
+            pages.insert(upper(base));
+        }
+        info.page = "team-" + base + ".html";
+        for (int p = 1; p <= ls.season(i).playerCount(); ++p)
+            info.playerPages.push_back("player-" + base + "-" + std::to_string(p) + ".html");
+        ls.teams.push_back(std::move(info));
+    }
+    for (const GameRecord& g : records) {
+        if (upper(g.league) != upper(ls.data.fileName)) continue;
+        GameRef ref{
+            &g, "games/" + safeName(std::filesystem::path(g.fileName).stem().string()) + ".html",
+            ls.teamByStatsFile(g.visitors.statsFile), ls.teamByStatsFile(g.home.statsFile)};
+        (g.playoff ? ls.playoffs : ls.games).push_back(ref);
+    }
+    return ls;
+}
+
+} // namespace
+
+std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
+                                  const SiteOptions& options) {
+    // Everything is read first.
+    std::vector<std::pair<int, LeagueData>> read;
+    for (const auto& [n, fileName] : chosenLeagues(leagueDir, options.league))
+        read.emplace_back(n, readLeagueData(leagueDir, fileName));
+    const std::vector<GameRecord> records = readGameRecords(leagueDir);
+
+    std::vector<LeagueSite> leagues;
+    std::set<std::string> dirs{"GAMES"};
+    for (auto& [n, data] : read) {
+        std::string dir = safeName(fileStem(data.fileName));
+        if (!dirs.insert(upper(dir)).second) {
+            dir += "-" + std::to_string(n);
+            dirs.insert(upper(dir));
+        }
+        leagues.push_back(prepareLeague(n, std::move(data), dir, records));
+    }
+
+    std::vector<ExportFile> files;
+    files.push_back({"style.css", std::string(styleSheet())});
+    files.push_back({"index.html", indexPage(leagues)});
+    for (const LeagueSite& ls : leagues) {
+        const std::filesystem::path dir = ls.dir;
+        files.push_back({dir / "index.html", leaguePage(ls)});
+        files.push_back({dir / "leaders.html", leadersPage(ls)});
+        files.push_back({dir / "schedule.html", schedulePage(ls)});
+        files.push_back({dir / "history.html", historyPage(ls)});
+        for (int i = 0; i < ls.teamCount(); ++i) {
+            const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
+            files.push_back({dir / info.page, teamPage(ls, i)});
+            for (int p = 1; p <= ls.season(i).playerCount(); ++p)
+                files.push_back({dir / info.playerPages[static_cast<std::size_t>(p - 1)],
+                                 playerPage(ls, i, p)});
+        }
+        for (const auto* list : {&ls.games, &ls.playoffs})
+            for (const GameRef& g : *list) files.push_back({dir / g.page, boxScorePage(ls, g)});
+    }
+    return files;
+}
+
+int runSite(const std::filesystem::path& leagueDir, const SiteOptions& options, std::ostream& out,
+            std::ostream& err) {
+    try {
+        std::vector<ExportFile> files;
+        {
+            // Read while no writer is halfway through a fold: a few seconds' wait at most.
+            std::string holder;
+            std::optional<LeagueLock> lock =
+                LeagueLock::tryAcquire(leagueDir, "duvstats site", holder);
+            if (!lock && !leagueCannotBeWritten(holder)) {
+                out << leagueInUseMessage(holder) << ": waiting...\n" << std::flush;
+                int seconds = 0;
+                lock = LeagueLock::acquire(leagueDir, "duvstats site", [&](const std::string& h) {
+                    holder = h;
+                    return ++seconds < options.lockWaitSeconds;
+                });
+                if (!lock && !leagueCannotBeWritten(holder))
+                    throw FatalError(leagueInUseMessage(holder));
+            }
+            files = buildSite(leagueDir, options);
+        }
+        writeSite(options.out, files);
+        out << "Wrote " << files.size() << " files to " << options.out.string() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace duv

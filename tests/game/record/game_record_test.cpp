@@ -1,0 +1,226 @@
+// The game record: seeded games whose records hold to the game, the saved record equal to
+// the batch one, the same records for any number of threads, and the checks catching a record
+// that does not add up.
+#include "common/errors.hpp"
+#include "game/batch/batch.hpp"
+#include "game/batch/commands.hpp"
+#include "game/flow/flow.hpp"
+#include "game/record/game_record.hpp"
+#include "game/stats/invariants.hpp"
+#include "game/stats/stats_output.hpp"
+#include "season/fingerprint.hpp"
+#include "tests/support/fixture_league.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using namespace duv;
+using duv::testing::TempDir;
+using Json = nlohmann::json;
+
+namespace {
+
+void copyLeague(const TempDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), dir.path / entry.path().filename());
+}
+
+int sum(const Json& list) {
+    int total = 0;
+    for (const Json& v : list) total += v.get<int>();
+    return total;
+}
+
+// A finished quick game, kept for the checks.
+struct PlayedGame {
+    HeadlessPlatform hp;
+    std::unique_ptr<Game> g;
+
+    PlayedGame(const std::filesystem::path& dir, const QuickGameChoice& choice,
+               std::uint64_t seed) {
+        hp.useSeeded = true;
+        hp.seeded = SeededRandom(seed);
+        hp.dir = dir;
+        hp.keyboard = ScriptedKeyboard(quickGameKeys(choice));
+        g = std::make_unique<Game>(hp.platform());
+        g->log.seed = seed;
+        try {
+            runProgram(*g);
+        } catch (const ProgramExit&) {
+        }
+    }
+};
+
+} // namespace
+
+// Seeded games of both leagues, with and without overtime: every check holds, and the record's
+// own figures agree with the game.
+TEST(GameRecord, SeededGamesHoldToTheirGame) {
+    TempDir dir("record-seeded");
+    copyLeague(dir);
+    struct Case {
+        std::uint64_t seed;
+        QuickGameChoice choice;
+    } cases[] = {
+        {1, {1, 1, 5, false, false}},
+        {42, {1, 3, 2, false, false}},
+        {17911839290282890590u, {1, 1, 5, false, true}}, // goes to overtime
+        {5, {2, 2, 1, false, false}},
+        {20261214, {1, 9, 4, false, false}},
+    };
+    for (const Case& c : cases) {
+        PlayedGame played(dir.path, c.choice, c.seed);
+        Game& g = *played.g;
+        ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
+        const std::string text = gameRecordText(g);
+        EXPECT_EQ(text, gameRecord(g).dump(2) + "\n"); // the format every record is written in
+        EXPECT_TRUE(recordViolations(g, text).empty())
+            << c.seed << ": " << recordViolations(g, text).front();
+        const Json r = Json::parse(text);
+        EXPECT_EQ(r["schemaVersion"], 1);
+        EXPECT_EQ(r["seed"].get<std::uint64_t>(), c.seed);
+        EXPECT_EQ(r["statsFingerprint"], statsFingerprint(statsFileText(g)));
+        for (const char* side : {"visitors", "home"}) {
+            EXPECT_EQ(r[side]["lineScore"].size(), r["quarters"].get<std::size_t>());
+            EXPECT_EQ(sum(r[side]["lineScore"]), r[side]["score"].get<int>());
+        }
+        const int quarters = r["quarters"];
+        EXPECT_EQ(quarters > 4, g.quarter > 5) << c.seed;
+        // Every score moves the running score by its points, in order.
+        int v = 0, h = 0;
+        for (const Json& s : r["scoring"]) {
+            (s["team"] == "home" ? h : v) += s["points"].get<int>();
+            EXPECT_EQ(s["visitorsScore"].get<int>(), v);
+            EXPECT_EQ(s["homeScore"].get<int>(), h);
+        }
+        EXPECT_EQ(v, roundInt(g.visitorScore));
+        EXPECT_EQ(h, roundInt(g.homeScore));
+        // Time of possession shares out the quarters played.
+        EXPECT_EQ(r["teamTotals"]["visitors"]["timeOfPossessionSeconds"].get<int>() +
+                      r["teamTotals"]["home"]["timeOfPossessionSeconds"].get<int>(),
+                  900 * quarters);
+        // Plays in order, each but a kneel-down (which the screen does not report) with its
+        // messages.
+        ASSERT_GT(r["plays"].size(), 100u);
+        EXPECT_EQ(r["plays"][0]["kind"], "kick-off");
+        for (const Json& p : r["plays"])
+            EXPECT_TRUE(p["kind"] == "kneel" || !p["messages"].empty()) << p.dump();
+        // The same seed keeps the same record, byte for byte.
+        PlayedGame again(dir.path, c.choice, c.seed);
+        EXPECT_EQ(gameRecordText(*again.g), text);
+    }
+}
+
+// A record that does not add up is reported, each fault by its own line.
+TEST(GameRecord, ChecksReportARecordThatDoesNotAddUp) {
+    TempDir dir("record-faults");
+    copyLeague(dir);
+    PlayedGame played(dir.path, {1, 1, 2, false, false}, 7);
+    const Json good = Json::parse(gameRecordText(*played.g));
+    struct Fault {
+        const char* what;
+        void (*spoil)(Json&);
+        const char* reported;
+    } faults[] = {
+        {"line score",
+         [](Json& r) { r["home"]["lineScore"][1] = r["home"]["lineScore"][1].get<int>() + 1; },
+         "line score"},
+        {"scoring summary",
+         [](Json& r) { r["scoring"][0]["points"] = r["scoring"][0]["points"].get<int>() + 2; },
+         "scoring summary"},
+        {"player statistics",
+         [](Json& r) {
+             Json& stats = r["players"]["visitors"][0]["stats"];
+             stats["tackles"] = stats["tackles"].get<int>() + 1;
+         },
+         "STATS.DAT"},
+        {"play yards",
+         [](Json& r) {
+             for (Json& p : r["plays"])
+                 if (p["kind"] == "run") {
+                     p["rushingYards"] = p["rushingYards"].get<int>() + 5;
+                     break;
+                 }
+         },
+         "rushing yards"},
+        {"seconds", [](Json& r) { r["plays"][3]["seconds"] = 0; }, "seconds"},
+        {"not JSON", [](Json& r) { r = "{"; }, "cannot be read"},
+    };
+    EXPECT_TRUE(recordViolations(*played.g, good.dump()).empty());
+    for (const Fault& f : faults) {
+        Json spoilt = good;
+        f.spoil(spoilt);
+        const std::string text = spoilt.is_string() ? spoilt.get<std::string>() : spoilt.dump();
+        const auto found = recordViolations(*played.g, text);
+        ASSERT_FALSE(found.empty()) << f.what;
+        EXPECT_NE(found.front().find(f.reported), std::string::npos)
+            << f.what << ": " << found.front();
+    }
+}
+
+// The save of an interactive quick game writes STATS.JSON, naming the STATS.DAT beside it, and
+// it is the record `duv simulate --records` writes for the same seed and teams.
+TEST(GameRecord, TheSavedRecordIsTheBatchRecord) {
+    for (std::uint64_t seed : {3u, 77u}) {
+        TempDir play("record-save");
+        copyLeague(play);
+        HeadlessPlatform hp;
+        hp.useSeeded = true;
+        hp.seeded = SeededRandom(seed);
+        hp.dir = play.path;
+        hp.keyboard = ScriptedKeyboard(quickGameKeys({1, 3, 2, true, false}));
+        Game g(hp.platform());
+        g.log.seed = seed; // as `duv --seed S` does
+        EXPECT_THROW(runProgram(g), RecordingLauncher::LaunchRequestForTest);
+        const std::string saved = play.read("STATS.JSON");
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(Json::parse(saved)["statsFingerprint"], statsFingerprint(play.read("STATS.DAT")));
+
+        TempDir batch("record-batch");
+        copyLeague(batch);
+        SimulateOptions o;
+        o.seedText = std::to_string(seed);
+        o.visitors = "C";
+        o.home = "B";
+        o.records = (batch.path / "records").string();
+        std::ostringstream out, err;
+        ASSERT_EQ(runSimulate(o, batch.path, out, err), 0) << err.str();
+        EXPECT_EQ(batch.read("records/game-000001.json"), saved) << "seed " << seed;
+    }
+}
+
+TEST(GameRecord, RecordsAreTheSameForAnyNumberOfThreads) {
+    TempDir dir("record-jobs");
+    copyLeague(dir);
+    SimulateOptions o;
+    o.seedText = "11";
+    o.games = 6;
+    o.check = true;
+    std::ostringstream out, err;
+    o.records = (dir.path / "one").string();
+    ASSERT_EQ(runSimulate(o, dir.path, out, err), 0) << err.str();
+    o.jobs = 2;
+    o.records = (dir.path / "two").string();
+    ASSERT_EQ(runSimulate(o, dir.path, out, err), 0) << err.str();
+    for (int n = 1; n <= 6; ++n) {
+        const std::string name = "game-00000" + std::to_string(n) + ".json";
+        const std::string one = dir.read("one/" + name);
+        ASSERT_FALSE(one.empty()) << name;
+        EXPECT_EQ(one, dir.read("two/" + name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "one" / "game-000007.json"));
+}
+
+TEST(GameRecord, SpotsAndClocksAsTheRecordShowsThem) {
+    EXPECT_EQ(spotText(35, 1), "own 35");
+    EXPECT_EQ(spotText(90, 1), "opp 20");
+    EXPECT_EQ(spotText(75, 2), "own 35");
+    EXPECT_EQ(spotText(20, 2), "opp 20");
+    EXPECT_EQ(spotText(55, 2), "own 55");
+    EXPECT_EQ(recordClockText(0), "0:00");
+    EXPECT_EQ(recordClockText(662), "11:02");
+    EXPECT_EQ(recordClockText(900), "15:00");
+}

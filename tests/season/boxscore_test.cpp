@@ -1,0 +1,75 @@
+// The text box score of a game record: a fixture record against its expected text, the page
+// width, and the messages for a record that cannot be read.
+#include "common/datareader.hpp"
+#include "season/boxscore.hpp"
+#include "tests/support/fixture_league.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace duv;
+using duv::testing::TempDir;
+
+namespace {
+
+const std::filesystem::path fixtures = std::filesystem::path(DUV_TESTS_DIR) / "season" / "fixtures";
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::size_t columns(const std::string& line) {
+    std::size_t n = 0;
+    for (char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace
+
+TEST(RecordBoxScore, AFixtureRecordPrintsItsBoxScore) {
+    const std::filesystem::path record = fixtures / "boxscore-record.json";
+    const std::string text = boxScoreText(readGameRecord(record), record.string());
+    EXPECT_EQ(text, readText(fixtures / "boxscore-expected.txt"));
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) EXPECT_LE(columns(line), 80u) << line;
+    // A long name with letters outside ASCII is cut to its column, by characters.
+    EXPECT_NE(text.find("  Östergård-Vanfieldsson      2"), std::string::npos);
+}
+
+TEST(RecordBoxScore, ARecordThatCannotBeReadIsReportedByName) {
+    TempDir dir("boxscore");
+    struct Case {
+        const char* content; // nullptr: no file
+        const char* message;
+    } cases[] = {
+        {nullptr, "File not found"},
+        {"{\"visitors\": ", "is not a game record"},
+        {"{\"visitors\": {\"name\": \"A\", \"title\": \"A\", \"score\": 1}}", "no \"home\" field"},
+        {"{\"visitors\": {\"name\": \"A\", \"title\": \"A\", \"score\": \"x\"}, \"home\": {}}",
+         "\"score\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = dir.path / "game.json";
+        std::filesystem::remove(path);
+        if (c.content) dir.write("game.json", c.content);
+        try {
+            boxScoreText(readGameRecord(path), path.string());
+            ADD_FAILURE() << "no error for " << (c.content ? c.content : "a missing file");
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+            EXPECT_NE(what.find("game.json"), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(RecordBoxScore, AFoldedGameIsFoundByItsNumber) {
+    EXPECT_EQ(foldedGameRecordPath("league", 7),
+              std::filesystem::path("league/GAMES/game-0007.json"));
+    EXPECT_EQ(foldedGameRecordPath("league", 12345),
+              std::filesystem::path("league/GAMES/game-12345.json"));
+}

@@ -1,0 +1,233 @@
+// The web site of a small league in a real browser: every page loads from file:// in headless
+// Chromium without a console message, lays out its tables and charts with a size and fits a
+// 360 px wide screen without the page itself scrolling sideways; every internal link leads to
+// a page (and anchor) the site holds; tidy finds nothing to report. The browser and tidy tests
+// are skipped, with a message, when the program is not installed (tools/ensure-deps.sh
+// installs both when DUV_NEED_BROWSER=1, as ./test does).
+#include "statsprog/site.hpp"
+
+#include "tests/statsprog/site_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+using namespace duv;
+using namespace duv::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (!d.empty() && ::access((fs::path(d) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string shellQuoted(const fs::path& p) {
+    std::string s = "'";
+    for (char c : p.string()) s += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return s + "'";
+}
+
+// The fixture league's site, written as `duvstats site` writes it.
+struct BuiltSite {
+    SiteFixture league;
+    fs::path root;
+    std::vector<std::string> pages; // relative paths of the HTML pages
+
+    BuiltSite() {
+        league.writeRecords();
+        root = league.dir.path / "site";
+        writeSite(root, buildSite(league.dir.path, {}));
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.path().extension() == ".html")
+                pages.push_back(fs::relative(e.path(), root).generic_string());
+        std::sort(pages.begin(), pages.end());
+    }
+};
+
+std::set<std::string> idsOf(const std::string& html) {
+    std::set<std::string> ids;
+    static const std::regex id(R"re(\sid="([^"]*)")re");
+    for (std::sregex_iterator it(html.begin(), html.end(), id), end; it != end; ++it)
+        ids.insert((*it)[1]);
+    return ids;
+}
+
+// A page that loads each site page in a frame of 360 and of 1280 px and writes what it
+// measured into <pre id="result"> (read back through --dump-dom).
+std::string harness(const std::vector<std::string>& pages) {
+    std::string list;
+    for (const std::string& p : pages) list += (list.empty() ? "\"site/" : ",\"site/") + p + "\"";
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>harness</title></head>
+<body><pre id="result">pending</pre><script>
+const pages = [)" +
+           list +
+           R"(];
+function box(e) { const b = e.getBoundingClientRect(); return [b.width, b.height]; }
+async function measure(url, width) {
+  const f = document.createElement('iframe');
+  f.style.width = width + 'px'; f.style.height = '700px'; f.style.border = '0';
+  document.body.appendChild(f);
+  await new Promise(r => { f.onload = r; f.src = url; });
+  const d = f.contentDocument, r = {url, width};
+  if (!d || !d.body || !d.title) { r.error = 'not loaded'; f.remove(); return r; }
+  r.title = d.title;
+  r.styled = getComputedStyle(d.body).maxWidth !== 'none';
+  r.overflow = d.documentElement.scrollWidth - width;
+  r.tables = [...d.querySelectorAll('table')].map(t => [...box(t),
+      t.querySelectorAll(':scope > caption').length, t.querySelectorAll('th').length]);
+  r.svgs = [...d.querySelectorAll('svg')].map(s => [...box(s), s.querySelectorAll('rect').length,
+      s.querySelectorAll('text').length]);
+  f.remove();
+  return r;
+}
+(async () => {
+  const out = [];
+  for (const p of pages) for (const w of [360, 1280]) out.push(await measure(p, w));
+  document.getElementById('result').textContent = JSON.stringify(out);
+})();
+</script></body></html>
+)";
+}
+
+std::string chromium(const fs::path& work, const std::string& what) {
+    fs::path profile = work / ("profile-" + std::to_string(std::rand()));
+    fs::create_directories(profile);
+    return "timeout 100 chromium --headless --no-sandbox --disable-gpu --disable-quic "
+           "--no-first-run --disable-background-networking --disable-component-update "
+           "--disable-sync --user-data-dir=" +
+           shellQuoted(profile) + " " + what;
+}
+
+} // namespace
+
+TEST(SiteLinks, EveryInternalLinkLeadsToAPageOfTheSite) {
+    BuiltSite site;
+    ASSERT_GT(site.pages.size(), 10u);
+    static const std::regex ref(R"re((?:href|src)="([^"]*)")re");
+    int links = 0;
+    for (const std::string& page : site.pages) {
+        const fs::path file = site.root / page;
+        const std::string html = readText(file);
+        for (std::sregex_iterator it(html.begin(), html.end(), ref), end; it != end; ++it) {
+            const std::string target = (*it)[1];
+            ++links;
+            ASSERT_EQ(target.find(':'), std::string::npos)
+                << page << " links outside the site: " << target;
+            const std::size_t hash = target.find('#');
+            const std::string path = target.substr(0, hash);
+            const fs::path resolved =
+                path.empty() ? file : (file.parent_path() / path).lexically_normal();
+            const std::string rel = fs::relative(resolved, site.root).generic_string();
+            ASSERT_TRUE(rel.rfind("..", 0) != 0 && fs::is_regular_file(resolved))
+                << page << ": " << target << " leads nowhere";
+            if (hash != std::string::npos) {
+                EXPECT_TRUE(idsOf(readText(resolved)).count(target.substr(hash + 1)))
+                    << page << ": no anchor " << target;
+            }
+        }
+    }
+    EXPECT_GT(links, 100);
+}
+
+TEST(SiteTidy, EveryPagePassesTidy) {
+    if (!onPath("tidy"))
+        GTEST_SKIP() << "tidy is not installed (DUV_NEED_BROWSER=1 "
+                        "tools/ensure-deps.sh installs it): HTML not checked";
+    BuiltSite site;
+    for (const std::string& page : site.pages) {
+        const fs::path report = site.league.dir.path / "tidy.txt";
+        int status = std::system(("tidy -errors -quiet " + shellQuoted(site.root / page) + " >" +
+                                  shellQuoted(report) + " 2>&1")
+                                     .c_str());
+        EXPECT_EQ(status, 0) << page << ":\n" << readText(report);
+        EXPECT_EQ(readText(report), "") << page;
+    }
+}
+
+TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
+    if (!onPath("chromium") || !onPath("timeout"))
+        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it): the site was not loaded in a browser";
+    BuiltSite site;
+    const fs::path work = site.league.dir.path;
+    { std::ofstream(work / "harness.html") << harness(site.pages); }
+    const fs::path dom = work / "dom.html", log = work / "chromium.log";
+    int status =
+        std::system((chromium(work, "--allow-file-access-from-files --enable-logging=stderr --v=0 "
+                                    "--virtual-time-budget=60000 --dump-dom " +
+                                        shellQuoted("file://" + (work / "harness.html").string())) +
+                     " >" + shellQuoted(dom) + " 2>" + shellQuoted(log))
+                        .c_str());
+    ASSERT_EQ(status, 0) << readText(log);
+    const std::string out = readText(dom);
+    const std::size_t at = out.find("<pre id=\"result\">");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::size_t from = at + 17, to = out.find("</pre>", from);
+    const nlohmann::json results =
+        nlohmann::json::parse(out.substr(from, to - from), nullptr, false);
+    ASSERT_TRUE(results.is_array()) << out.substr(from, to - from);
+    ASSERT_EQ(results.size(), 2 * site.pages.size());
+
+    // No page wrote to the console (script errors, refused resources, ...).
+    std::istringstream lines(readText(log));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.find(":CONSOLE"), std::string::npos) << line;
+
+    for (const nlohmann::json& r : results) {
+        const std::string url = r.value("url", "");
+        SCOPED_TRACE(url + " at " + std::to_string(r.value("width", 0)) + " px");
+        ASSERT_FALSE(r.contains("error")) << r.dump();
+        EXPECT_TRUE(r.value("styled", false)) << "the stylesheet did not apply";
+        EXPECT_LE(r.value("overflow", 0.0), 1.0) << "the page scrolls sideways";
+        for (const auto& t : r["tables"]) {
+            EXPECT_GT(t[0].get<double>(), 0);
+            EXPECT_GT(t[1].get<double>(), 0);
+            EXPECT_EQ(t[2].get<int>(), 1) << "a table without its caption";
+            EXPECT_GT(t[3].get<int>(), 0) << "a table without header cells";
+        }
+        for (const auto& s : r["svgs"]) {
+            EXPECT_GT(s[0].get<double>(), 100);
+            EXPECT_GT(s[1].get<double>(), 50);
+            EXPECT_GT(s[2].get<int>(), 2);
+            EXPECT_GT(s[3].get<int>(), 2);
+        }
+        const bool index = url == "site/index.html";
+        const bool box = url == "site/TEST/games/game-0001.html";
+        if (index || box) {
+            EXPECT_GE(r["tables"].size(), box ? 10u : 2u);
+            EXPECT_GE(r["svgs"].size(), box ? 2u : 1u);
+        }
+    }
+
+    // Screenshots of the index and a box score hold far more than a blank page's.
+    auto shot = [&](const std::string& url, const std::string& name) {
+        const fs::path png = work / name;
+        std::system((chromium(work, "--window-size=1000,1600 --screenshot=" + shellQuoted(png) +
+                                        " " + shellQuoted(url)) +
+                     " >/dev/null 2>&1")
+                        .c_str());
+        std::error_code ec;
+        return fs::file_size(png, ec);
+    };
+    const auto blank = shot("about:blank", "blank.png");
+    ASSERT_GT(blank, 0u);
+    EXPECT_GT(shot("file://" + (site.root / "index.html").string(), "index.png"), 4 * blank);
+    EXPECT_GT(shot("file://" + (site.root / "TEST/games/game-0001.html").string(), "box.png"),
+              4 * blank);
+}

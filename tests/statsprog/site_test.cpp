@@ -1,0 +1,298 @@
+// duvstats site: the pages of a small league (escaping, code page 437, standings in the
+// screen's order, box scores from records), what it says when nothing is recorded yet, and a
+// site that is written whole or not at all.
+#include "statsprog/site.hpp"
+
+#include "common/league_lock.hpp"
+
+#include "statsprog/site/charts.hpp"
+#include "statsprog/site/html.hpp"
+#include "statsprog/site/records.hpp"
+#include "tests/statsprog/site_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace duv;
+using namespace duv::testing;
+
+namespace {
+
+const ExportFile* find(const std::vector<ExportFile>& files, const std::string& path) {
+    for (const ExportFile& f : files)
+        if (f.path == path) return &f;
+    return nullptr;
+}
+
+std::string pageOf(const std::vector<ExportFile>& files, const std::string& path) {
+    const ExportFile* f = find(files, path);
+    EXPECT_NE(f, nullptr) << path;
+    return f ? f->content : std::string();
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Every file below `dir` by its relative path, with its bytes.
+Files tree(const std::filesystem::path& dir) {
+    Files f;
+    if (!std::filesystem::exists(dir)) return f;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string rel = std::filesystem::relative(e.path(), dir).string();
+        if (e.is_symlink())
+            f[rel] = "-> " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            f[rel] = readWholeFile(e.path(), rel);
+    }
+    return f;
+}
+
+} // namespace
+
+TEST(SiteHtml, TextIsEscapedAndCodePage437BecomesUtf8) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {{"Plain", "Plain"},
+                 {"<b>&amp;", "&lt;b&gt;&amp;amp;"},
+                 {"Al \"Ace\" O'Hara", "Al &quot;Ace&quot; O&#39;Hara"},
+                 {std::string("bell\x07"
+                              "del\x7f"),
+                  "bell\xEF\xBF\xBD"
+                  "del\xEF\xBF\xBD"}};
+    for (const Case& c : cases) EXPECT_EQ(site::escape(c.in), c.out) << c.in;
+    EXPECT_EQ(site::escape437("Ren\x82 <"), "Ren\xC3\xA9 &lt;");
+}
+
+TEST(SiteCharts, TickStepsAreRoundNumbers) {
+    struct Case {
+        double max;
+        double step;
+    } cases[] = {{0, 1}, {4, 1}, {9, 2}, {47, 10}, {440, 100}, {1234, 500}};
+    for (const Case& c : cases) EXPECT_EQ(site::tickStep(c.max), c.step) << c.max;
+}
+
+TEST(SiteCharts, BarChartDrawsTwoBarsARowAndEscapesLabels) {
+    std::string svg = site::pairedBarChart("c", "Points <all>", "For", "Against", "Points",
+                                           {{"A&B", 10, 20}, {"C", 0, 5}});
+    EXPECT_EQ(count(svg, "<svg"), 1);
+    EXPECT_EQ(count(svg, "<rect"), 2 + 2 * 2 + 1); // legend, bars, the pattern's background
+    EXPECT_NE(svg.find("A&amp;B"), std::string::npos);
+    EXPECT_NE(svg.find("Points &lt;all&gt;"), std::string::npos);
+    EXPECT_EQ(svg.find("<all>"), std::string::npos);
+}
+
+TEST(SiteBuild, PagesOfEveryKindWithEscapedNames) {
+    SiteFixture f;
+    f.writeRecords();
+    std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    for (const char* path :
+         {"index.html", "style.css", "TEST/index.html", "TEST/leaders.html", "TEST/schedule.html",
+          "TEST/history.html", "TEST/team-S1.html", "TEST/team-S3.html", "TEST/player-S1-1.html",
+          "TEST/player-S2-1.html", "TEST/games/game-0001.html", "TEST/games/game-0002.html",
+          "TEST/games/playoff-TEST-1.html"})
+        EXPECT_NE(find(files, path), nullptr) << path;
+    for (const ExportFile& file : files) {
+        if (file.path.extension() != ".html") continue;
+        EXPECT_EQ(file.content.find("<Ray>"), std::string::npos) << file.path;
+        EXPECT_EQ(file.content.find("<the>"), std::string::npos) << file.path;
+        EXPECT_EQ(file.content.find("<script"), std::string::npos) << file.path;
+        EXPECT_EQ(file.content.find('\x82'), std::string::npos) << file.path;
+        EXPECT_NE(file.content.find("<meta charset=\"utf-8\">"), std::string::npos);
+    }
+    const std::string tricky = "Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co";
+    EXPECT_NE(pageOf(files, "TEST/player-S1-1.html").find("<h1>" + tricky + "</h1>"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/player-S2-1.html").find("Ren\xC3\xA9 O&#39;Hara"),
+              std::string::npos);
+    // The passing leader links to his page.
+    EXPECT_NE(
+        pageOf(files, "TEST/leaders.html").find("<a href=\"player-S1-1.html\">" + tricky + "</a>"),
+        std::string::npos);
+}
+
+TEST(SiteBuild, StandingsHaveHeadingsAndTheScreensOrder) {
+    SiteFixture f;
+    std::string index = pageOf(buildSite(f.dir.path, {}), "TEST/index.html");
+    EXPECT_NE(index.find("<th scope=\"col\" class=\"t\">Team</th><th scope=\"col\">W</th><th "
+                         "scope=\"col\">L</th><th scope=\"col\">T</th><th scope=\"col\">PF</th>"
+                         "<th scope=\"col\">PA</th><th scope=\"col\">PTS</th>"),
+              std::string::npos);
+    // EAST holds teams 1 and 2 (2 points each: team 1 stays first), WEST team 3.
+    std::size_t east = index.find("<caption>EAST</caption>");
+    std::size_t one = index.find(">TEAM1</a>", east);
+    std::size_t two = index.find(">TEAM2</a>", east);
+    std::size_t west = index.find("<caption>WEST</caption>");
+    std::size_t three = index.find(">TEAM3</a>", west);
+    ASSERT_NE(east, std::string::npos);
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, west);
+    EXPECT_NE(three, std::string::npos);
+    EXPECT_EQ(count(index, "<svg"), 1); // points for and against; no records: no distribution
+    EXPECT_NE(index.find("No game records yet"), std::string::npos);
+}
+
+TEST(SiteBuild, BoxScoreHoldsEveryPartOfTheRecord) {
+    SiteFixture f;
+    f.writeRecords();
+    std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    std::string box = pageOf(files, "TEST/games/game-0001.html");
+    EXPECT_NE(box.find("<title>TEAM1 24 at TEAM2 17</title>"), std::string::npos);
+    // Line score: a cell a quarter and the total, the teams linked to their pages.
+    EXPECT_NE(box.find("<a href=\"../team-S1.html\">TEAM1</a></th><td>7</td><td>3</td><td>7</"
+                       "td><td>7</td><td><strong>24</strong></td>"),
+              std::string::npos);
+    EXPECT_NE(box.find("touchdown, " + std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co")),
+              std::string::npos);
+    EXPECT_NE(box.find("<td>7&#8211;0</td>"), std::string::npos); // score after the convert
+    EXPECT_NE(box.find("Total yards</th><td>351</td><td>288</td>"), std::string::npos);
+    EXPECT_NE(box.find("Punt average</th><td>42.5</td><td>42.5</td>"), std::string::npos);
+    EXPECT_NE(box.find("<caption>TEAM1: Passing</caption>"), std::string::npos);
+    EXPECT_NE(box.find("<caption>TEAM2: Tackles and Sacks</caption>"), std::string::npos);
+    EXPECT_NE(box.find("Pass to &lt;the&gt; end &amp; back"), std::string::npos);
+    EXPECT_NE(box.find("Penalty: OFFSIDE (TEAM2, 5 yards, accepted)."), std::string::npos);
+    EXPECT_NE(box.find("Injured: Runner One."), std::string::npos);
+    EXPECT_EQ(count(box, "<caption>Quarter "), 4);
+    EXPECT_GE(count(box, "<svg"), 2);
+    // Overtime: a fifth period named OT.
+    std::string ot = pageOf(files, "TEST/games/game-0002.html");
+    EXPECT_NE(ot.find("<th scope=\"col\">OT</th><th scope=\"col\">T</th>"), std::string::npos);
+    EXPECT_NE(ot.find("<caption>OT</caption>"), std::string::npos);
+    // The results link the box scores; the team's game log and margin chart use the records.
+    std::string schedule = pageOf(files, "TEST/schedule.html");
+    EXPECT_NE(schedule.find("href=\"games/game-0002.html\""), std::string::npos);
+    EXPECT_NE(schedule.find("href=\"games/playoff-TEST-1.html\""), std::string::npos);
+    std::string team = pageOf(files, "TEST/team-S1.html");
+    EXPECT_EQ(count(team, "Box score</a>"), 3);
+    EXPECT_NE(team.find("<td>24&#8211;17</td><td>W</td>"), std::string::npos);
+    EXPECT_NE(team.find("<td>Home</td><td>20&#8211;17</td><td>W</td>"), std::string::npos);
+    EXPECT_NE(team.find("Point margin game by game"), std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/index.html").find("Distribution of game scores"),
+              std::string::npos);
+}
+
+TEST(SiteBuild, TeamPageTotalsAddUpTheRoster) {
+    SiteFixture f;
+    std::string team = pageOf(buildSite(f.dir.path, {}), "TEST/team-S1.html");
+    EXPECT_NE(team.find("<caption>Passing</caption>"), std::string::npos);
+    // Rushing: 20 carries for 97 yards, average 4.9, long 31.
+    EXPECT_NE(team.find("<td>20</td><td>97</td><td>4.9</td><td>31</td><td>0</td>"),
+              std::string::npos);
+    EXPECT_NE(team.find("<tfoot>"), std::string::npos);
+    EXPECT_NE(team.find("Team totals"), std::string::npos);
+    EXPECT_NE(team.find("No game records yet"), std::string::npos);
+}
+
+TEST(SiteBuild, BadFilesAreNamed) {
+    {
+        SiteFixture f;
+        f.dir.write("S2.SEA", crlf({"TEAM2", " 1 "}));
+        try {
+            buildSite(f.dir.path, {});
+            FAIL() << "a short season file was accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("S2.SEA"), std::string::npos) << e.what();
+        }
+    }
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {{"{not json", "is not JSON"},
+                 {"[1]", "is not a JSON object"},
+                 {R"({"league": "TEST.LGE", "quarters": 4})", "visitors is missing"},
+                 {R"({"league": "TEST.LGE", "quarters": "four"})", "quarters is not a whole"}};
+    for (const Case& c : cases) {
+        SiteFixture f;
+        std::filesystem::create_directories(f.dir.path / "GAMES");
+        f.dir.write("GAMES/game-0003.json", c.text);
+        try {
+            buildSite(f.dir.path, {});
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("GAMES/game-0003.json"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SiteWrite, ABadSeasonFileChangesNothing) {
+    SiteFixture f;
+    const std::filesystem::path out = f.dir.path / "out";
+    std::ostringstream o, e;
+    ASSERT_EQ(runSite(f.dir.path, {0, out}, o, e), 0) << e.str();
+    const Files before = tree(out);
+    ASSERT_FALSE(before.empty());
+    f.dir.write("S3.SEA", "TEAM3\r\n x \r\n");
+    EXPECT_EQ(runSite(f.dir.path, {0, out}, o, e), 1);
+    EXPECT_NE(e.str().find("S3.SEA"), std::string::npos) << e.str();
+    EXPECT_EQ(tree(out), before);
+    // Nothing left beside the output either.
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir.path))
+        EXPECT_EQ(entry.path().filename().string().find(".out."), std::string::npos);
+}
+
+TEST(SiteWrite, AnEarlierSiteIsReplacedWholeWithoutFollowingLinks) {
+    SiteFixture f;
+    TempDir elsewhere("site-target");
+    elsewhere.write("keep.txt", "mine");
+    const std::filesystem::path out = f.dir.path / "out";
+    std::ostringstream o, e;
+    ASSERT_EQ(runSite(f.dir.path, {0, out}, o, e), 0) << e.str();
+    // A link planted in the old site, and a page of the old site made a link.
+    std::filesystem::create_directory_symlink(elsewhere.path, out / "TEST" / "games");
+    std::filesystem::remove(out / "TEST" / "history.html");
+    std::filesystem::create_symlink(elsewhere.path / "keep.txt", out / "TEST" / "history.html");
+    f.writeRecords();
+    ASSERT_EQ(runSite(f.dir.path, {0, out}, o, e), 0) << e.str();
+    EXPECT_EQ(elsewhere.read("keep.txt"), "mine");
+    EXPECT_EQ(std::filesystem::directory_iterator(elsewhere.path)->path().filename(), "keep.txt");
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "TEST" / "games"));
+    EXPECT_TRUE(std::filesystem::exists(out / "TEST" / "games" / "game-0001.html"));
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "TEST" / "history.html"));
+    // No temporary directory left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir.path))
+        EXPECT_NE(entry.path().filename().string().rfind(".out.", 0), 0u) << entry.path();
+}
+
+TEST(SiteWrite, RefusesALinkAFileOrAForeignDirectory) {
+    SiteFixture f;
+    TempDir elsewhere("site-foreign");
+    elsewhere.write("notes.txt", "keep me");
+    std::filesystem::create_directory_symlink(elsewhere.path, f.dir.path / "linked");
+    f.dir.write("afile", "x");
+    for (const std::filesystem::path& out :
+         {f.dir.path / "linked", f.dir.path / "afile", elsewhere.path}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(runSite(f.dir.path, {0, out}, o, e), 1) << out;
+        EXPECT_NE(e.str().find("Not written"), std::string::npos) << e.str();
+    }
+    EXPECT_EQ(elsewhere.read("notes.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path / "index.html"));
+    EXPECT_EQ(f.dir.read("afile"), "x");
+}
+
+TEST(SiteBuild, LeagueNumberIsChecked) {
+    SiteFixture f;
+    EXPECT_THROW(buildSite(f.dir.path, {2, "out"}), FatalError);
+    EXPECT_NO_THROW(buildSite(f.dir.path, {1, "out"}));
+}
+
+TEST(SiteWrite, WaitsForAWriterOfTheLeagueAndThenGivesUp) {
+    SiteFixture f;
+    std::string holder;
+    std::optional<LeagueLock> lock = LeagueLock::tryAcquire(f.dir.path, "duv season", holder);
+    ASSERT_TRUE(lock);
+    SiteOptions options;
+    options.out = f.dir.path / "out";
+    options.lockWaitSeconds = 1;
+    std::ostringstream o, e;
+    EXPECT_EQ(runSite(f.dir.path, options, o, e), 1);
+    EXPECT_NE(e.str().find("in use by duv season"), std::string::npos) << e.str();
+    EXPECT_FALSE(std::filesystem::exists(options.out));
+    lock.reset();
+    EXPECT_EQ(runSite(f.dir.path, options, o, e), 0) << e.str();
+}
