@@ -11,6 +11,7 @@
 #include "game/stats/stats_output.hpp"
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
+#include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
@@ -563,6 +564,25 @@ void recording(std::string_view input) {
     if (fs::exists(temporary)) throw FuzzFailure("a replay left " + temporary.string());
 }
 
+// A schedule file: refused with a message naming it, or read, written and read back to the
+// same text.
+void scheduleFile(std::string_view input) {
+    Schedule s;
+    try {
+        s = parseSchedule(input, "FUZZ.SCH");
+    } catch (const DataError& e) {
+        expectNamed(e, "FUZZ.SCH");
+        return;
+    }
+    const std::string text = scheduleText(s);
+    try {
+        if (scheduleText(parseSchedule(text, "FUZZ.SCH")) != text)
+            throw FuzzFailure("the schedule written does not read back the same");
+    } catch (const DataError& e) {
+        throw FuzzFailure(std::string("the schedule written does not read back: ") + e.what());
+    }
+}
+
 } // namespace
 
 const std::vector<Target>& targets() {
@@ -577,6 +597,7 @@ const std::vector<Target>& targets() {
         {"journal", "DUV.JNL through the recovery of an interrupted update", journal},
         {"fold_log", "FOLDS.LOG read and written back", foldLog},
         {"recording", "a recording: checked, then replayed through a small program", recording},
+        {"schedule_file", "a league's schedule file: read, written, read back", scheduleFile},
     };
     return all;
 }

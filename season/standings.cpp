@@ -30,6 +30,7 @@ std::array<StandingsGroup, 2> standingsOf(const LeagueFile& league,
     for (int t = 1; t <= league.teamCount; ++t) {
         const SeasonStatsFile& season = seasons[static_cast<std::size_t>(t - 1)];
         StandingsRow row;
+        row.team = t;
         row.name = season.seasonTeamName;
         row.wins = season.seasonWins;
         row.losses = season.seasonLosses;
@@ -41,6 +42,14 @@ std::array<StandingsGroup, 2> standingsOf(const LeagueFile& league,
     }
     for (StandingsGroup& g : groups) sortStandings(g.rows);
     return groups;
+}
+
+std::vector<StandingsRow> rowsByTeam(const std::array<StandingsGroup, 2>& groups, int teamCount) {
+    std::vector<StandingsRow> rows(static_cast<std::size_t>(teamCount));
+    for (const StandingsGroup& g : groups)
+        for (const StandingsRow& r : g.rows)
+            if (r.team >= 1 && r.team <= teamCount) rows[static_cast<std::size_t>(r.team - 1)] = r;
+    return rows;
 }
 
 std::array<StandingsGroup, 2> computeStandings(const std::filesystem::path& dir,

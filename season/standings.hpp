@@ -13,6 +13,7 @@
 namespace duv {
 
 struct StandingsRow {
+    int team = 0;     // the team's number in the league file (1..)
     std::string name; // line 1 of the season file: the display name
     float wins = 0, losses = 0, ties = 0, pointsFor = 0, pointsAgainst = 0;
     float points = 0; // standings points: 2 a win, 1 a tie
@@ -41,6 +42,9 @@ std::array<StandingsGroup, 2> standingsOf(const LeagueFile& league,
 
 // The standings screen: a cleared screen with both groups, a line a team.
 void drawStandings(Screen& s, const std::array<StandingsGroup, 2>& groups);
+
+// Every team's row in league-file order (team t at [t - 1]), from both groups.
+std::vector<StandingsRow> rowsByTeam(const std::array<StandingsGroup, 2>& groups, int teamCount);
 
 // Team t's (1..teamCount) season file in `dir`.
 std::filesystem::path teamSeasonPath(const std::filesystem::path& dir, const LeagueFile& league,

@@ -6,7 +6,10 @@
 #include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "common/picture.hpp"
+#include "season/history.hpp"
 #include "season/player_json.hpp"
+#include "season/playoffs.hpp"
+#include "season/schedule.hpp"
 #include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
 #include "statsprog/stats_program.hpp"
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -105,6 +109,44 @@ std::string slug(std::string_view name) {
     return s;
 }
 
+// The champion of a season: archived seasons by their number, the current one after them.
+struct Champion {
+    int season = 0;
+    std::string team;
+};
+
+// A player's career: his team (the league's name for it), his name, the seasons he appears in.
+struct CareerLine {
+    std::string team, player;
+    int seasons = 0;
+    CareerRow stats{};
+};
+
+std::vector<Champion> championsOf(const std::filesystem::path& dir, const std::string& fileName,
+                                  const std::optional<Schedule>& current) {
+    std::vector<Champion> champions;
+    const std::vector<ArchivedSeason> history = archivedSeasons(dir, fileName);
+    int last = 0;
+    for (const ArchivedSeason& a : history) {
+        last = a.number;
+        if (!a.complete) continue;
+        const std::string name = scheduleFileName(fileName);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(a.dir / name, ec)) continue;
+        const Schedule s =
+            parseSchedule(readWholeFile(a.dir / name, name), (a.dir.filename() / name).string());
+        if (s.champion != 0)
+            champions.push_back({a.number, s.teams[static_cast<std::size_t>(s.champion - 1)]});
+    }
+    if (current && current->champion != 0)
+        champions.push_back(
+            {last + 1, current->teams[static_cast<std::size_t>(current->champion - 1)]});
+    return champions;
+}
+
+struct LeagueData;
+std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const LeagueData& d);
+
 // What the export reads of one league.
 struct LeagueData {
     std::string fileName;
@@ -112,9 +154,56 @@ struct LeagueData {
     std::vector<SeasonStatsFile> seasons; // team t at [t - 1]
     std::array<StandingsGroup, 2> standings;
     std::array<LeaderTable, leaderCategoryCount + 1> leaders; // categories 1..14
+    std::optional<Schedule> schedule;
+    std::vector<Champion> champions;
+    std::vector<CareerLine> careers; // with --career
+    bool careerAsked = false;
+    bool hasHistory = false; // archived seasons in HISTORY/
 };
 
-LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileName) {
+std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const LeagueData& d) {
+    std::vector<CareerLine> lines;
+    std::map<std::pair<std::string, std::string>, std::size_t> at; // (season file, player)
+    auto add = [&](int t, const SeasonStatsFile& season) {
+        const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
+        for (int p = 1; p <= season.playerCount(); ++p) {
+            const std::string& name = season.seasonPlayerName[static_cast<std::size_t>(p)];
+            auto key = std::make_pair(upperText(team.statsFileName), name);
+            auto it = at.find(key);
+            if (it == at.end()) {
+                it = at.emplace(key, lines.size()).first;
+                lines.push_back(CareerLine{team.name, name, 0, {}});
+            }
+            CareerLine& line = lines[it->second];
+            ++line.seasons;
+            addSeasonRow(line.stats, season.seasonStats[static_cast<std::size_t>(p)]);
+        }
+    };
+    for (const ArchivedSeason& a : archivedSeasons(dir, d.fileName)) {
+        if (!a.complete) continue;
+        for (int t = 1; t <= d.league.teamCount; ++t) {
+            const std::string& name = d.league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(a.dir / name, ec)) continue;
+            DataReader in(a.dir / name, (a.dir.filename() / name).string());
+            add(t, readSeasonStats(in));
+        }
+    }
+    for (int t = 1; t <= d.league.teamCount; ++t)
+        add(t, d.seasons[static_cast<std::size_t>(t - 1)]);
+    // Team by team in league order, each team's players in order of first appearance.
+    std::vector<CareerLine> ordered;
+    for (const LeagueTeam& team : d.league.teams)
+        for (const CareerLine& line : lines)
+            if (line.team == team.name &&
+                std::none_of(ordered.begin(), ordered.end(), [&](const CareerLine& o) {
+                    return o.team == line.team && o.player == line.player;
+                }))
+                ordered.push_back(line);
+    return ordered;
+}
+
+LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileName, bool career) {
     LeagueData d;
     d.fileName = fileName;
     d.league = readLeagueFile(dir, fileName, maxStatsTeams, LeagueReader::statistics);
@@ -131,6 +220,11 @@ LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileN
             offerTeam(table, c, d.league.teams[static_cast<std::size_t>(t - 1)].name,
                       d.seasons[static_cast<std::size_t>(t - 1)]);
     }
+    d.schedule = readSchedule(dir, fileName, d.league);
+    d.champions = championsOf(dir, fileName, d.schedule);
+    d.hasHistory = !archivedSeasons(dir, fileName).empty();
+    d.careerAsked = career;
+    if (career) d.careers = careersOf(dir, d);
     return d;
 }
 
@@ -248,6 +342,128 @@ std::string leadersJson(const LeagueData& d, int category, const LeaderTable& ta
     return jsonText(j);
 }
 
+// --- Schedule, champions, careers ------------------------------------------------------------
+
+struct ScheduleRow {
+    std::string kind;  // "regular" or "playoff"
+    int week = 0;      // regular season
+    std::string round; // playoffs
+    std::string visitors, home;
+    std::optional<GameOutcome> result;
+};
+
+std::vector<ScheduleRow> scheduleRows(const Schedule& s) {
+    std::vector<ScheduleRow> rows;
+    auto name = [&s](int t) { return s.teams[static_cast<std::size_t>(t - 1)]; };
+    for (std::size_t w = 0; w < s.weeks.size(); ++w)
+        for (const ScheduledGame& g : s.weeks[w].games)
+            rows.push_back(
+                {"regular", static_cast<int>(w + 1), "", name(g.visitors), name(g.home), g.result});
+    for (std::size_t k = 0; k < s.playoffs.size(); ++k)
+        rows.push_back({"playoff", 0, playoffRoundName(s, static_cast<int>(k + 1)),
+                        name(s.playoffs[k].visitors), name(s.playoffs[k].home),
+                        s.playoffs[k].result});
+    return rows;
+}
+
+std::string scheduleCsv(const Schedule& s) {
+    std::string text = csvLine(
+        {"kind", "week", "round", "visitors", "home", "visitorsScore", "homeScore", "record"});
+    for (const ScheduleRow& r : scheduleRows(s))
+        text +=
+            csvLine({r.kind, r.week ? std::to_string(r.week) : "", utf8(r.round), utf8(r.visitors),
+                     utf8(r.home), r.result ? std::to_string(r.result->visitorsScore) : "",
+                     r.result ? std::to_string(r.result->homeScore) : "",
+                     r.result ? r.result->record : ""});
+    if (s.champion != 0)
+        text += csvLine({"champion", "", "", "", "", "", "",
+                         utf8(s.teams[static_cast<std::size_t>(s.champion - 1)])});
+    return text;
+}
+
+std::string scheduleJson(const LeagueData& d, const Schedule& s) {
+    Json games = Json::array();
+    for (const ScheduleRow& r : scheduleRows(s)) {
+        Json g;
+        g["kind"] = r.kind;
+        if (r.week) g["week"] = r.week;
+        if (!r.round.empty()) g["round"] = utf8(r.round);
+        g["visitors"] = utf8(r.visitors);
+        g["home"] = utf8(r.home);
+        if (r.result) {
+            g["visitorsScore"] = r.result->visitorsScore;
+            g["homeScore"] = r.result->homeScore;
+            g["record"] = r.result->record;
+        }
+        games.push_back(std::move(g));
+    }
+    Json humans = Json::array();
+    for (int t : s.humans) humans.push_back(utf8(s.teams[static_cast<std::size_t>(t - 1)]));
+    Json j;
+    j["schemaVersion"] = exportSchemaVersion;
+    j["league"] = utf8(d.league.name);
+    j["gamesPerTeam"] = s.gamesPerTeam;
+    j["humanCoached"] = std::move(humans);
+    j["games"] = std::move(games);
+    j["champion"] =
+        s.champion ? Json(utf8(s.teams[static_cast<std::size_t>(s.champion - 1)])) : Json(nullptr);
+    return jsonText(j);
+}
+
+std::string championsCsv(const std::vector<Champion>& champions) {
+    std::string text = csvLine({"season", "champion"});
+    for (const Champion& c : champions) text += csvLine({std::to_string(c.season), utf8(c.team)});
+    return text;
+}
+
+std::string championsJson(const LeagueData& d) {
+    Json rows = Json::array();
+    for (const Champion& c : d.champions) {
+        Json row;
+        row["season"] = c.season;
+        row["champion"] = utf8(c.team);
+        rows.push_back(std::move(row));
+    }
+    Json j;
+    j["schemaVersion"] = exportSchemaVersion;
+    j["league"] = utf8(d.league.name);
+    j["champions"] = std::move(rows);
+    return jsonText(j);
+}
+
+std::string careerCsv(const std::vector<CareerLine>& lines) {
+    std::vector<std::string> head{"team", "player", "seasons"};
+    for (int c = 1; c <= statColumnCount; ++c) head.emplace_back(statColumn(c).name);
+    std::string text = csvLine(head);
+    for (const CareerLine& l : lines) {
+        std::vector<std::string> row{utf8(l.team), utf8(l.player), std::to_string(l.seasons)};
+        for (std::size_t c = 1; c <= statColumnCount; ++c)
+            row.push_back(std::to_string(l.stats[c]));
+        text += csvLine(row);
+    }
+    return text;
+}
+
+std::string careerJson(const LeagueData& d) {
+    Json players = Json::array();
+    for (const CareerLine& l : d.careers) {
+        Json stats;
+        for (int c = 1; c <= statColumnCount; ++c)
+            stats[std::string(statColumn(c).name)] = l.stats[static_cast<std::size_t>(c)];
+        Json p;
+        p["team"] = utf8(l.team);
+        p["name"] = utf8(l.player);
+        p["seasons"] = l.seasons;
+        p["stats"] = std::move(stats);
+        players.push_back(std::move(p));
+    }
+    Json j;
+    j["schemaVersion"] = exportSchemaVersion;
+    j["league"] = utf8(d.league.name);
+    j["players"] = std::move(players);
+    return jsonText(j);
+}
+
 void addLeagueFiles(std::vector<ExportFile>& files, const LeagueData& d, ExportFormat format) {
     const bool csv = format == ExportFormat::csv;
     const std::string ext = csv ? ".csv" : ".json";
@@ -271,6 +487,14 @@ void addLeagueFiles(std::vector<ExportFile>& files, const LeagueData& d, ExportF
             {dir / ("leaders-" + twoDigits(c) + "-" + slug(leaderCategoryName(c)) + ext),
              csv ? leadersCsv(c, table) : leadersJson(d, c, table)});
     }
+    if (d.schedule)
+        files.push_back({dir / ("schedule" + ext),
+                         csv ? scheduleCsv(*d.schedule) : scheduleJson(d, *d.schedule)});
+    if (!d.champions.empty() || d.hasHistory)
+        files.push_back(
+            {dir / ("champions" + ext), csv ? championsCsv(d.champions) : championsJson(d)});
+    if (d.careerAsked)
+        files.push_back({dir / ("career" + ext), csv ? careerCsv(d.careers) : careerJson(d)});
 }
 
 } // namespace
@@ -297,8 +521,9 @@ std::vector<ExportFile> buildExport(const std::filesystem::path& leagueDir,
     std::vector<ExportFile> files;
     for (int n = 1; n <= count; ++n) {
         if (options.league != 0 && n != options.league) continue;
-        addLeagueFiles(files, readLeague(leagueDir, leagues[static_cast<std::size_t>(n - 1)]),
-                       options.format);
+        addLeagueFiles(
+            files, readLeague(leagueDir, leagues[static_cast<std::size_t>(n - 1)], options.career),
+            options.format);
     }
     return files;
 }

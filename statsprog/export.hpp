@@ -18,6 +18,7 @@ struct ExportOptions {
     int league = 0; // 1..the leagues of DUV.DAT; 0 = every league
     ExportFormat format = ExportFormat::csv;
     std::filesystem::path out = "."; // created when missing
+    bool career = false;             // also each player's sums over the archived seasons
 };
 
 // One output file: its path below the output directory and its whole content.
@@ -31,6 +32,10 @@ struct ExportFile {
 //   <STEM>/team-<SEASONSTEM>.csv   one row per player: team, player, the 60 statistics
 //   <STEM>/standings.csv           division, team, wins, losses, ties, points for/against, points
 //   <STEM>/leaders-NN-<name>.csv   rank, player, team and the category's fields
+//   <STEM>/schedule.csv            with a schedule: every game, regular season and playoffs
+//   <STEM>/champions.csv           with archived seasons or a champion: the champion of each
+//   <STEM>/career.csv              with options.career: each player's statistics summed over
+//                                  the archived seasons and this one (by season file and name)
 // (.json for JSON). Throws DataError naming a missing or bad file, FatalError for a league
 // number DUV.DAT does not have.
 std::vector<ExportFile> buildExport(const std::filesystem::path& leagueDir,

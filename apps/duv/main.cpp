@@ -109,6 +109,11 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
     const duv::LeagueDir league =
         duv::findLeagueDir(cl.dir, duv::executableDir(argc > 0 ? argv[0] : nullptr));
     messages.setLeagueDir(league);
+    // `duv next` plays its game on the terminal, in the league directory.
+    batch.interactive = [&](const std::function<void(duv::Platform&)>& body) {
+        duv::enterLeagueDir(league);
+        return duv::runTerminalProgram(cl, argc > 0 ? argv[0] : nullptr, body);
+    };
     if (!cl.subcommand.empty())
         return duv::runBatchCommand(cl, batch, league.path, std::cout, std::cerr);
 

@@ -6,6 +6,7 @@
 #include "season/boxscore.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
+#include "statsprog/new_season.hpp"
 #include "statsprog/site.hpp"
 #include "statsprog/statsprog.hpp"
 
@@ -48,6 +49,9 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                     "the directory to write into (created when missing; "
                     "default: the current directory)")
         ->type_name("DIR");
+    exportCommand.add_flag("--career", exportOptions.career,
+                           "also each player's statistics summed over the archived seasons "
+                           "(HISTORY/) and this one: <LEAGUE>/career.csv");
     bool again = false;
     parser
         .addSubcommand("update", "Folds the last saved game (STATS.DAT) into its teams' season "
@@ -77,6 +81,15 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
                     "the league's number in DUV.DAT (default: every league)")
         ->type_name("N")
         ->check(duv::wholeNumber(0, INT_MAX));
+
+    int newSeasonLeague = 1;
+    parser
+        .addSubcommand("new-season",
+                       "archive the league's season (season files, schedule, playoffs, game "
+                       "records) into HISTORY/<LEAGUE>-<n>/ and zero the season files")
+        .add_option("--league", newSeasonLeague, "the league's number in DUV.DAT (default 1)")
+        ->type_name("N")
+        ->check(duv::wholeNumber(1, 99));
 
     duv::SiteOptions siteOptions;
     std::string siteOut;
@@ -123,6 +136,8 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
             duv::upperText(format) == "JSON" ? duv::ExportFormat::json : duv::ExportFormat::csv;
         return duv::runExport(league.path, exportOptions, std::cout, std::cerr);
     }
+    if (cl.subcommand == "new-season")
+        return duv::runNewSeason(league.path, newSeasonLeague, std::cout, std::cerr);
     if (cl.subcommand == "site") {
         siteOptions.out = siteOut;
         return duv::runSite(league.path, siteOptions, std::cout, std::cerr);

@@ -14,6 +14,56 @@
 
 namespace duv {
 
+namespace {
+
+// The commands of a league run week by week: schedule, next, playoffs.
+void addLeagueCommands(CommandLineParser& parser, BatchOptions& options) {
+    ScheduleOptions& sch = options.schedule;
+    CLI::App& schedule = parser.addSubcommand(
+        "schedule", "Draws the league's schedule (<LEAGUE FILE STEM>.SCH): numbered weeks, every "
+                    "team hosting every other once unless --games says otherwise.");
+    schedule.add_option("--league", sch.league, "the league, by its number in DUV.DAT (default 1)")
+        ->type_name("N")
+        ->check(wholeNumber(1, 9));
+    schedule
+        .add_option("--games", sch.games,
+                    "games a team (default: 2(n-1), every team hosts every other once)")
+        ->type_name("G")
+        ->check(wholeNumber(1, 500));
+    schedule
+        .add_option("--seed", sch.seedText, "draw the schedule from S (default: the time of day)")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+    schedule
+        .add_option("--human", sch.humans,
+                    "a team a human coaches (its letter or name); its games wait for duv next")
+        ->type_name("TEAM");
+    schedule.add_flag("--force", sch.force, "replace a schedule that holds played games");
+
+    CLI::App& next = parser.addSubcommand(
+        "next", "Starts the next scheduled game of a human-coached team in the terminal, with "
+                "both teams and the human side chosen on the set-up screen; its save records "
+                "the result.");
+    next.add_option("--league", options.next.league,
+                    "the league, by its number in DUV.DAT (default 1)")
+        ->type_name("N")
+        ->check(wholeNumber(1, 9));
+
+    CLI::App& playoffs = parser.addSubcommand(
+        "playoffs", "After the last scheduled week: seeds the playoffs from the standings and "
+                    "plays them (overtime on), then names the champion.");
+    playoffs
+        .add_option("--league", options.playoffs.league,
+                    "the league, by its number in DUV.DAT (default 1)")
+        ->type_name("N")
+        ->check(wholeNumber(1, 9));
+    playoffs.add_option("--seed", options.playoffs.seedText, "as for simulate")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+}
+
+} // namespace
+
 void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     SimulateOptions& sim = options.simulate;
     CLI::App& simulate = parser.addSubcommand(
@@ -71,7 +121,8 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     CLI::App& season = parser.addSubcommand(
         "season", "Plays the league's schedule without the terminal (every team hosts every "
                   "other team once), folds each game into both teams' season files as the "
-                  "season program does, and prints the standings.");
+                  "season program does, and prints the standings. A league with a schedule file "
+                  "(duv schedule) plays its unplayed games week by week instead.");
     season.add_option("--rounds", sea.rounds, "play the schedule N times (default 1)")
         ->type_name("N")
         ->check(wholeNumber(1, 1000));
@@ -93,6 +144,12 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
     season.footer("Examples:\n"
                   "  duv season --seed 7\n"
                   "  duv season --rounds 2 --league 2 --fresh");
+    season
+        .add_option("--weeks", sea.weeks,
+                    "with a schedule (duv schedule): play at most K weeks of it (default: all)")
+        ->type_name("K")
+        ->check(wholeNumber(1, 1000000));
+    addLeagueCommands(parser, options);
 }
 
 int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& dir,
@@ -137,9 +194,14 @@ int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::fil
         const std::string seed = std::to_string(*cl.seed);
         if (options.simulate.seedText.empty()) options.simulate.seedText = seed;
         if (options.season.seedText.empty()) options.season.seedText = seed;
+        if (options.schedule.seedText.empty()) options.schedule.seedText = seed;
+        if (options.playoffs.seedText.empty()) options.playoffs.seedText = seed;
     }
     if (cl.subcommand == "simulate") return runSimulate(options.simulate, dir, out, err);
     if (cl.subcommand == "season") return runSeason(options.season, dir, out, err);
+    if (cl.subcommand == "schedule") return runSchedule(options.schedule, dir, out, err);
+    if (cl.subcommand == "next") return runNext(options.next, dir, out, err, options.interactive);
+    if (cl.subcommand == "playoffs") return runPlayoffs(options.playoffs, dir, out, err);
     return usageError("duv", "no such command '" + cl.subcommand + "'", err);
 }
 

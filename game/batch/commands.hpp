@@ -2,9 +2,11 @@
 // `duv simulate` and `duv season`: the batch commands of the game program.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace duv {
 
@@ -29,6 +31,7 @@ struct SimulateOptions {
 
 struct SeasonOptions {
     int rounds = 1;
+    int weeks = 0; // with a schedule: play at most this many weeks (0: all)
     std::string seedText;
     int league = 1;
     bool overtime = false;
@@ -39,9 +42,35 @@ struct SeasonOptions {
     bool fresh = false;
 };
 
+struct ScheduleOptions {
+    int league = 1;
+    int games = 0; // games a team; 0: every team hosts every other once
+    std::string seedText;
+    std::vector<std::string> humans; // teams a human coaches (letters or names)
+    bool force = false;              // replace a schedule that holds played games
+};
+
+struct NextOptions {
+    int league = 1;
+};
+
+struct PlayoffsOptions {
+    int league = 1;
+    std::string seedText;
+};
+
+struct Platform;
+// Runs a program body on the terminal (or, in tests, on a headless platform); returns the
+// exit status. `duv next` plays its game through it.
+using InteractiveRunner = std::function<int(const std::function<void(Platform&)>& body)>;
+
 struct BatchOptions {
     SimulateOptions simulate;
     SeasonOptions season;
+    ScheduleOptions schedule;
+    NextOptions next;
+    PlayoffsOptions playoffs;
+    InteractiveRunner interactive;
 };
 
 // Adds the subcommands "simulate" and "season" with their options, bound to `options`.
@@ -69,5 +98,17 @@ int runSimulate(const SimulateOptions& options, const std::filesystem::path& dir
                 std::ostream& err);
 int runSeason(const SeasonOptions& options, const std::filesystem::path& dir, std::ostream& out,
               std::ostream& err);
+// `duv schedule`: draws the league's schedule file.
+int runSchedule(const ScheduleOptions& options, const std::filesystem::path& dir, std::ostream& out,
+                std::ostream& err);
+// `duv season` in a league with a schedule: its unplayed games week by week.
+int runScheduledSeason(const SeasonOptions& options, const std::filesystem::path& dir,
+                       std::ostream& out, std::ostream& err);
+// `duv next`: the next human-coached game of the schedule, played through `run`.
+int runNext(const NextOptions& options, const std::filesystem::path& dir, std::ostream& out,
+            std::ostream& err, const InteractiveRunner& run);
+// `duv playoffs`: seeds and plays the playoffs after the regular season.
+int runPlayoffs(const PlayoffsOptions& options, const std::filesystem::path& dir, std::ostream& out,
+                std::ostream& err);
 
 } // namespace duv

@@ -7,6 +7,8 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
+#include "game/batch/league_run.hpp"
+#include "game/batch/stop_signals.hpp"
 #include "season/fold.hpp"
 #include "season/standings.hpp"
 #include "statsprog/stats_program.hpp"
@@ -20,38 +22,6 @@
 namespace duv {
 
 namespace {
-
-// Set by SIGINT, SIGTERM or SIGHUP: the season stops after the game being folded, so every
-// season file holds whole games. Signal handlers cannot reach the run's objects, so this flag
-// is the one piece of process-wide state of the command.
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void onStopSignal(int) {
-    stopRequested = 1;
-}
-
-class StopSignals {
-  public:
-    StopSignals() {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(signals_); ++i)
-            sigaction(signals_[i], &action, &saved_[i]);
-    }
-    ~StopSignals() {
-        for (std::size_t i = 0; i < std::size(signals_); ++i)
-            sigaction(signals_[i], &saved_[i], nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-    bool requested() const { return stopRequested != 0; }
-
-  private:
-    const int signals_[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction saved_[3]{};
-};
 
 std::vector<std::string> rowsOf(const Screen& screen, int first, int last) {
     std::vector<std::string> rows;
@@ -71,6 +41,13 @@ void drawProgress(std::ostream& err, std::size_t done, std::size_t total) {
 
 int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ostream& out,
               std::ostream& err) {
+    // A league with a schedule (duv schedule) plays it week by week.
+    if (hasSchedule(dir, o.league)) return runScheduledSeason(o, dir, out, err);
+    if (o.weeks != 0) {
+        err << "duv season: --weeks needs a schedule: duv schedule --league " << o.league
+            << " draws one\n";
+        return 2;
+    }
     std::uint64_t seed = 0;
     DataCache cache;
     LeagueChoice league;

@@ -1,0 +1,51 @@
+#include "game/batch/league_run.hpp"
+
+#include "common/errors.hpp"
+#include "common/screen.hpp"
+#include "season/standings.hpp"
+
+#include <ostream>
+
+namespace duv {
+
+const std::string& teamName(const LeagueFile& league, int t) {
+    return league.teams[static_cast<std::size_t>(t - 1)].name;
+}
+
+std::string gameLine(const LeagueFile& league, int visitors, int home,
+                     const std::optional<GameOutcome>& result) {
+    if (!result) return teamName(league, visitors) + " at " + teamName(league, home);
+    return teamName(league, visitors) + " " + std::to_string(result->visitorsScore) + " at " +
+           teamName(league, home) + " " + std::to_string(result->homeScore);
+}
+
+void printStandings(std::ostream& out, const std::filesystem::path& dir,
+                    const LeagueChoice& league) {
+    const std::array<StandingsGroup, 2> groups =
+        computeStandings(dir, league.file, league.fileName);
+    Screen screen;
+    drawStandings(screen, groups);
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 23; ++r) rows.push_back(screen.rowTrimmed(r));
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    out << '\n';
+    for (const std::string& row : rows) out << row << '\n';
+}
+
+bool hasSchedule(const std::filesystem::path& dir, int league) {
+    try {
+        const std::vector<std::string> names = readLeagueDirectory(dir);
+        if (league < 1 || league > static_cast<int>(names.size())) return false;
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(
+            dir / scheduleFileName(names[static_cast<std::size_t>(league - 1)]), ec));
+    } catch (const FatalError&) {
+        return false;
+    }
+}
+
+std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league) {
+    return dir / scheduleFileName(league.fileName);
+}
+
+} // namespace duv

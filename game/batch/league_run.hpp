@@ -1,0 +1,32 @@
+#pragma once
+// What the commands of a league run week by week share: the schedule of the chosen league,
+// the lines that show a game and the standings.
+#include "game/batch/league_choice.hpp"
+#include "season/schedule.hpp"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace duv {
+
+// "GULLHAVEN at QUILLMOUTH" or, once played, "GULLHAVEN 24 at QUILLMOUTH 17".
+std::string gameLine(const LeagueFile& league, int visitors, int home,
+                     const std::optional<GameOutcome>& result);
+
+// Team t's name in the league file.
+const std::string& teamName(const LeagueFile& league, int t);
+
+// The standings as the season program draws them, one line a team (a blank line first).
+// Throws DataError for a missing or bad season file.
+void printStandings(std::ostream& out, const std::filesystem::path& dir,
+                    const LeagueChoice& league);
+
+// Whether league `league` (its number in DUV.DAT) of `dir` has a schedule file. False when
+// DUV.DAT cannot be read or does not list the league (the command then says so itself).
+bool hasSchedule(const std::filesystem::path& dir, int league);
+
+// The schedule file's path in the league directory.
+std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league);
+
+} // namespace duv

@@ -1,0 +1,564 @@
+// A league run week by week from its schedule: `duv season` plays the computer's games of
+// the next weeks, `duv next` the next game of a human-coached team in the terminal, and
+// `duv playoffs` the playoffs. Every regular-season game is saved by the post-game menu and
+// folded with its result written into the schedule in the fold's own transaction, so the
+// schedule, the fold log, the records and the season files always tell the same story.
+// Playoff games are played in a private copy of the league's data files, so their STATS.DAT
+// never stands in the league directory to be folded into the regular season by mistake.
+#include "common/app.hpp"
+#include "common/datareader.hpp"
+#include "common/errors.hpp"
+#include "common/files.hpp"
+#include "common/league_lock.hpp"
+#include "game/batch/batch.hpp"
+#include "game/batch/commands.hpp"
+#include "game/batch/league_choice.hpp"
+#include "game/batch/league_run.hpp"
+#include "game/batch/stop_signals.hpp"
+#include "game/flow/flow.hpp"
+#include "season/fold.hpp"
+#include "season/fold_log.hpp"
+#include "season/playoffs.hpp"
+#include "season/season_file.hpp"
+#include "season/standings.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <ostream>
+#include <unistd.h>
+
+namespace duv {
+
+namespace {
+
+// A failure that ends the command with status 1 after its message.
+struct RunFailure {
+    std::string message;
+};
+
+std::string nextCommand(const char* command, const LeagueChoice& league) {
+    return std::string("duv ") + command + " --league " + std::to_string(league.number);
+}
+
+long nextFoldNumber(const std::filesystem::path& dir) {
+    const auto entries = readFoldLog(dir);
+    return entries.empty() ? 1 : entries.back().number + 1;
+}
+
+// The two teams and scores of a saved game.
+struct SavedGame {
+    GameToFold game;
+    GameStatsFile stats;
+    int visitorsScore = 0, homeScore = 0;
+};
+
+SavedGame readSaved(const std::filesystem::path& dir) {
+    SavedGame s;
+    s.game = readGameToFold(dir);
+    DataReader in = DataReader::fromText(s.game.statsText, "STATS.DAT");
+    s.stats = readGameStats(in);
+    s.visitorsScore = roundInt(s.stats.visitor.ownPoints);
+    s.homeScore = roundInt(s.stats.home.ownPoints);
+    return s;
+}
+
+// Refuses a saved game that is not the scheduled one.
+void requireScheduledTeams(const SavedGame& saved, const LeagueChoice& league, int visitors,
+                           int home) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return upperText(a) == upperText(b);
+    };
+    const LeagueTeam& v = league.file.teams[static_cast<std::size_t>(visitors - 1)];
+    const LeagueTeam& h = league.file.teams[static_cast<std::size_t>(home - 1)];
+    if (!same(saved.stats.visitor.teamStatsFileName, v.statsFileName) ||
+        !same(saved.stats.home.teamStatsFileName, h.statsFileName))
+        throw RunFailure{"The saved game is " + saved.stats.visitor.teamStatsFileName + " at " +
+                         saved.stats.home.teamStatsFileName + ", not the scheduled " +
+                         gameLine(league.file, visitors, home, {}) + ": nothing was recorded"};
+}
+
+// Folds the saved regular-season game of week `w` (0-based), game `k`, writing its result
+// into the schedule in the fold's transaction. The caller holds the lock.
+// `again`: a game just played by the batch run is new even when an earlier run left a game of
+// the same bytes in the log.
+void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& league,
+                       Schedule& schedule, std::size_t w, std::size_t k, const SavedGame& saved,
+                       bool again) {
+    const long number = nextFoldNumber(dir);
+    Schedule next = schedule;
+    ScheduledGame& game = next.weeks[w].games[k];
+    game.result = GameOutcome{saved.visitorsScore, saved.homeScore,
+                              saved.game.recordText.empty() ? "" : gameRecordName(number)};
+    FoldRequest request;
+    request.game = saved.game;
+    request.again = again;
+    request.extraWrites.push_back({schedulePath(dir, league), scheduleText(next)});
+    const FoldResult result = foldGame(dir, request);
+    if (result.status == FoldResult::Status::pending) {
+        // Committed: the next start finishes the renames.
+        schedule = next;
+        throw RunFailure{"The game was folded but a file could not be replaced yet: " +
+                         result.message};
+    }
+    if (result.status == FoldResult::Status::alreadyFolded)
+        throw RunFailure{gameLine(league.file, game.visitors, game.home, {}) +
+                         " not recorded: this game is already in the season statistics (fold " +
+                         std::to_string(result.foldNumber) + ")"};
+    if (result.status != FoldResult::Status::folded)
+        throw RunFailure{gameLine(league.file, game.visitors, game.home, {}) +
+                         " not folded: " + result.message};
+    if (result.foldNumber != number && game.result && !game.result->record.empty()) {
+        // The log numbered the fold otherwise than foreseen: name the record it kept.
+        game.result->record = gameRecordName(result.foldNumber);
+        std::string error;
+        if (!writeFileAtomically(schedulePath(dir, league), scheduleText(next), error))
+            throw RunFailure{error};
+    }
+    schedule = std::move(next);
+}
+
+// The ranking inputs of the playoffs: the standings now, the schedule's results and draws.
+RankingInputs rankingInputs(const std::filesystem::path& dir, const LeagueChoice& league,
+                            const Schedule& schedule) {
+    RankingInputs in;
+    in.rows =
+        rowsByTeam(computeStandings(dir, league.file, league.fileName), league.file.teamCount);
+    in.schedule = &schedule;
+    in.draws = tieBreakDraws(league.file.teamCount, schedule.seed);
+    return in;
+}
+
+// Records playoff game k (0-based) with its result and record; the games the result decides
+// and the champion are written with it. The caller holds the lock.
+void recordPlayoffGame(const std::filesystem::path& dir, const LeagueChoice& league,
+                       Schedule& schedule, std::size_t k, const SavedGame& saved) {
+    if (saved.visitorsScore == saved.homeScore)
+        throw RunFailure{"A playoff game cannot end tied: it was not recorded"};
+    Schedule next = schedule;
+    const std::string record = playoffRecordName(league.fileName, static_cast<int>(k + 1));
+    next.playoffs[k].result = GameOutcome{saved.visitorsScore, saved.homeScore,
+                                          saved.game.recordText.empty() ? "" : record};
+    advancePlayoffs(next, rankingInputs(dir, league, next));
+    std::vector<FileReplacement> files{{schedulePath(dir, league), scheduleText(next)}};
+    if (!saved.game.recordText.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directory(dir / "GAMES", ec);
+        files.push_back({dir / "GAMES" / record, saved.game.recordText});
+    }
+    std::string error;
+    const GroupWrite written = writeFilesTogether(dir, files, error);
+    if (written == GroupWrite::unchanged) throw RunFailure{error};
+    schedule = std::move(next);
+    if (written == GroupWrite::pending)
+        throw RunFailure{"The playoff game was recorded but a file could not be replaced yet: " +
+                         error};
+}
+
+// A private copy of what the game reads (DUV.DAT, the league files, GAME.DAT and the teams of
+// the league) for playoff games, removed afterwards.
+class ScratchLeague {
+  public:
+    ScratchLeague(const std::filesystem::path& dir, const LeagueChoice& league) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "duv-playoff-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw RunFailure{"Cannot make a directory for the playoff game in " +
+                             std::filesystem::temp_directory_path().string()};
+        path_ = pattern;
+        copy(dir, "DUV.DAT");
+        copy(dir, "GAME.DAT");
+        for (const std::string& name : readLeagueDirectory(dir)) copy(dir, name);
+        for (const LeagueTeam& t : league.file.teams) copy(dir, t.fileName);
+    }
+    ~ScratchLeague() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchLeague(const ScratchLeague&) = delete;
+    ScratchLeague& operator=(const ScratchLeague&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    void copy(const std::filesystem::path& dir, const std::string& name) {
+        if (!isPlainFileName(name)) return; // the game refuses it with its own message
+        std::error_code ec;
+        std::filesystem::copy_file(resolveDataFile(dir, name), path_ / name,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        // A missing file stays missing: the game then says which.
+    }
+    std::filesystem::path path_;
+};
+
+void printSeeds(std::ostream& out, const LeagueChoice& league, const Schedule& s) {
+    for (const PlayoffBracket& b : s.brackets) {
+        out << "Seeds" << (b.name.empty() ? "" : " " + b.name) << ':';
+        for (std::size_t i = 0; i < b.seeds.size(); ++i)
+            out << (i == 0 ? " " : ", ") << i + 1 << ". " << teamName(league.file, b.seeds[i]);
+        out << '\n';
+    }
+}
+
+std::string playoffLine(const LeagueChoice& league, const Schedule& s, std::size_t k) {
+    const PlayoffGame& g = s.playoffs[k];
+    return playoffRoundName(s, static_cast<int>(k + 1)) + ": " +
+           gameLine(league.file, g.visitors, g.home, g.result);
+}
+
+void printChampion(std::ostream& out, const LeagueChoice& league, const Schedule& s) {
+    const LeagueTeam& t = league.file.teams[static_cast<std::size_t>(s.champion - 1)];
+    out << "Champion: " << t.name
+        << (t.title.empty() || t.title == t.name ? "" : " (" + t.title + ")") << '\n';
+}
+
+// The schedule of the chosen league, or a failure saying how to make one.
+Schedule requireSchedule(const std::filesystem::path& dir, const LeagueChoice& league) {
+    std::optional<Schedule> s = readSchedule(dir, league.fileName, league.file);
+    if (!s)
+        throw RunFailure{league.fileName + " has no schedule: " + nextCommand("schedule", league) +
+                         " draws one"};
+    return std::move(*s);
+}
+
+// Keys typed first, then the real keyboard: the set-up screen opens with the scheduled game
+// chosen, and the coach goes on from there.
+class PresetKeyboard final : public Keyboard {
+  public:
+    PresetKeyboard(std::string_view keys, Keyboard& then) : then_(then) {
+        for (char c : keys) keys_.push_back(static_cast<unsigned char>(c));
+    }
+    int getKey() override {
+        if (keys_.empty()) return then_.getKey();
+        const int k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    void showCursor(bool visible) override { then_.showCursor(visible); }
+
+  private:
+    std::deque<int> keys_;
+    Keyboard& then_;
+};
+
+// The save of the post-game menu would start the season program; here it ends the game.
+struct GameSaved {};
+class SaveCatcher final : public Launcher {
+  public:
+    bool launch(const std::string&, std::string&) override { throw GameSaved{}; }
+};
+
+// The set-up screen's keys for a game: the league's digit, the teams' letters, the computer's
+// role (C steps from the quick game to the computer coaching the visitors, the home team, or
+// neither), and overtime for a playoff game.
+std::string setUpKeys(const LeagueChoice& league, const Schedule& s, int visitors, int home,
+                      bool overtime) {
+    std::string keys = " ";
+    if (league.number != 1) keys += static_cast<char>('0' + league.number);
+    keys += 'V';
+    keys += static_cast<char>('A' + visitors - 1);
+    keys += 'H';
+    keys += static_cast<char>('A' + home - 1);
+    const bool humanVisitors = s.isHuman(visitors), humanHome = s.isHuman(home);
+    const int presses = humanVisitors && humanHome ? 3 : humanVisitors ? 2 : humanHome ? 1 : 0;
+    keys += std::string(static_cast<std::size_t>(presses), 'C');
+    if (overtime) keys += 'O';
+    return keys;
+}
+
+bool humanGame(const Schedule& s, int visitors, int home) {
+    return s.isHuman(visitors) || s.isHuman(home);
+}
+
+// The first week (0-based) with an unplayed game, or the number of weeks.
+std::size_t currentWeek(const Schedule& s) {
+    for (std::size_t w = 0; w < s.weeks.size(); ++w)
+        for (const ScheduledGame& g : s.weeks[w].games)
+            if (!g.result) return w;
+    return s.weeks.size();
+}
+
+void printWeek(std::ostream& out, const LeagueChoice& league, const Schedule& s, std::size_t w) {
+    out << "Week " << w + 1 << '\n';
+    for (const ScheduledGame& g : s.weeks[w].games)
+        out << "  " << gameLine(league.file, g.visitors, g.home, g.result)
+            << (g.result ? "" : "   (not played yet)") << '\n';
+    const std::vector<int> byes = byesOf(s, static_cast<int>(w + 1));
+    for (std::size_t i = 0; i < byes.size(); ++i)
+        out << (i == 0 ? "  Bye: " : ", ") << teamName(league.file, byes[i]);
+    if (!byes.empty()) out << '\n';
+}
+
+} // namespace
+
+int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ostream& out,
+                       std::ostream& err) {
+    if (o.rounds != 1) {
+        err << "duv season: --rounds does not apply to a league with a schedule (--weeks K plays "
+               "K of its weeks)\n";
+        return 2;
+    }
+    std::uint64_t seed = 0;
+    DataCache cache;
+    LeagueChoice league;
+    std::optional<LeagueLock> lock;
+    if (int status = startBatchRun(
+            "season", dir, o.seedText, seed, err,
+            [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
+        return status;
+    int status = 0;
+    try {
+        Schedule s = requireSchedule(dir, league);
+        StopSignals signals;
+        int weeksPlayed = 0;
+        bool waiting = false;
+        for (std::size_t w = currentWeek(s); w < s.weeks.size() && !waiting; ++w) {
+            if (o.weeks != 0 && weeksPlayed == o.weeks) break;
+            if (signals.requested()) break;
+            std::vector<std::string> humanGames;
+            for (std::size_t k = 0; k < s.weeks[w].games.size(); ++k) {
+                const ScheduledGame& g = s.weeks[w].games[k];
+                if (g.result) continue;
+                if (humanGame(s, g.visitors, g.home)) {
+                    humanGames.push_back(gameLine(league.file, g.visitors, g.home, {}));
+                    continue;
+                }
+                if (signals.requested()) break;
+                // The game's seed follows from its place in the schedule, so a run stopped and
+                // started again with the same seed plays the same games.
+                std::uint64_t index = 0;
+                for (std::size_t v = 0; v < w; ++v) index += s.weeks[v].games.size();
+                index += k;
+                try {
+                    playQuickGame(
+                        dir, cache,
+                        QuickGameChoice{league.number, g.visitors, g.home, true, o.overtime},
+                        gameSeed(seed, index));
+                } catch (const FatalError& e) {
+                    throw RunFailure{"week " + std::to_string(w + 1) + " (" +
+                                     gameLine(league.file, g.visitors, g.home, {}) +
+                                     "): " + e.what()};
+                }
+                foldScheduledGame(dir, league, s, w, k, readSaved(dir), true);
+            }
+            ++weeksPlayed;
+            printWeek(out, league, s, w);
+            printStandings(out, dir, league);
+            out << '\n';
+            if (!humanGames.empty()) {
+                waiting = true;
+                for (const std::string& game : humanGames)
+                    out << "Week " << w + 1 << ": " << game
+                        << " is coached by a human: " << nextCommand("next", league)
+                        << " plays it in the terminal.\n";
+            }
+        }
+        if (signals.requested()) {
+            out << "Stopped (interrupted); every game shown is folded and recorded.\n";
+            status = 130;
+        } else if (s.regularSeasonOver()) {
+            out << "The regular season is over: " << nextCommand("playoffs", league)
+                << " plays the playoffs.\n";
+        }
+    } catch (const RunFailure& f) {
+        err << "duv season: " << f.message << '\n';
+        status = 1;
+    } catch (const FatalError& e) {
+        err << "duv season: " << e.what() << '\n';
+        status = 1;
+    }
+    out.flush();
+    return status;
+}
+
+int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std::ostream& out,
+                std::ostream& err) {
+    std::uint64_t seed = 0;
+    DataCache cache;
+    LeagueChoice league;
+    std::optional<LeagueLock> lock;
+    if (int status = startBatchRun(
+            "playoffs", dir, o.seedText, seed, err,
+            [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
+        return status;
+    try {
+        Schedule s = requireSchedule(dir, league);
+        if (!s.regularSeasonOver()) {
+            const int left = s.regularGames() - s.playedRegularGames();
+            throw RunFailure{std::to_string(left) + " game" + (left == 1 ? "" : "s") +
+                             " of the regular season " + (left == 1 ? "is" : "are") +
+                             " unplayed: " + nextCommand("season", league) + " plays them"};
+        }
+        if (s.brackets.empty()) {
+            Schedule next = s;
+            const RankingInputs in = rankingInputs(dir, league, next);
+            next.brackets = seedPlayoffs(league.file, in);
+            advancePlayoffs(next, in);
+            std::string error;
+            if (!writeFileAtomically(schedulePath(dir, league), scheduleText(next), error))
+                throw RunFailure{error};
+            s = std::move(next);
+        }
+        printSeeds(out, league, s);
+        StopSignals signals;
+        for (std::size_t k = 0; k < s.playoffs.size() && s.champion == 0; ++k) {
+            if (s.playoffs[k].result) {
+                out << playoffLine(league, s, k) << '\n';
+                continue;
+            }
+            const PlayoffGame g = s.playoffs[k];
+            if (humanGame(s, g.visitors, g.home)) {
+                out << playoffLine(league, s, k)
+                    << " is coached by a human: " << nextCommand("next", league)
+                    << " plays it in the terminal.\n";
+                return 0;
+            }
+            if (signals.requested()) {
+                out << "Stopped (interrupted); every game shown is recorded.\n";
+                return 130;
+            }
+            ScratchLeague scratch(dir, league);
+            DataCache scratchCache;
+            try {
+                playQuickGame(scratch.path(), scratchCache,
+                              QuickGameChoice{league.number, g.visitors, g.home, true, true},
+                              gameSeed(seed, k));
+            } catch (const FatalError& e) {
+                throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
+            }
+            const SavedGame saved = readSaved(scratch.path());
+            recordPlayoffGame(dir, league, s, k, saved);
+            out << playoffLine(league, s, k) << '\n';
+        }
+        if (s.champion != 0) printChampion(out, league, s);
+    } catch (const RunFailure& f) {
+        err << "duv playoffs: " << f.message << '\n';
+        return 1;
+    } catch (const FatalError& e) {
+        err << "duv playoffs: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream& out,
+            std::ostream& err, const InteractiveRunner& run) {
+    std::uint64_t seed = 0;
+    DataCache cache;
+    LeagueChoice league;
+    // Under the lock at first: interrupted writes are finished before the schedule is read.
+    std::optional<LeagueLock> lock;
+    if (int status = startBatchRun(
+            "next", dir, "", seed, err, [&] { league = chooseLeague(dir, cache, o.league); },
+            &lock))
+        return status;
+    // Which game: the first human-coached game of the first unfinished week, or of the
+    // playoffs once the regular season is over.
+    std::size_t week = 0, slot = 0;
+    bool playoff = false;
+    int visitors = 0, home = 0;
+    try {
+        Schedule s = requireSchedule(dir, league);
+        week = currentWeek(s);
+        if (week < s.weeks.size()) {
+            bool found = false;
+            for (std::size_t k = 0; k < s.weeks[week].games.size() && !found; ++k) {
+                const ScheduledGame& g = s.weeks[week].games[k];
+                if (!g.result && humanGame(s, g.visitors, g.home)) {
+                    found = true;
+                    slot = k;
+                    visitors = g.visitors;
+                    home = g.home;
+                }
+            }
+            if (!found)
+                throw RunFailure{"no game of week " + std::to_string(week + 1) +
+                                 " is coached by a human: " + nextCommand("season", league) +
+                                 " plays the computer's games"};
+            out << "Week " << week + 1 << ": " << gameLine(league.file, visitors, home, {}) << '\n';
+        } else {
+            playoff = true;
+            if (s.champion != 0) {
+                printChampion(out, league, s);
+                throw RunFailure{"the season is over"};
+            }
+            if (s.brackets.empty())
+                throw RunFailure{"the regular season is over: " + nextCommand("playoffs", league) +
+                                 " seeds the playoffs"};
+            slot = 0;
+            while (slot < s.playoffs.size() && s.playoffs[slot].result) ++slot;
+            if (slot == s.playoffs.size() ||
+                !humanGame(s, s.playoffs[slot].visitors, s.playoffs[slot].home))
+                throw RunFailure{"the next playoff game is the computer's: " +
+                                 nextCommand("playoffs", league) + " plays it"};
+            visitors = s.playoffs[slot].visitors;
+            home = s.playoffs[slot].home;
+            out << playoffLine(league, s, slot) << " (overtime on)\n";
+        }
+        out << "The set-up screen shows the game chosen; P plays it, and 3 SAVE STATS at the "
+               "end records its result.\n";
+        out.flush();
+        // The game's save takes the lock itself.
+        lock.reset();
+        const std::string keys = setUpKeys(league, s, visitors, home, playoff);
+        std::optional<ScratchLeague> scratch;
+        if (playoff) scratch.emplace(dir, league);
+        const std::filesystem::path gameDir = playoff ? scratch->path() : dir;
+        bool saved = false;
+        const int status = run([&](Platform& p) {
+            PresetKeyboard keyboard(keys, p.keyboard);
+            SaveCatcher launcher;
+            Game g(Platform{p.screen, keyboard, p.random, p.speaker, p.printer, launcher, gameDir,
+                            p.cache, p.monitor});
+            try {
+                runProgram(g);
+            } catch (const GameSaved&) {
+                saved = true;
+            }
+        });
+        if (!saved) {
+            out << "The game was not saved: nothing was recorded, and "
+                << nextCommand("next", league) << " starts it again.\n";
+            return status;
+        }
+        bool told = false;
+        lock = LeagueLock::acquire(dir, "duv next", [&](const std::string& holder) {
+            if (!told) err << "duv next: " << leagueInUseMessage(holder) << "; waiting\n";
+            told = true;
+            return true;
+        });
+        if (!lock)
+            throw RunFailure{"the game was saved but the league directory cannot be locked: "
+                             "nothing was recorded"};
+        // Read again under the lock: nothing else may have recorded this game meanwhile.
+        s = requireSchedule(dir, league);
+        const SavedGame game = readSaved(gameDir);
+        requireScheduledTeams(game, league, visitors, home);
+        if (playoff) {
+            if (slot >= s.playoffs.size() || s.playoffs[slot].result ||
+                s.playoffs[slot].visitors != visitors || s.playoffs[slot].home != home)
+                throw RunFailure{"the schedule changed while the game was played: nothing was "
+                                 "recorded"};
+            recordPlayoffGame(dir, league, s, slot, game);
+            out << playoffLine(league, s, slot) << '\n';
+            if (s.champion != 0) printChampion(out, league, s);
+        } else {
+            const ScheduledGame& g = s.weeks[week].games[slot];
+            if (g.result || g.visitors != visitors || g.home != home)
+                throw RunFailure{"the schedule changed while the game was played: nothing was "
+                                 "recorded"};
+            foldScheduledGame(dir, league, s, week, slot, game, false);
+            printWeek(out, league, s, week);
+            printStandings(out, dir, league);
+        }
+    } catch (const RunFailure& f) {
+        err << "duv next: " << f.message << '\n';
+        return 1;
+    } catch (const FatalError& e) {
+        err << "duv next: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace duv

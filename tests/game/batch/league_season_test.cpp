@@ -1,0 +1,339 @@
+// A season lived week by week on the small fixture league: the scheduled season, a human-coached
+// game through `duv next` (a robot at the keyboard), the playoffs, the next season, and a kill
+// in the middle of a scheduled week.
+#include "common/app.hpp"
+#include "common/datareader.hpp"
+#include "common/errors.hpp"
+#include "common/files.hpp"
+#include "common/platform.hpp"
+#include "game/batch/commands.hpp"
+#include "season/fold_log.hpp"
+#include "season/schedule.hpp"
+#include "season/season_file.hpp"
+#include "statsprog/new_season.hpp"
+#include "tests/support/fixture_league.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace duv;
+using duv::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* seasonFiles[] = {"AV.SEA", "BT.SEA", "CF.SEA"};
+
+Schedule readBack(const TempDir& dir) {
+    return parseSchedule(dir.read("ONE.SCH"), "ONE.SCH");
+}
+
+SeasonStatsFile seasonOf(const TempDir& dir, const char* name) {
+    DataReader in = DataReader::fromText(dir.read(name), name);
+    return readSeasonStats(in);
+}
+
+struct CommandRun {
+    int status = 0;
+    std::string out, err;
+};
+
+template <class F> CommandRun run(F f) {
+    std::ostringstream out, err;
+    CommandRun r;
+    r.status = f(out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+CommandRun makeSchedule(const TempDir& dir, std::vector<std::string> humans = {}) {
+    ScheduleOptions o;
+    o.seedText = "3";
+    o.humans = std::move(humans);
+    return run(
+        [&](std::ostream& out, std::ostream& err) { return runSchedule(o, dir.path, out, err); });
+}
+
+CommandRun season(const TempDir& dir, int weeks = 0) {
+    SeasonOptions o;
+    o.seedText = "4";
+    o.weeks = weeks;
+    return run(
+        [&](std::ostream& out, std::ostream& err) { return runSeason(o, dir.path, out, err); });
+}
+
+CommandRun playoffs(const TempDir& dir) {
+    PlayoffsOptions o;
+    o.seedText = "5";
+    return run(
+        [&](std::ostream& out, std::ostream& err) { return runPlayoffs(o, dir.path, out, err); });
+}
+
+// The schedule, the fold log, the records and the season files tell the same story: every
+// played game of the schedule is folded once, its record kept, and each team's season file
+// holds exactly its scheduled games' results.
+void expectOneStory(const TempDir& dir) {
+    const Schedule s = readBack(dir);
+    std::map<int, std::array<int, 5>> expected; // team -> wins, losses, ties, for, against
+    int played = 0;
+    for (const ScheduleWeek& w : s.weeks)
+        for (const ScheduledGame& g : w.games) {
+            if (!g.result) continue;
+            ++played;
+            const int v = g.result->visitorsScore, h = g.result->homeScore;
+            auto& a = expected[g.visitors];
+            auto& b = expected[g.home];
+            a[v > h ? 0 : v < h ? 1 : 2] += 1;
+            b[h > v ? 0 : h < v ? 1 : 2] += 1;
+            a[3] += v;
+            a[4] += h;
+            b[3] += h;
+            b[4] += v;
+            if (!g.result->record.empty())
+                EXPECT_TRUE(fs::exists(dir.path / "GAMES" / g.result->record)) << g.result->record;
+        }
+    EXPECT_EQ(static_cast<int>(readFoldLog(dir.path).size()), played);
+    for (int t = 1; t <= 3; ++t) {
+        const SeasonStatsFile f = seasonOf(dir, seasonFiles[t - 1]);
+        SCOPED_TRACE(seasonFiles[t - 1]);
+        EXPECT_EQ(f.seasonWins, expected[t][0]);
+        EXPECT_EQ(f.seasonLosses, expected[t][1]);
+        EXPECT_EQ(f.seasonTies, expected[t][2]);
+        EXPECT_EQ(f.seasonPointsFor, expected[t][3]);
+        EXPECT_EQ(f.seasonPointsAgainst, expected[t][4]);
+    }
+}
+
+// A coach at the keyboard: P on the set-up screen as the program left it, Q on the line-up
+// screens, plays from its own seed at the menus, and `finish` at the post-game menu (3 saves).
+class RobotCoach final : public Keyboard {
+  public:
+    RobotCoach(const Screen& screen, std::uint64_t seed, char finish)
+        : screen_(screen), rng_(seed), finish_(finish) {}
+    int getKey() override {
+        if (++taken_ > 60000) throw EndOfInput{};
+        const std::string line = screen_.rowTrimmed(24);
+        if (screen_.rowText(21).find("P Play Game") != std::string::npos) {
+            setUpShown = screen_.rowText(11);
+            return 'P';
+        }
+        if (line.starts_with("1 PRINT STATS")) return finish_;
+        if (line.starts_with("1 RUN  2 SHORT PASS")) {
+            ++offenceMenus;
+            return any("1111222333444557KN6");
+        }
+        if (line.starts_with("DEFENSE:")) return any("1234556");
+        if (screen_.rowTrimmed(23).starts_with("(Q)UIT")) return 'Q';
+        if (line.starts_with("RUSHER")) return any("1234567");
+        if (line.starts_with("RECEIVER")) return any("234567");
+        if (line.starts_with("1 DECLINE")) return any("12");
+        return any("12345678 \r");
+    }
+    int offenceMenus = 0;
+    std::string setUpShown;
+
+  private:
+    int any(std::string_view keys) {
+        return keys[static_cast<std::size_t>(rng_.nextBits() % keys.size())];
+    }
+    const Screen& screen_;
+    SeededRandom rng_;
+    char finish_;
+    long taken_ = 0;
+};
+
+// `duv next` with the robot at a headless screen.
+struct NextRun : CommandRun {
+    int offenceMenus = 0;
+    std::string setUp; // row 11 of the set-up screen as the robot found it
+};
+
+NextRun next(const TempDir& dir, char finish = '3') {
+    HeadlessPlatform hp;
+    hp.useSeeded = true;
+    hp.seeded = SeededRandom(8);
+    RobotCoach robot(hp.screen, 9, finish);
+    InteractiveRunner runner = [&](const std::function<void(Platform&)>& body) {
+        Platform io = hp.platform();
+        Platform p{io.screen, robot, io.random, io.speaker, io.printer, io.launcher, dir.path};
+        try {
+            body(p);
+        } catch (const ProgramExit& e) {
+            return e.status;
+        }
+        return 0;
+    };
+    NextRun r;
+    static_cast<CommandRun&>(r) = run([&](std::ostream& out, std::ostream& err) {
+        return runNext(NextOptions{}, dir.path, out, err, runner);
+    });
+    r.offenceMenus = robot.offenceMenus;
+    r.setUp = robot.setUpShown;
+    return r;
+}
+
+} // namespace
+
+TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
+    TempDir dir("league-season");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir).status, 0);
+    const Schedule drawn = readBack(dir);
+    ASSERT_EQ(drawn.weeks.size(), 6u);
+
+    // Two weeks, each with its results and the standings after it.
+    CommandRun r = season(dir, 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Week 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Week 2\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Week 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("EAST"), std::string::npos) << r.out;
+    EXPECT_EQ(readBack(dir).playedRegularGames(), 2);
+    expectOneStory(dir);
+
+    // The rest; the schedule's pairings stay as drawn.
+    r = season(dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("Week 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Week 6\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The regular season is over: duv playoffs --league 1 plays the playoffs."),
+              std::string::npos)
+        << r.out;
+    const Schedule played = readBack(dir);
+    EXPECT_TRUE(played.regularSeasonOver());
+    for (std::size_t w = 0; w < 6; ++w) {
+        EXPECT_EQ(played.weeks[w].games[0].visitors, drawn.weeks[w].games[0].visitors);
+        EXPECT_EQ(played.weeks[w].games[0].home, drawn.weeks[w].games[0].home);
+    }
+    expectOneStory(dir);
+    // Nothing left to play.
+    r = season(dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("Week "), std::string::npos) << r.out;
+
+    // The playoffs: EAST (two teams) plays its final, WEST's one team waits in the
+    // championship. Not folded: the season files stay as they are.
+    std::map<std::string, std::string> seasonsBefore;
+    for (const char* f : seasonFiles) seasonsBefore[f] = dir.read(f);
+    const std::string statsBefore = dir.read("STATS.DAT");
+    r = playoffs(dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Seeds EAST: 1. "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("EAST FINAL: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("CHAMPIONSHIP: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Champion: "), std::string::npos) << r.out;
+    const Schedule done = readBack(dir);
+    ASSERT_NE(done.champion, 0);
+    ASSERT_EQ(done.playoffs.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        ASSERT_TRUE(done.playoffs[k].result);
+        EXPECT_NE(done.playoffs[k].result->visitorsScore, done.playoffs[k].result->homeScore);
+        if (!done.playoffs[k].result->record.empty())
+            EXPECT_EQ(done.playoffs[k].result->record,
+                      "playoff-ONE-" + std::to_string(k + 1) + ".json");
+    }
+    for (const char* f : seasonFiles) EXPECT_EQ(dir.read(f), seasonsBefore[f]) << f;
+    EXPECT_EQ(dir.read("STATS.DAT"), statsBefore);
+    expectOneStory(dir);
+    // Played again: the champion is kept, nothing more is played.
+    r = playoffs(dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBack(dir).champion, done.champion);
+    EXPECT_NE(r.out.find("Champion: " + done.teams[static_cast<std::size_t>(done.champion - 1)]),
+              std::string::npos);
+
+    // The next season.
+    r = run(
+        [&](std::ostream& out, std::ostream& err) { return runNewSeason(dir.path, 1, out, err); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir.path / "HISTORY" / "ONE-1" / "ONE.SCH"));
+    EXPECT_FALSE(fs::exists(dir.path / "ONE.SCH"));
+    EXPECT_EQ(dir.read("AV.SEA"), duv::testing::fixtureSeasonFile("Aville", "Ava"));
+    // And a new schedule for it.
+    EXPECT_EQ(makeSchedule(dir).status, 0);
+}
+
+TEST(LeagueSeason, AHumanCoachedGameWaitsForDuvNext) {
+    TempDir dir("league-human");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir, {"Bton"}).status, 0);
+    CommandRun r = season(dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("is coached by a human: duv next --league 1 plays it in the terminal."),
+              std::string::npos)
+        << r.out;
+    Schedule s = readBack(dir);
+    const std::size_t week = [&] {
+        for (std::size_t w = 0; w < s.weeks.size(); ++w)
+            if (!s.weeks[w].games[0].result) return w;
+        return s.weeks.size();
+    }();
+    ASSERT_LT(week, s.weeks.size());
+    const ScheduledGame waiting = s.weeks[week].games[0];
+    EXPECT_TRUE(waiting.visitors == 2 || waiting.home == 2);
+    // `duv season` again does not pass it.
+    r = season(dir);
+    EXPECT_EQ(readBack(dir).playedRegularGames(), s.playedRegularGames());
+
+    // Left at the post-game menu without saving: nothing recorded.
+    NextRun n = next(dir, '5');
+    EXPECT_EQ(n.status, 0) << n.err;
+    EXPECT_NE(n.out.find("The game was not saved: nothing was recorded"), std::string::npos)
+        << n.out;
+    EXPECT_EQ(readBack(dir).playedRegularGames(), s.playedRegularGames());
+
+    // Saved: folded, and its result in the schedule.
+    n = next(dir);
+    ASSERT_EQ(n.status, 0) << n.err;
+    EXPECT_GT(n.offenceMenus, 5);                         // the human side was the robot's
+    EXPECT_NE(n.setUp.find("Aville"), std::string::npos); // the teams were chosen for it
+    const Schedule after = readBack(dir);
+    EXPECT_EQ(after.playedRegularGames(), s.playedRegularGames() + 1);
+    EXPECT_TRUE(after.weeks[week].games[0].result);
+    EXPECT_NE(n.out.find("Week " + std::to_string(week + 1)), std::string::npos) << n.out;
+    expectOneStory(dir);
+}
+
+// The child runs `duv season`; the write-step hook kills it at `step` of its `write`-th group
+// write (step 0 starts a group write).
+int killWrite = 0, killStep = 0, writesSeen = 0;
+
+TEST(LeagueSeason, AKillDuringAScheduledWeekLeavesOneStory) {
+    TempDir dir("league-kill");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir).status, 0);
+    const auto before = duv::testing::snapshot(dir.path);
+    for (int step = 1; step <= 14; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of the second fold");
+        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+        for (const auto& [name, text] : before) dir.write(name, text);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            killWrite = 2;
+            killStep = step;
+            setWriteStepHookForTests([](int s) {
+                if (s == 0) ++writesSeen;
+                if (writesSeen == killWrite && s == killStep) ::raise(SIGKILL);
+            });
+            std::ostringstream out, err;
+            SeasonOptions o;
+            o.seedText = "4";
+            runSeason(o, dir.path, out, err);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        // The next run finishes or undoes what the kill left, then plays on to the end.
+        CommandRun r = season(dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        expectOneStory(dir);
+        EXPECT_TRUE(readBack(dir).regularSeasonOver());
+        if (!killed) break; // the fold has fewer steps than this
+    }
+}
