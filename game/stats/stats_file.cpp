@@ -7,6 +7,7 @@
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "common/screen.hpp"
 #include "common/statcolumns.hpp"
 #include "game/record/game_record.hpp"
 #include "season/fingerprint.hpp"
@@ -18,6 +19,15 @@ namespace {
 void putLine(std::string& out, std::string_view s) {
     out += s;
     out += "\r\n";
+}
+
+// A number's line, formatted in place.
+void putNumber(std::string& out, double value) {
+    char buf[numberTextMax + 2];
+    const auto n = static_cast<std::size_t>(formatNumber(value, buf));
+    buf[n] = '\r';
+    buf[n + 1] = '\n';
+    out.append(buf, n + 2);
 }
 
 void teamBlock(std::string& out, const Game& g, int side) {
@@ -32,7 +42,7 @@ void teamBlock(std::string& out, const Game& g, int side) {
     putLine(out, numberText(n));
     for (int p = 1; p <= n; ++p) {
         putLine(out, textItem(team.playerText[p][1]));
-        for (int c = 1; c <= statColumnCount; ++c) putLine(out, numberText(team.gameStats[p][c]));
+        for (int c = 1; c <= statColumnCount; ++c) putNumber(out, team.gameStats[p][c]);
     }
 }
 
@@ -62,6 +72,7 @@ std::string refusedText(const Game& g) {
 
 std::string statsFileText(const Game& g) {
     std::string out;
+    out.reserve(64 * 1024);
     teamBlock(out, g, 1);
     teamBlock(out, g, 2);
     return out;
