@@ -141,30 +141,29 @@ Json playersJson(const Game& g, int side) {
     return players;
 }
 
-// Appends code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the escapes of
-// appendJsonString) without a copy in between.
-void appendCp437String(std::string& out, std::string_view text) {
-    bool plain = true;
+// Writes code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the writer's
+// escapes) without a copy in between.
+void writeCp437String(JsonWriter& w, std::string_view text) {
+    char* p = w.room(2 + 18 * text.size()); // 3 bytes of UTF-8 a character, escaped: 6
+    const char* const start = p;
+    *p++ = '"';
     for (char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 32 || byte >= 127 || byte == '"' || byte == '\\') {
-            plain = false;
-            break;
+        if (byte >= 32 && byte < 127 && byte != '"' && byte != '\\') {
+            *p++ = ch;
+            continue;
         }
+        // The rare case: the whole text the long way.
+        w.commit(JsonWriter::writeString(const_cast<char*>(start), cp437ToUtf8(text)));
+        return;
     }
-    if (plain) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        appendJsonString(out, cp437ToUtf8(text));
-    }
+    *p++ = '"';
+    w.commit(p);
 }
 
-// A player's 60 statistics as the object playerJson writes, its members at level `depth`:
-// each line a prefix made once (",\n", the indent, the quoted column name and ": ") and the
-// number, written into room made for the longest such object.
-void appendStats(std::string& out, int depth, const PlayerStatRow& stats) {
+// A player's 60 statistics as the object playerJson writes, its members at level 5: each
+// line a prefix made once (",\n", the indent, the quoted column name and ": ") and the number.
+void writeStats(JsonWriter& w, int depth, const PlayerStatRow& stats) {
     struct Prefixes {
         std::array<std::string, statColumnCount + 1> text; // [c]: the prefix of column c
         std::string close;
@@ -182,9 +181,7 @@ void appendStats(std::string& out, int depth, const PlayerStatRow& stats) {
     };
     static const Prefixes prefixes(5); // the record's players' statistics stand at level 5
     if (depth != 5) throw std::logic_error("player statistics written at another level");
-    const std::size_t at = out.size();
-    out.resize(at + prefixes.longest);
-    char* p = out.data() + at;
+    char* p = w.room(prefixes.longest);
     *p++ = '{';
     for (int c = 1; c <= statColumnCount; ++c) {
         const std::string& prefix = prefixes.text[static_cast<std::size_t>(c)];
@@ -197,8 +194,7 @@ void appendStats(std::string& out, int depth, const PlayerStatRow& stats) {
             p = std::to_chars(p, p + 6, v).ptr;
     }
     std::memcpy(p, prefixes.close.data(), prefixes.close.size());
-    p += prefixes.close.size();
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    w.commit(p + prefixes.close.size());
 }
 
 } // namespace
@@ -297,8 +293,7 @@ std::string gameRecordText(Game& g) {
     finishLog(g);
     const auto lines = lineScores(g);
     std::string text;
-    text.reserve(384 * 1024);
-    JsonWriter w(text);
+    JsonWriter w(text, 384 * 1024);
     w.beginObject();
     w.key("schemaVersion").value(1);
     w.key("program").value(versionText("duv"));
@@ -372,12 +367,11 @@ std::string gameRecordText(Game& g) {
         w.key("distance").value(p.distance);
         w.key("spot").value(spotText(p.ballOn, p.possession));
         w.key("ballOn").value(p.ballOn);
-        w.key("offence").rawValue(
-            [&p](std::string& out, int) { appendCp437String(out, p.offence); });
+        w.key("offence").rawValue([&p](JsonWriter& out, int) { writeCp437String(out, p.offence); });
         w.key("defence").value(p.defence);
         w.key("messages").beginArray();
         for (const std::string& m : p.messages)
-            w.rawValue([&m](std::string& out, int) { appendCp437String(out, m); });
+            w.rawValue([&m](JsonWriter& out, int) { writeCp437String(out, m); });
         w.endArray();
         w.key("gain").value(p.gain);
         w.key("penalties").beginArray();
@@ -411,11 +405,11 @@ std::string gameRecordText(Game& g) {
         for (int p = 1; p <= team.rosterSize(); ++p) {
             const PlayerStatRow& stats = team.gameStats[static_cast<std::size_t>(p)];
             w.beginObject();
-            w.key("name").rawValue([&](std::string& out, int) {
-                appendCp437String(out, team.playerText[static_cast<std::size_t>(p)][1]);
+            w.key("name").rawValue([&](JsonWriter& out, int) {
+                writeCp437String(out, team.playerText[static_cast<std::size_t>(p)][1]);
             });
             w.key("stats").rawValue(
-                [&stats](std::string& out, int depth) { appendStats(out, depth, stats); });
+                [&stats](JsonWriter& out, int depth) { writeStats(out, depth, stats); });
             w.endObject();
         }
         w.endArray();
@@ -423,7 +417,8 @@ std::string gameRecordText(Game& g) {
     w.endObject();
     w.key("statsFingerprint").value(statsFingerprint(statsFileText(g)));
     w.endObject();
-    text += '\n';
+    w.put("\n", 1);
+    w.finish();
     return text;
 }
 

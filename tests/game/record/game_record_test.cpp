@@ -186,6 +186,7 @@ TEST(GameRecord, StringsEscapedAsTheJsonLibraryDoes) {
     for (int tenths : {0, 5, 10, 383, 400, 1234, -5, -35})
         w.key("t" + std::to_string(tenths)).tenths(tenths);
     w.endObject();
+    w.finish();
     nlohmann::ordered_json expected = {{"empty", Json::array()},
                                        {"none", Json::object()},
                                        {"list", {-3, true, 18446744073709551615u}}};
