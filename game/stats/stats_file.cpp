@@ -7,10 +7,12 @@
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
-#include "common/screen.hpp"
 #include "common/statcolumns.hpp"
 #include "game/record/game_record.hpp"
 #include "season/fingerprint.hpp"
+
+#include <charconv>
+#include <cstring>
 
 namespace duv {
 
@@ -21,13 +23,15 @@ void putLine(std::string& out, std::string_view s) {
     out += "\r\n";
 }
 
-// A number's line, formatted in place.
-void putNumber(std::string& out, double value) {
-    char buf[numberTextMax + 2];
-    const auto n = static_cast<std::size_t>(formatNumber(value, buf));
-    buf[n] = '\r';
-    buf[n + 1] = '\n';
-    out.append(buf, n + 2);
+// A statistic's line, as numberText writes a whole number: sign or blank, digits, blank.
+void putNumber(std::string& out, int value) {
+    char buf[16];
+    buf[0] = value < 0 ? '-' : ' ';
+    const unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    char* end = std::to_chars(buf + 1, buf + 12, magnitude).ptr;
+    std::memcpy(end, " \r\n", 3);
+    out.append(buf, static_cast<std::size_t>(end + 3 - buf));
 }
 
 void teamBlock(std::string& out, const Game& g, int side) {
