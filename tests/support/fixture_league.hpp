@@ -16,9 +16,15 @@ namespace duv::testing {
 using Files = std::map<std::string, std::string>;
 inline Files snapshot(const std::filesystem::path& dir) {
     Files f;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    // Files of subdirectories (GAMES/) by their relative path; a directory itself reads as "".
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().lexically_relative(dir).generic_string();
+        if (!e.is_regular_file()) {
+            f[name] = "";
+            continue;
+        }
         std::ifstream in(e.path(), std::ios::binary);
-        f[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        f[name] = std::string(std::istreambuf_iterator<char>(in), {});
     }
     return f;
 }

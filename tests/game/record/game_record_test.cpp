@@ -164,7 +164,7 @@ TEST(GameRecord, StringsEscapedAsTheJsonLibraryDoes) {
         appendJsonString(mine, one);
         EXPECT_EQ(mine, Json(one).dump()) << b;
     }
-    for (const std::string text :
+    for (const std::string& text :
          {std::string(), std::string("plain"), std::string("a\"b\\c\nd\te\x01\x1f\x7f f"),
           cp437ToUtf8("\x81\x9c\xe1\xdb"), std::string("\"\"\\\\")}) {
         std::string mine;
