@@ -4,6 +4,7 @@
 #include "common/cp437.hpp"
 #include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
+#include "game/record/json_writer.hpp"
 #include "game/record/recorder.hpp"
 #include "game/stats/stats_fields.hpp"
 #include "game/stats/stats_output.hpp"
@@ -11,6 +12,9 @@
 #include "season/player_json.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
 
 namespace duv {
 
@@ -64,9 +68,15 @@ Json sideJson(const Game& g, int side, const std::vector<std::array<int, 2>>& li
             {"lineScore", std::move(lineScore)}};
 }
 
+// puntYards / punts in tenths, rounded; 0 without punts.
+int puntAverageTenths(const TeamTotals& t) {
+    return t.punts > 0 ? roundInt(10.0 * t.puntYards / t.punts) : 0;
+}
+
+constexpr const char* firstDownBy[] = {"", "rushing", "passing", "penalty"};
+
 Json totalsJson(const TeamTotals& t) {
-    const double average =
-        t.punts > 0 ? static_cast<double>(roundInt(10.0 * t.puntYards / t.punts)) / 10.0 : 0.0;
+    const double average = static_cast<double>(puntAverageTenths(t)) / 10.0;
     return {{"firstDowns", t.firstDowns},
             {"firstDownsRushing", t.firstDownsRushing},
             {"firstDownsPassing", t.firstDownsPassing},
@@ -100,7 +110,6 @@ Json playJson(const LoggedPlay& p) {
     for (const std::string& m : p.messages) messages.push_back(cp437ToUtf8(m));
     Json injuries = Json::array();
     for (const std::string& name : p.injuries) injuries.push_back(cp437ToUtf8(name));
-    static constexpr const char* firstDownBy[] = {"", "rushing", "passing", "penalty"};
     return {{"quarter", p.quarter},
             {"clock", recordClockText(p.elapsed)},
             {"possession", sideKey(p.possession)},
@@ -130,6 +139,62 @@ Json playersJson(const Game& g, int side) {
         players.push_back(playerJson(team.playerText[static_cast<std::size_t>(p)][1],
                                      team.gameStats[static_cast<std::size_t>(p)]));
     return players;
+}
+
+// Writes code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the writer's
+// escapes) without a copy in between.
+void writeCp437String(JsonWriter& w, std::string_view text) {
+    char* p = w.room(2 + 18 * text.size()); // 3 bytes of UTF-8 a character, escaped: 6
+    const char* const start = p;
+    *p++ = '"';
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 32 && byte < 127 && byte != '"' && byte != '\\') {
+            *p++ = ch;
+            continue;
+        }
+        // The rare case: the whole text the long way.
+        w.commit(JsonWriter::writeString(const_cast<char*>(start), cp437ToUtf8(text)));
+        return;
+    }
+    *p++ = '"';
+    w.commit(p);
+}
+
+// A player's 60 statistics as the object playerJson writes, its members at level 5: each
+// line a prefix made once (",\n", the indent, the quoted column name and ": ") and the number.
+void writeStats(JsonWriter& w, int depth, const PlayerStatRow& stats) {
+    struct Prefixes {
+        std::array<std::string, statColumnCount + 1> text; // [c]: the prefix of column c
+        std::string close;
+        std::size_t longest = 0;
+        explicit Prefixes(int depth) {
+            const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+            for (int c = 1; c <= statColumnCount; ++c) {
+                text[static_cast<std::size_t>(c)] = (c == 1 ? "\n" : ",\n") + indent + '"' +
+                                                    std::string(statColumn(c).name) + "\": ";
+                longest += text[static_cast<std::size_t>(c)].size() + 6; // "-32768"
+            }
+            close = "\n" + indent.substr(2) + "}";
+            longest += close.size() + 1;
+        }
+    };
+    static const Prefixes prefixes(5); // the record's players' statistics stand at level 5
+    if (depth != 5) throw std::logic_error("player statistics written at another level");
+    char* p = w.room(prefixes.longest);
+    *p++ = '{';
+    for (int c = 1; c <= statColumnCount; ++c) {
+        const std::string& prefix = prefixes.text[static_cast<std::size_t>(c)];
+        std::memcpy(p, prefix.data(), prefix.size());
+        p += prefix.size();
+        const int v = stats[static_cast<std::size_t>(c)];
+        if (v >= 0 && v < 10)
+            *p++ = static_cast<char>('0' + v);
+        else
+            p = std::to_chars(p, p + 6, v).ptr;
+    }
+    std::memcpy(p, prefixes.close.data(), prefixes.close.size());
+    w.commit(p + prefixes.close.size());
 }
 
 } // namespace
@@ -223,14 +288,137 @@ nlohmann::ordered_json gameRecord(Game& g) {
 }
 
 std::string gameRecordText(Game& g) {
-    // dump(2) and a line feed, written into one buffer sized for a whole game's record (a
-    // quarter of a megabyte) instead of one grown and copied as it fills.
-    const Json record = gameRecord(g);
+    // Written straight into one buffer sized for a whole game's record (a quarter of a
+    // megabyte), the bytes gameRecord(g).dump(2) gives, with no JSON object built on the way.
+    finishLog(g);
+    const auto lines = lineScores(g);
     std::string text;
-    text.reserve(384 * 1024);
-    nlohmann::detail::serializer<Json> out(nlohmann::detail::output_adapter<char>(text), ' ');
-    out.dump(record, true, false, 2);
-    text += '\n';
+    JsonWriter w(text, 384 * 1024);
+    w.beginObject();
+    w.key("schemaVersion").value(1);
+    w.key("program").value(versionText("duv"));
+    if (g.log.seed) w.key("seed").value(static_cast<std::uint64_t>(*g.log.seed));
+    const std::size_t league = static_cast<std::size_t>(std::max(1, roundInt(g.leagueNumber)));
+    w.key("league").value(
+        league <= g.leagueFileNames.size() ? cp437ToUtf8(g.leagueFileNames[league - 1]) : "");
+    w.key("overtime").value(g.overtimeRule != 0);
+    w.key("quarters").value(static_cast<int>(lines.size()));
+    for (int side : {1, 2}) {
+        const auto& entry = g.leagueTeams[static_cast<std::size_t>(statsout::teamRow(g, side))];
+        w.key(sideKey(side)).beginObject();
+        w.key("name").value(cp437ToUtf8(entry[0]));
+        w.key("title").value(cp437ToUtf8(entry[1]));
+        w.key("statsFile").value(cp437ToUtf8(entry[3]));
+        w.key("score").value(roundInt(g.score(side)));
+        w.key("lineScore").beginArray();
+        for (const auto& q : lines) w.value(q[static_cast<std::size_t>(side - 1)]);
+        w.endArray();
+        w.endObject();
+    }
+    w.key("scoring").beginArray();
+    for (const LoggedScore& s : g.log.scoring) {
+        w.beginObject();
+        w.key("quarter").value(s.quarter);
+        w.key("clock").value(recordClockText(s.elapsed));
+        w.key("team").value(sideKey(s.team));
+        w.key("kind").value(s.kind);
+        w.key("scorer").value(cp437ToUtf8(s.scorer));
+        w.key("text").value(cp437ToUtf8(s.text));
+        w.key("visitorsScore").value(s.visitors);
+        w.key("homeScore").value(s.home);
+        w.key("points").value(s.points);
+        w.endObject();
+    }
+    w.endArray();
+    w.key("teamTotals").beginObject();
+    for (int side : {1, 2}) {
+        const TeamTotals t = teamTotals(g, side);
+        w.key(sideKey(side)).beginObject();
+        w.key("firstDowns").value(t.firstDowns);
+        w.key("firstDownsRushing").value(t.firstDownsRushing);
+        w.key("firstDownsPassing").value(t.firstDownsPassing);
+        w.key("firstDownsPenalty").value(t.firstDownsPenalty);
+        w.key("plays").value(t.plays);
+        w.key("totalYards").value(t.totalYards);
+        w.key("passingYards").value(t.passingYards);
+        w.key("rushingYards").value(t.rushingYards);
+        w.key("sacks").value(t.sacks);
+        w.key("sackYardsLost").value(t.sackYardsLost);
+        w.key("fumblesLost").value(t.fumblesLost);
+        w.key("interceptionsThrown").value(t.interceptionsThrown);
+        w.key("penalties").value(t.penalties);
+        w.key("penaltyYards").value(t.penaltyYards);
+        w.key("punts").value(t.punts);
+        w.key("puntAverage").tenths(puntAverageTenths(t));
+        w.key("timeOfPossession").value(recordClockText(t.timeOfPossession));
+        w.key("timeOfPossessionSeconds").value(t.timeOfPossession);
+        w.key("secondDownAttempts").value(t.secondDownAttempts);
+        w.key("secondDownConversions").value(t.secondDownConversions);
+        w.endObject();
+    }
+    w.endObject();
+    w.key("plays").beginArray();
+    for (const LoggedPlay& p : g.log.plays) {
+        w.beginObject();
+        w.key("quarter").value(p.quarter);
+        w.key("clock").value(recordClockText(p.elapsed));
+        w.key("possession").value(sideKey(p.possession));
+        w.key("down").value(p.down);
+        w.key("distance").value(p.distance);
+        w.key("spot").value(spotText(p.ballOn, p.possession));
+        w.key("ballOn").value(p.ballOn);
+        w.key("offence").rawValue([&p](JsonWriter& out, int) { writeCp437String(out, p.offence); });
+        w.key("defence").value(p.defence);
+        w.key("messages").beginArray();
+        for (const std::string& m : p.messages)
+            w.rawValue([&m](JsonWriter& out, int) { writeCp437String(out, m); });
+        w.endArray();
+        w.key("gain").value(p.gain);
+        w.key("penalties").beginArray();
+        for (const LoggedPenalty& f : p.penalties) {
+            w.beginObject();
+            w.key("kind").value(cp437ToUtf8(f.kind));
+            w.key("team").value(sideKey(f.team));
+            w.key("yards").value(f.yards);
+            w.key("accepted").value(f.accepted);
+            w.endObject();
+        }
+        w.endArray();
+        w.key("injuries").beginArray();
+        for (const std::string& name : p.injuries) w.value(cp437ToUtf8(name));
+        w.endArray();
+        w.key("kind").value(p.kind);
+        w.key("rushingYards").value(p.rushingYards);
+        w.key("passingYards").value(p.passingYards);
+        w.key("sack").value(p.sack);
+        w.key("fumbleLost").value(p.fumbleLost);
+        w.key("firstDown").value(firstDownBy[std::clamp(p.firstDown, 0, 3)]);
+        w.key("seconds").value(p.seconds);
+        w.endObject();
+    }
+    w.endArray();
+    // Each player as playerJson (season/player_json.hpp) shapes him.
+    w.key("players").beginObject();
+    for (int side : {1, 2}) {
+        const TeamSide& team = g.side(side);
+        w.key(sideKey(side)).beginArray();
+        for (int p = 1; p <= team.rosterSize(); ++p) {
+            const PlayerStatRow& stats = team.gameStats[static_cast<std::size_t>(p)];
+            w.beginObject();
+            w.key("name").rawValue([&](JsonWriter& out, int) {
+                writeCp437String(out, team.playerText[static_cast<std::size_t>(p)][1]);
+            });
+            w.key("stats").rawValue(
+                [&stats](JsonWriter& out, int depth) { writeStats(out, depth, stats); });
+            w.endObject();
+        }
+        w.endArray();
+    }
+    w.endObject();
+    w.key("statsFingerprint").value(statsFingerprint(statsFileText(g)));
+    w.endObject();
+    w.put("\n", 1);
+    w.finish();
     return text;
 }
 

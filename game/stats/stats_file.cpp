@@ -11,6 +11,9 @@
 #include "game/record/game_record.hpp"
 #include "season/fingerprint.hpp"
 
+#include <charconv>
+#include <cstring>
+
 namespace duv {
 
 namespace {
@@ -18,6 +21,17 @@ namespace {
 void putLine(std::string& out, std::string_view s) {
     out += s;
     out += "\r\n";
+}
+
+// A statistic's line, as numberText writes a whole number: sign or blank, digits, blank.
+void putNumber(std::string& out, int value) {
+    char buf[16];
+    buf[0] = value < 0 ? '-' : ' ';
+    const unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    char* end = std::to_chars(buf + 1, buf + 12, magnitude).ptr;
+    std::memcpy(end, " \r\n", 3);
+    out.append(buf, static_cast<std::size_t>(end + 3 - buf));
 }
 
 void teamBlock(std::string& out, const Game& g, int side) {
@@ -32,7 +46,7 @@ void teamBlock(std::string& out, const Game& g, int side) {
     putLine(out, numberText(n));
     for (int p = 1; p <= n; ++p) {
         putLine(out, textItem(team.playerText[p][1]));
-        for (int c = 1; c <= statColumnCount; ++c) putLine(out, numberText(team.gameStats[p][c]));
+        for (int c = 1; c <= statColumnCount; ++c) putNumber(out, team.gameStats[p][c]);
     }
 }
 
@@ -66,6 +80,7 @@ std::string statsFileRefusal(const Game& g) {
 
 std::string statsFileText(const Game& g) {
     std::string out;
+    out.reserve(64 * 1024);
     teamBlock(out, g, 1);
     teamBlock(out, g, 2);
     return out;

@@ -1,11 +1,13 @@
 // The game record: seeded games whose records hold to the game, the saved record equal to
 // the batch one, the same records for any number of threads, and the checks catching a record
 // that does not add up.
+#include "common/cp437.hpp"
 #include "common/errors.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
+#include "game/record/json_writer.hpp"
 #include "game/stats/invariants.hpp"
 #include "game/stats/stats_output.hpp"
 #include "season/fingerprint.hpp"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <sstream>
 
 using namespace duv;
@@ -112,6 +115,84 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
         PlayedGame again(dir.path, c.choice, c.seed);
         EXPECT_EQ(gameRecordText(*again.g), text);
     }
+}
+
+// The record's text is written straight, not through a JSON object: it is byte for byte what
+// dump(2) makes of the record, for more seeded games (overtime among them) and for players
+// whose names need escapes or are converted from code page 437.
+TEST(GameRecord, TextIsTheDumpOfTheRecord) {
+    TempDir dir("record-text");
+    copyLeague(dir);
+    // The first player of every team gets a name with a double quote, a backslash, code page
+    // 437 letters (u and e with accents), a symbol from a control byte and the last byte 127.
+    const std::string tricky = "C. \"VAN\" B\\RN \x81\x82 \x01\x1f\x7f\xe1";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        if (entry.path().extension() != ".TEM") continue;
+        std::string text = dir.read(entry.path().filename().string());
+        std::size_t start = 0;
+        for (int line = 0; line < 2; ++line) start = text.find('\n', start) + 1;
+        text.replace(start, text.find('\r', start) - start, tricky);
+        std::ofstream(entry.path(), std::ios::binary) << text;
+    }
+    struct Case {
+        std::uint64_t seed;
+        QuickGameChoice choice;
+    } cases[] = {
+        {17911839290282890590u, {1, 1, 5, false, true}}, // goes to overtime
+        {3, {1, 3, 2, false, true}},
+        {99, {2, 1, 2, false, false}},
+        {123456789, {1, 6, 7, false, true}},
+    };
+    bool sawTricky = false;
+    for (const Case& c : cases) {
+        PlayedGame played(dir.path, c.choice, c.seed);
+        Game& g = *played.g;
+        ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
+        const std::string text = gameRecordText(g);
+        EXPECT_EQ(text, gameRecord(g).dump(2) + "\n") << c.seed;
+        EXPECT_TRUE(recordViolations(g, text).empty()) << c.seed;
+        sawTricky = sawTricky || text.find(R"(C. \"VAN\" B\\RN üé ☺▼⌂ß)") != std::string::npos;
+    }
+    EXPECT_TRUE(sawTricky);
+}
+
+// Strings are escaped as nlohmann escapes them: every byte below 0x80 alone, and UTF-8 text.
+TEST(GameRecord, StringsEscapedAsTheJsonLibraryDoes) {
+    for (int b = 0; b < 0x80; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        std::string mine;
+        appendJsonString(mine, one);
+        EXPECT_EQ(mine, Json(one).dump()) << b;
+    }
+    for (const std::string& text :
+         {std::string(), std::string("plain"), std::string("a\"b\\c\nd\te\x01\x1f\x7f f"),
+          cp437ToUtf8("\x81\x9c\xe1\xdb"), std::string("\"\"\\\\")}) {
+        std::string mine;
+        appendJsonString(mine, text);
+        EXPECT_EQ(mine, Json(text).dump()) << text;
+    }
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("empty").beginArray();
+    w.endArray();
+    w.key("none").beginObject();
+    w.endObject();
+    w.key("list").beginArray();
+    w.value(-3);
+    w.value(true);
+    w.value(std::uint64_t{18446744073709551615u});
+    w.endArray();
+    for (int tenths : {0, 5, 10, 383, 400, 1234, -5, -35})
+        w.key("t" + std::to_string(tenths)).tenths(tenths);
+    w.endObject();
+    w.finish();
+    nlohmann::ordered_json expected = {{"empty", Json::array()},
+                                       {"none", Json::object()},
+                                       {"list", {-3, true, 18446744073709551615u}}};
+    for (int tenths : {0, 5, 10, 383, 400, 1234, -5, -35})
+        expected["t" + std::to_string(tenths)] = static_cast<double>(tenths) / 10.0;
+    EXPECT_EQ(out, expected.dump(2));
 }
 
 // A record that does not add up is reported, each fault by its own line.
