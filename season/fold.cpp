@@ -7,8 +7,6 @@
 #include "season/fold_log.hpp"
 #include "season/season_file.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -140,14 +138,13 @@ GameToFold readGameToFold(const std::filesystem::path& dir) {
     GameToFold game;
     game.statsText = readWholeFile(resolveDataFile(dir, gameFileName), gameFileName);
     std::string record;
+    // The record names the STATS.DAT it belongs to in its last line ("statsFingerprint" is the
+    // record's last key); a record left from another game, or cut short, is not kept.
     if (readRegularFile(dir / recordFileName, maxRecordBytes, record)) {
-        nlohmann::json j = nlohmann::json::parse(record, nullptr, false);
-        if (j.is_object()) {
-            auto it = j.find("statsFingerprint");
-            if (it != j.end() && it->is_string() &&
-                it->get<std::string>() == statsFingerprint(game.statsText))
-                game.recordText = std::move(record);
-        }
+        const std::string tail =
+            "\n  \"statsFingerprint\": \"" + statsFingerprint(game.statsText) + "\"\n}\n";
+        if (record.size() > tail.size() && record.front() == '{' && record.ends_with(tail))
+            game.recordText = std::move(record);
     }
     return game;
 }

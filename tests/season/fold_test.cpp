@@ -89,7 +89,10 @@ TEST_F(FoldTest, TheRecordIsTheGamesOnlyWhenItsFingerprintMatches) {
         std::string json;
         bool taken;
     } cases[] = {
-        {"{\"statsFingerprint\": \"" + fp + "\", \"x\": 1}", true},
+        {"{\n  \"x\": 1,\n  \"statsFingerprint\": \"" + fp + "\"\n}\n", true},
+        // A record names its game in its last line, as the game writes it.
+        {"{\"statsFingerprint\": \"" + fp + "\", \"x\": 1}", false},
+        {"{\n  \"x\": 1,\n  \"statsFingerprint\": \"0000000000000000\"\n}\n", false},
         {"{\"statsFingerprint\": \"0000000000000000\"}", false},
         {"{\"x\": 1}", false},
         {"{\"statsFingerprint\": 7}", false},

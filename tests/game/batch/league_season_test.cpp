@@ -94,8 +94,9 @@ void expectOneStory(const TempDir& dir) {
             a[4] += h;
             b[3] += h;
             b[4] += v;
-            if (!g.result->record.empty())
+            if (!g.result->record.empty()) {
                 EXPECT_TRUE(fs::exists(dir.path / "GAMES" / g.result->record)) << g.result->record;
+            }
         }
     EXPECT_EQ(static_cast<int>(readFoldLog(dir.path).size()), played);
     for (int t = 1; t <= 3; ++t) {
@@ -233,9 +234,10 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
     for (std::size_t k = 0; k < 2; ++k) {
         ASSERT_TRUE(done.playoffs[k].result);
         EXPECT_NE(done.playoffs[k].result->visitorsScore, done.playoffs[k].result->homeScore);
-        if (!done.playoffs[k].result->record.empty())
+        if (!done.playoffs[k].result->record.empty()) {
             EXPECT_EQ(done.playoffs[k].result->record,
                       "playoff-ONE-" + std::to_string(k + 1) + ".json");
+        }
     }
     for (const char* f : seasonFiles) EXPECT_EQ(dir.read(f), seasonsBefore[f]) << f;
     EXPECT_EQ(dir.read("STATS.DAT"), statsBefore);
