@@ -12,6 +12,7 @@
 #include "season/schedule.hpp"
 #include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
+#include "statsprog/league_data.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>
@@ -55,20 +56,6 @@ Json numberJson(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f)
         return static_cast<long long>(v);
     return std::strtod(numberField(v).c_str(), nullptr);
-}
-
-// A leaders field rounded as the screen shows it: the picture's decimals, through the same
-// picture formatter.
-std::string leaderNumber(const LeaderField& f, float value) {
-    std::size_t point = f.picture.find('.');
-    std::size_t decimals = 0;
-    if (point != std::string_view::npos)
-        while (point + 1 + decimals < f.picture.size() && f.picture[point + 1 + decimals] == '#')
-            ++decimals;
-    std::string picture(12, '#');
-    if (decimals > 0) picture += "." + std::string(decimals, '#');
-    std::string text = usingNumber(picture, static_cast<double>(value) * f.scale);
-    return text.substr(text.find_first_not_of(' '));
 }
 
 Json leaderJson(const LeaderField& f, float value) {
@@ -144,16 +131,11 @@ std::vector<Champion> championsOf(const std::filesystem::path& dir, const std::s
     return champions;
 }
 
-struct LeagueData;
-std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const LeagueData& d);
+struct ExportLeague;
+std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const ExportLeague& d);
 
-// What the export reads of one league.
-struct LeagueData {
-    std::string fileName;
-    LeagueFile league;
-    std::vector<SeasonStatsFile> seasons; // team t at [t - 1]
-    std::array<StandingsGroup, 2> standings;
-    std::array<LeaderTable, leaderCategoryCount + 1> leaders; // categories 1..14
+// What the export reads of one league: what the site reads, and the season around it.
+struct ExportLeague : LeagueData {
     std::optional<Schedule> schedule;
     std::vector<Champion> champions;
     std::vector<CareerLine> careers; // with --career
@@ -161,7 +143,7 @@ struct LeagueData {
     bool hasHistory = false; // archived seasons in HISTORY/
 };
 
-std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const LeagueData& d) {
+std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const ExportLeague& d) {
     std::vector<CareerLine> lines;
     std::map<std::pair<std::string, std::string>, std::size_t> at; // (season file, player)
     auto add = [&](int t, const SeasonStatsFile& season) {
@@ -203,23 +185,10 @@ std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const League
     return ordered;
 }
 
-LeagueData readLeague(const std::filesystem::path& dir, const std::string& fileName, bool career) {
-    LeagueData d;
-    d.fileName = fileName;
-    d.league = readLeagueFile(dir, fileName, maxStatsTeams, LeagueReader::statistics);
-    for (int t = 1; t <= d.league.teamCount; ++t) {
-        const LeagueTeam& team = d.league.teams[static_cast<std::size_t>(t - 1)];
-        DataReader in(teamSeasonPath(dir, d.league, fileName, t), team.statsFileName);
-        d.seasons.push_back(readSeasonStats(in));
-    }
-    d.standings = standingsOf(d.league, d.seasons);
-    for (int c = 1; c <= leaderCategoryCount; ++c) {
-        LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
-        table.clear();
-        for (int t = 1; t <= d.league.teamCount; ++t)
-            offerTeam(table, c, d.league.teams[static_cast<std::size_t>(t - 1)].name,
-                      d.seasons[static_cast<std::size_t>(t - 1)]);
-    }
+ExportLeague readLeague(const std::filesystem::path& dir, const std::string& fileName,
+                        bool career) {
+    ExportLeague d;
+    static_cast<LeagueData&>(d) = readLeagueData(dir, fileName);
     d.schedule = readSchedule(dir, fileName, d.league);
     d.champions = championsOf(dir, fileName, d.schedule);
     d.hasHistory = !archivedSeasons(dir, fileName).empty();
@@ -381,7 +350,7 @@ std::string scheduleCsv(const Schedule& s) {
     return text;
 }
 
-std::string scheduleJson(const LeagueData& d, const Schedule& s) {
+std::string scheduleJson(const ExportLeague& d, const Schedule& s) {
     Json games = Json::array();
     for (const ScheduleRow& r : scheduleRows(s)) {
         Json g;
@@ -416,7 +385,7 @@ std::string championsCsv(const std::vector<Champion>& champions) {
     return text;
 }
 
-std::string championsJson(const LeagueData& d) {
+std::string championsJson(const ExportLeague& d) {
     Json rows = Json::array();
     for (const Champion& c : d.champions) {
         Json row;
@@ -444,7 +413,7 @@ std::string careerCsv(const std::vector<CareerLine>& lines) {
     return text;
 }
 
-std::string careerJson(const LeagueData& d) {
+std::string careerJson(const ExportLeague& d) {
     Json players = Json::array();
     for (const CareerLine& l : d.careers) {
         Json stats;
@@ -464,7 +433,7 @@ std::string careerJson(const LeagueData& d) {
     return jsonText(j);
 }
 
-void addLeagueFiles(std::vector<ExportFile>& files, const LeagueData& d, ExportFormat format) {
+void addLeagueFiles(std::vector<ExportFile>& files, const ExportLeague& d, ExportFormat format) {
     const bool csv = format == ExportFormat::csv;
     const std::string ext = csv ? ".csv" : ".json";
     const std::filesystem::path dir = stem(d.fileName);
