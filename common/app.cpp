@@ -323,4 +323,17 @@ std::filesystem::path executableDir(const char* argv0) {
     return {};
 }
 
+int guardedMain(const std::string& program,
+                const std::function<int(ProgramMessages& messages)>& run) {
+    ProgramMessages messages(program);
+    try {
+        return run(messages);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "unexpected error\n";
+    }
+    return 1;
+}
+
 } // namespace duv

@@ -136,6 +136,11 @@ class ProgramMessages final : public std::streambuf {
     std::optional<LeagueDir> dir_;
 };
 
+// A program's main: runs `run` with the program's messages installed on standard error; any
+// exception that reaches it is one line naming the program, status 1.
+int guardedMain(const std::string& program,
+                const std::function<int(ProgramMessages& messages)>& run);
+
 // The directory of the running executable (from /proc/self/exe, else argv[0]); empty when
 // it cannot be told.
 std::filesystem::path executableDir(const char* argv0);

@@ -236,26 +236,13 @@ enum class JournalState { none, read, damaged };
 // Reads the journal: only a regular file (never through a link, never waiting on a FIFO or a
 // device) of at most maxJournalBytes, whole, naming only files a group write may replace.
 JournalState readJournal(const fs::path& file, const LeagueWrites& writes, Journal& j) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? JournalState::none : JournalState::damaged;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > maxJournalBytes) {
-        ::close(fd);
-        return JournalState::damaged;
+    std::string text;
+    switch (readSmallRegularFile(file, maxJournalBytes, false, text)) {
+    case SmallFileRead::read: break;
+    case SmallFileRead::missing: return JournalState::none;
+    case SmallFileRead::unreadable:
+    case SmallFileRead::refused: return JournalState::damaged;
     }
-    std::string text(maxJournalBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got > maxJournalBytes) return JournalState::damaged;
-    text.resize(got);
-
     return parseJournal(
                text, [&writes](std::string_view entry) { return writes.groupWrite(entry); }, j.pid,
                j.entries)
@@ -343,6 +330,33 @@ bool isTemporaryFileName(std::string_view name) {
 
 void setWriteStepHookForTests(WriteStepHook hook) {
     stepHook = hook;
+}
+
+SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t limit, bool followLinks,
+                                   std::string& text) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return errno == ENOENT ? SmallFileRead::missing : SmallFileRead::unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > limit) {
+        ::close(fd);
+        return SmallFileRead::refused;
+    }
+    // One byte more than its size: a file that grew while read is refused too.
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    text.assign(size + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > size) return SmallFileRead::refused;
+    text.resize(got);
+    return SmallFileRead::read;
 }
 
 fs::path writeTarget(const fs::path& path) {

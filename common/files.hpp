@@ -24,6 +24,17 @@ void requirePlainFileName(std::string_view name, std::string_view source = {});
 std::filesystem::path resolveDataFile(const std::filesystem::path& dir, std::string_view name,
                                       std::string_view source = {});
 
+// Reads a small file whole: only a regular file of at most `limit` bytes, never waiting on a
+// FIFO or a device; with `followLinks` false a symbolic link is refused too.
+enum class SmallFileRead {
+    read,       // `text` holds the file
+    missing,    // no such file
+    unreadable, // it could not be opened
+    refused,    // not a regular file, or larger than `limit`
+};
+SmallFileRead readSmallRegularFile(const std::filesystem::path& path, std::size_t limit,
+                                   bool followLinks, std::string& text);
+
 // The file a write to `path` replaces: `path` itself, or, when `path` is a symbolic link, the
 // file the link leads to (through any number of links; a dangling link gives the missing
 // target, which the write creates).

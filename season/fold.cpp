@@ -45,30 +45,6 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ec ? a == b : same;
 }
 
-// A regular file's whole text (following links), or nothing when it is missing, not regular
-// or larger than `limit`. Never waits on a FIFO.
-bool readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > limit) {
-        ::close(fd);
-        return false;
-    }
-    text.assign(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
-    return true;
-}
-
 // Reads the team's season file (or takes `previous` when both blocks name the same file)
 // and folds the team's half of the game into it. Throws DataError.
 TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& game,
@@ -140,7 +116,8 @@ GameToFold readGameToFold(const std::filesystem::path& dir) {
     std::string record;
     // The record names the STATS.DAT it belongs to in its last line ("statsFingerprint" is the
     // record's last key); a record left from another game, or cut short, is not kept.
-    if (readRegularFile(dir / recordFileName, maxRecordBytes, record)) {
+    if (readSmallRegularFile(dir / recordFileName, maxRecordBytes, true, record) ==
+        SmallFileRead::read) {
         const std::string tail =
             "\n  \"statsFingerprint\": \"" + statsFingerprint(game.statsText) + "\"\n}\n";
         if (record.size() > tail.size() && record.front() == '{' && record.ends_with(tail))

@@ -89,28 +89,14 @@ std::vector<FoldLogEntry> parseFoldLog(std::string_view text) {
 
 std::vector<FoldLogEntry> readFoldLog(const std::filesystem::path& dir) {
     const std::filesystem::path path = dir / foldLogName;
-    // Opened without waiting on a FIFO; a link is followed like any data file's.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        throw DataError(std::string("Cannot read ") + foldLogName);
+    // Read without waiting on a FIFO; a link is followed like any data file's.
+    std::string text;
+    switch (readSmallRegularFile(path, maxLogBytes, true, text)) {
+    case SmallFileRead::read: break;
+    case SmallFileRead::missing: return {};
+    case SmallFileRead::unreadable: throw DataError(std::string("Cannot read ") + foldLogName);
+    case SmallFileRead::refused: throw DataError(std::string(foldLogName) + " is not a fold log");
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > maxLogBytes) {
-        ::close(fd);
-        throw DataError(std::string(foldLogName) + " is not a fold log");
-    }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
     return parseFoldLog(text);
 }
 

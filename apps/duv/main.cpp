@@ -150,13 +150,6 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    duv::ProgramMessages messages("duv");
-    try {
-        return run(argc, argv, messages);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-    } catch (...) {
-        std::cerr << "unexpected error\n";
-    }
-    return 1;
+    return duv::guardedMain(
+        "duv", [&](duv::ProgramMessages& messages) { return run(argc, argv, messages); });
 }

@@ -177,13 +177,6 @@ int run(int argc, char** argv, duv::ProgramMessages& messages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    duv::ProgramMessages messages("duvstats");
-    try {
-        return run(argc, argv, messages);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-    } catch (...) {
-        std::cerr << "unexpected error\n";
-    }
-    return 1;
+    return duv::guardedMain(
+        "duvstats", [&](duv::ProgramMessages& messages) { return run(argc, argv, messages); });
 }
