@@ -88,6 +88,8 @@ void recordMessageBreak(Game& g) {
 
 void recordGameStart(Game& g) {
     g.log.clear();
+    // Room for a whole game's plays (some 150 to 200), so keeping them moves none.
+    if (g.log.on) g.log.plays.reserve(256);
 }
 
 void recordDownStart(Game& g) {
