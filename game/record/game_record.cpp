@@ -99,7 +99,7 @@ Json totalsJson(const TeamTotals& t) {
             {"secondDownConversions", t.secondDownConversions}};
 }
 
-Json playJson(const LoggedPlay& p) {
+Json playJson(const GameLog& log, const LoggedPlay& p) {
     Json penalties = Json::array();
     for (const LoggedPenalty& f : p.penalties)
         penalties.push_back({{"kind", cp437ToUtf8(f.kind)},
@@ -107,7 +107,8 @@ Json playJson(const LoggedPlay& p) {
                              {"yards", f.yards},
                              {"accepted", f.accepted}});
     Json messages = Json::array();
-    for (const std::string& m : p.messages) messages.push_back(cp437ToUtf8(m));
+    for (std::uint32_t i = 0; i < p.messageCount; ++i)
+        messages.push_back(cp437ToUtf8(log.message(p.firstMessage + i)));
     Json injuries = Json::array();
     for (const std::string& name : p.injuries) injuries.push_back(cp437ToUtf8(name));
     return {{"quarter", p.quarter},
@@ -213,9 +214,10 @@ constexpr std::string_view sideKeyText(int side) {
     return side == 2 ? "home" : "visitors";
 }
 
-void writePlay(JsonWriter& w, const LoggedPlay& p) {
+void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
     std::size_t room = 512 + textRoom(p.offence) + textRoom(p.defence) + textRoom(p.kind);
-    for (const std::string& m : p.messages) room += 1 + textRoom(m);
+    for (std::uint32_t i = 0; i < p.messageCount; ++i)
+        room += 1 + textRoom(log.message(p.firstMessage + i));
     for (const LoggedPenalty& f : p.penalties) room += 96 + textRoom(f.kind);
     for (const std::string& name : p.injuries) room += 1 + textRoom(name);
     Cursor c{w.room(room)};
@@ -245,9 +247,9 @@ void writePlay(JsonWriter& w, const LoggedPlay& p) {
     c.lit(",\"defence\":");
     c.text437(p.defence);
     c.lit(",\"messages\":[");
-    for (std::size_t i = 0; i < p.messages.size(); ++i) {
+    for (std::uint32_t i = 0; i < p.messageCount; ++i) {
         if (i > 0) *c.p++ = ',';
-        c.text437(p.messages[i]);
+        c.text437(log.message(p.firstMessage + i));
     }
     c.lit("],\"gain\":");
     c.num(p.gain);
@@ -404,7 +406,7 @@ nlohmann::ordered_json gameRecord(Game& g) {
     record["teamTotals"] = {{"visitors", totalsJson(teamTotals(g, 1))},
                             {"home", totalsJson(teamTotals(g, 2))}};
     Json plays = Json::array();
-    for (const LoggedPlay& p : g.log.plays) plays.push_back(playJson(p));
+    for (const LoggedPlay& p : g.log.plays) plays.push_back(playJson(g.log, p));
     record["plays"] = std::move(plays);
     record["players"] = {{"visitors", playersJson(g, 1)}, {"home", playersJson(g, 2)}};
     record["statsFingerprint"] = statsFingerprint(statsFileText(g));
@@ -484,7 +486,7 @@ std::string gameRecordText(Game& g) {
     w.endObject();
     w.key("plays").beginArray();
     for (const LoggedPlay& p : g.log.plays)
-        w.rawValue([&p](JsonWriter& out) { writePlay(out, p); });
+        w.rawValue([&](JsonWriter& out) { writePlay(out, g.log, p); });
     w.endArray();
     // Each player as playerJson (season/player_json.hpp) shapes him for a record.
     w.key("players").beginObject();
