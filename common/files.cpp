@@ -102,7 +102,7 @@ bool writeAll(int fd, std::string_view content) {
 // The new file takes the target's permissions (and owner, where allowed); a read-only target
 // is refused. `shown` is the name used in messages.
 bool writeTemporary(const std::string& shown, const fs::path& target, const fs::path& tmp,
-                    std::string_view content, std::string& error) {
+                    std::string_view content, std::string& error, bool flush = true) {
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
     struct stat lst {};
@@ -130,7 +130,7 @@ bool writeTemporary(const std::string& shown, const fs::path& target, const fs::
         if (::fchmod(fd, st.st_mode & 07777) != 0) {
         }
     }
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, content) && (!flush || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         ::unlink(tmp.c_str());
@@ -371,17 +371,19 @@ fs::path writeTarget(const fs::path& path) {
     return p;
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view content, std::string& error) {
+bool writeFileAtomically(const fs::path& path, std::string_view content, std::string& error,
+                         Durability durability) {
+    const bool flush = durability == Durability::flushed;
     fs::path target = writeTarget(path);
     fs::path tmp = temporaryPath(target, ::getpid());
     std::string shown = shownName(path);
-    if (!writeTemporary(shown, target, tmp, content, error)) return false;
+    if (!writeTemporary(shown, target, tmp, content, error, flush)) return false;
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         ::unlink(tmp.c_str());
         error = "Cannot replace " + shown;
         return false;
     }
-    syncDirectory(target.parent_path());
+    if (flush) syncDirectory(target.parent_path());
     return true;
 }
 

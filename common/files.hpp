@@ -44,8 +44,13 @@ std::filesystem::path writeTarget(const std::filesystem::path& path);
 // link is followed, so the link stays and its target gets the new contents) and a rename.
 // The file keeps its permissions; a read-only file is refused and left alone. Returns false
 // and sets `error` (naming the file) on failure; the old file is then untouched.
+// `Durability::flushed` (league files, saves) waits until the new contents and the rename are
+// on the disk; `Durability::replaceable` (files a run can simply write again, such as a batch
+// run's game records) leaves that to the system, so a crash may lose the newest files but never
+// leaves one half-written.
+enum class Durability { flushed, replaceable };
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         std::string& error);
+                         std::string& error, Durability durability = Durability::flushed);
 
 // A write held back: the new contents lie beside the target in a temporary file until
 // commitFileWrite puts them into place (or discardFileWrite removes them).

@@ -96,8 +96,9 @@ struct Table {
     std::vector<std::string> (*figures)(const Reader&, const Json& stats);
 };
 
+// A record lists only the statistics that are not 0.
 long st(const Reader& r, const Json& stats, const char* column) {
-    return r.integer(stats, column);
+    return stats.is_object() && !stats.contains(column) ? 0 : r.integer(stats, column);
 }
 
 std::string average(long yards, long count) {

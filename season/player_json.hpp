@@ -2,7 +2,9 @@
 // One player's statistics as every JSON file of both programs writes them (the export, the
 // batch games' lines and the game records):
 //   {"name": "<the player's name in UTF-8>", "stats": {"passAttempts": 0, ... "spareStat": 0}}
-// with all 60 statistics under their column names, in column order.
+// with the statistics under their column names, in column order. The export and the batch
+// games' lines list all 60; a game record, where most of a dressed roster has no figure in most
+// columns, lists only the statistics that are not 0 (a column not listed is 0).
 #include "season/season_file.hpp"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,9 @@
 
 namespace duv {
 
-nlohmann::ordered_json playerJson(std::string_view name, const PlayerStatRow& stats);
+enum class StatsListed { all, nonZero };
+
+nlohmann::ordered_json playerJson(std::string_view name, const PlayerStatRow& stats,
+                                  StatsListed listed = StatsListed::all);
 
 } // namespace duv

@@ -8,6 +8,7 @@
 #include "statsprog/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <ostream>
 #include <string>
@@ -197,6 +198,11 @@ int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::fil
         if (options.schedule.seedText.empty()) options.schedule.seedText = seed;
         if (options.playoffs.seedText.empty()) options.playoffs.seedText = seed;
     }
+    // A batch run makes and drops a game's worth of memory (the game, its log and record)
+    // over and over: the freed memory is kept for the next game instead of going back to the
+    // system and being faulted in again, game after game.
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
     if (cl.subcommand == "simulate") return runSimulate(options.simulate, dir, out, err);
     if (cl.subcommand == "season") return runSeason(options.season, dir, out, err);
     if (cl.subcommand == "schedule") return runSchedule(options.schedule, dir, out, err);

@@ -275,6 +275,17 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 choice.overtime = o.overtime;
                 outcome.result =
                     playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check, keepRecords);
+                // The record is written by the thread that played the game, so no run holds
+                // more than a game's record at a time; a run can write it again, so it is not
+                // flushed to the disk file by file.
+                if (keepRecords) {
+                    std::string error;
+                    if (!writeFileAtomically(std::filesystem::path(o.records) /
+                                                 recordFileName(i + 1),
+                                             outcome.result.record, error, Durability::replaceable))
+                        throw FatalError(error);
+                    std::string().swap(outcome.result.record);
+                }
             } catch (...) {
                 outcome.error = std::current_exception();
             }
@@ -303,16 +314,6 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 return 1;
             }
             const QuickGameResult& r = outcome.result;
-            if (keepRecords) {
-                std::string error;
-                if (!writeFileAtomically(std::filesystem::path(o.records) /
-                                             recordFileName(first + k + 1),
-                                         r.record, error)) {
-                    out.flush();
-                    err << error << '\n';
-                    return 1;
-                }
-            }
             if (!o.summary || o.list) {
                 if (o.json)
                     out << gameJson(first + k + 1, r) << '\n';

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace duv {
@@ -27,7 +28,9 @@ struct LoggedPlay {
     int distance = 0;
     int ballOn = 0;
     std::string offence, defence;
-    std::vector<std::string> messages;
+    // Its messages: the log's messages firstMessage .. firstMessage + messageCount - 1.
+    std::uint32_t firstMessage = 0;
+    std::uint32_t messageCount = 0;
     int gain = 0;         // yards gained by the play (kicks: the kick's length)
     int rushingYards = 0; // credited to the offence's rushing
     int passingYards = 0; // credited to the offence's passing
@@ -58,14 +61,25 @@ struct GameLog {
     std::optional<std::uint64_t> seed; // the seed of a seeded game
     std::vector<LoggedPlay> plays;
     std::vector<LoggedScore> scoring;
-    std::string line;      // the message line being written
+    // The plays' messages one after another, and at the end the message line being written
+    // (from lineStart on): message i ends at messageEnds[i] and starts where message i - 1
+    // ends. One text for all of them, so keeping a message is a copy, not an allocation.
+    std::string text;
+    std::vector<std::uint32_t> messageEnds;
+    std::size_t lineStart = 0;
     bool downOpen = false; // the last play is a down whose own play has not been named yet
     int lastQuarter = 0;   // the last quarter a play began in
 
+    std::string_view message(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : messageEnds[i - 1];
+        return std::string_view(text).substr(start, messageEnds[i] - start);
+    }
     void clear() {
         plays.clear();
         scoring.clear();
-        line.clear();
+        text.clear();
+        messageEnds.clear();
+        lineStart = 0;
         downOpen = false;
         lastQuarter = 0;
     }

@@ -99,7 +99,7 @@ Json totalsJson(const TeamTotals& t) {
             {"secondDownConversions", t.secondDownConversions}};
 }
 
-Json playJson(const LoggedPlay& p) {
+Json playJson(const GameLog& log, const LoggedPlay& p) {
     Json penalties = Json::array();
     for (const LoggedPenalty& f : p.penalties)
         penalties.push_back({{"kind", cp437ToUtf8(f.kind)},
@@ -107,7 +107,8 @@ Json playJson(const LoggedPlay& p) {
                              {"yards", f.yards},
                              {"accepted", f.accepted}});
     Json messages = Json::array();
-    for (const std::string& m : p.messages) messages.push_back(cp437ToUtf8(m));
+    for (std::uint32_t i = 0; i < p.messageCount; ++i)
+        messages.push_back(cp437ToUtf8(log.message(p.firstMessage + i)));
     Json injuries = Json::array();
     for (const std::string& name : p.injuries) injuries.push_back(cp437ToUtf8(name));
     return {{"quarter", p.quarter},
@@ -137,64 +138,189 @@ Json playersJson(const Game& g, int side) {
     Json players = Json::array();
     for (int p = 1; p <= team.rosterSize(); ++p)
         players.push_back(playerJson(team.playerText[static_cast<std::size_t>(p)][1],
-                                     team.gameStats[static_cast<std::size_t>(p)]));
+                                     team.gameStats[static_cast<std::size_t>(p)],
+                                     StatsListed::nonZero));
     return players;
 }
 
-// Writes code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the writer's
-// escapes) without a copy in between.
-void writeCp437String(JsonWriter& w, std::string_view text) {
-    char* p = w.room(2 + 18 * text.size()); // 3 bytes of UTF-8 a character, escaped: 6
-    const char* const start = p;
-    *p++ = '"';
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 32 && byte < 127 && byte != '"' && byte != '\\') {
-            *p++ = ch;
-            continue;
-        }
-        // The rare case: the whole text the long way.
-        w.commit(JsonWriter::writeString(const_cast<char*>(start), cp437ToUtf8(text)));
-        return;
-    }
-    *p++ = '"';
-    w.commit(p);
-}
+// Writes a flat item of the record straight into room made for it: fixed texts copied at
+// their known length, numbers and strings without a call per piece.
+struct Cursor {
+    char* p;
 
-// A player's 60 statistics as the object playerJson writes, its members at level 5: each
-// line a prefix made once (",\n", the indent, the quoted column name and ": ") and the number.
-void writeStats(JsonWriter& w, int depth, const PlayerStatRow& stats) {
-    struct Prefixes {
-        std::array<std::string, statColumnCount + 1> text; // [c]: the prefix of column c
-        std::string close;
-        std::size_t longest = 0;
-        explicit Prefixes(int depth) {
-            const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
-            for (int c = 1; c <= statColumnCount; ++c) {
-                text[static_cast<std::size_t>(c)] = (c == 1 ? "\n" : ",\n") + indent + '"' +
-                                                    std::string(statColumn(c).name) + "\": ";
-                longest += text[static_cast<std::size_t>(c)].size() + 6; // "-32768"
-            }
-            close = "\n" + indent.substr(2) + "}";
-            longest += close.size() + 1;
-        }
-    };
-    static const Prefixes prefixes(5); // the record's players' statistics stand at level 5
-    if (depth != 5) throw std::logic_error("player statistics written at another level");
-    char* p = w.room(prefixes.longest);
-    *p++ = '{';
-    for (int c = 1; c <= statColumnCount; ++c) {
-        const std::string& prefix = prefixes.text[static_cast<std::size_t>(c)];
-        std::memcpy(p, prefix.data(), prefix.size());
-        p += prefix.size();
-        const int v = stats[static_cast<std::size_t>(c)];
+    template <std::size_t N> void lit(const char (&text)[N]) {
+        std::memcpy(p, text, N - 1);
+        p += N - 1;
+    }
+    void num(int v) {
         if (v >= 0 && v < 10)
             *p++ = static_cast<char>('0' + v);
         else
-            p = std::to_chars(p, p + 6, v).ptr;
+            p = std::to_chars(p, p + 12, v).ptr;
     }
-    std::memcpy(p, prefixes.close.data(), prefixes.close.size());
-    w.commit(p + prefixes.close.size());
+    void boolean(bool b) {
+        if (b)
+            lit("true");
+        else
+            lit("false");
+    }
+    // An ASCII text that needs no escapes (the program's own words).
+    void plain(std::string_view text) {
+        *p++ = '"';
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+        *p++ = '"';
+    }
+    // Code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the JSON escapes).
+    void text437(std::string_view text) {
+        // Copied as it stands while every byte is printable ASCII needing no escape; else
+        // written again, converted and escaped (the rare case).
+        static constexpr auto plainByte = [] {
+            std::array<bool, 256> table{};
+            for (int b = 32; b < 127; ++b) table[static_cast<std::size_t>(b)] = true;
+            table['"'] = table['\\'] = false;
+            return table;
+        }();
+        char* const start = p;
+        *p++ = '"';
+        for (char ch : text) {
+            if (!plainByte[static_cast<unsigned char>(ch)]) {
+                p = JsonWriter::writeString(start, cp437ToUtf8(text));
+                return;
+            }
+            *p++ = ch;
+        }
+        *p++ = '"';
+    }
+    // "m:ss" of the seconds gone in the quarter.
+    void clock(int elapsed) {
+        const int m = elapsed / 60, sec = elapsed % 60;
+        *p++ = '"';
+        num(m);
+        *p++ = ':';
+        *p++ = static_cast<char>('0' + sec / 10);
+        *p++ = static_cast<char>('0' + sec % 10);
+        *p++ = '"';
+    }
+};
+
+// Room a code page 437 text takes at most as a JSON string: 3 bytes of UTF-8 a character,
+// escaped 6.
+std::size_t textRoom(std::string_view text) {
+    return 2 + 18 * text.size();
+}
+
+constexpr std::string_view sideKeyText(int side) {
+    return side == 2 ? "home" : "visitors";
+}
+
+void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
+    std::size_t room = 512 + textRoom(p.offence) + textRoom(p.defence) + textRoom(p.kind);
+    for (std::uint32_t i = 0; i < p.messageCount; ++i)
+        room += 1 + textRoom(log.message(p.firstMessage + i));
+    for (const LoggedPenalty& f : p.penalties) room += 96 + textRoom(f.kind);
+    for (const std::string& name : p.injuries) room += 1 + textRoom(name);
+    Cursor c{w.room(room)};
+    c.lit("{\"quarter\":");
+    c.num(p.quarter);
+    c.lit(",\"clock\":");
+    c.clock(p.elapsed);
+    c.lit(",\"possession\":");
+    c.plain(sideKeyText(p.possession));
+    c.lit(",\"down\":");
+    c.num(p.down);
+    c.lit(",\"distance\":");
+    c.num(p.distance);
+    c.lit(",\"spot\":\"");
+    const int own = p.possession == 2 ? 110 - p.ballOn : p.ballOn;
+    if (own <= 55) {
+        c.lit("own ");
+        c.num(own);
+    } else {
+        c.lit("opp ");
+        c.num(110 - own);
+    }
+    c.lit("\",\"ballOn\":");
+    c.num(p.ballOn);
+    c.lit(",\"offence\":");
+    c.text437(p.offence);
+    c.lit(",\"defence\":");
+    c.text437(p.defence);
+    c.lit(",\"messages\":[");
+    for (std::uint32_t i = 0; i < p.messageCount; ++i) {
+        if (i > 0) *c.p++ = ',';
+        c.text437(log.message(p.firstMessage + i));
+    }
+    c.lit("],\"gain\":");
+    c.num(p.gain);
+    c.lit(",\"penalties\":[");
+    for (std::size_t i = 0; i < p.penalties.size(); ++i) {
+        const LoggedPenalty& f = p.penalties[i];
+        if (i > 0) *c.p++ = ',';
+        c.lit("{\"kind\":");
+        c.text437(f.kind);
+        c.lit(",\"team\":");
+        c.plain(sideKeyText(f.team));
+        c.lit(",\"yards\":");
+        c.num(f.yards);
+        c.lit(",\"accepted\":");
+        c.boolean(f.accepted);
+        *c.p++ = '}';
+    }
+    c.lit("],\"injuries\":[");
+    for (std::size_t i = 0; i < p.injuries.size(); ++i) {
+        if (i > 0) *c.p++ = ',';
+        c.text437(p.injuries[i]);
+    }
+    c.lit("],\"kind\":");
+    c.text437(p.kind);
+    c.lit(",\"rushingYards\":");
+    c.num(p.rushingYards);
+    c.lit(",\"passingYards\":");
+    c.num(p.passingYards);
+    c.lit(",\"sack\":");
+    c.boolean(p.sack);
+    c.lit(",\"fumbleLost\":");
+    c.boolean(p.fumbleLost);
+    c.lit(",\"firstDown\":");
+    c.plain(firstDownBy[std::clamp(p.firstDown, 0, 3)]);
+    c.lit(",\"seconds\":");
+    c.num(p.seconds);
+    *c.p++ = '}';
+    w.commit(c.p);
+}
+
+// A player as playerJson shapes him for a record: his name and only his statistics that are
+// not 0, each a prefix made once (the quoted column name and ':') and the number.
+void writePlayer(JsonWriter& w, std::string_view name, const PlayerStatRow& stats) {
+    struct Prefixes {
+        std::array<std::string, statColumnCount + 1> text; // [c]: the prefix of column c
+        std::size_t longest = 32;
+        Prefixes() {
+            for (int c = 1; c <= statColumnCount; ++c) {
+                text[static_cast<std::size_t>(c)] = '"' + std::string(statColumn(c).name) + "\":";
+                longest += text[static_cast<std::size_t>(c)].size() + 7; // ",-32768"
+            }
+        }
+    };
+    static const Prefixes prefixes;
+    Cursor c{w.room(prefixes.longest + textRoom(name))};
+    c.lit("{\"name\":");
+    c.text437(name);
+    c.lit(",\"stats\":{");
+    bool first = true;
+    for (int col = 1; col <= statColumnCount; ++col) {
+        const int v = stats[static_cast<std::size_t>(col)];
+        if (v == 0) continue;
+        if (!first) *c.p++ = ',';
+        first = false;
+        const std::string& prefix = prefixes.text[static_cast<std::size_t>(col)];
+        std::memcpy(c.p, prefix.data(), prefix.size());
+        c.p += prefix.size();
+        c.num(v);
+    }
+    c.lit("}}");
+    w.commit(c.p);
 }
 
 } // namespace
@@ -280,7 +406,7 @@ nlohmann::ordered_json gameRecord(Game& g) {
     record["teamTotals"] = {{"visitors", totalsJson(teamTotals(g, 1))},
                             {"home", totalsJson(teamTotals(g, 2))}};
     Json plays = Json::array();
-    for (const LoggedPlay& p : g.log.plays) plays.push_back(playJson(p));
+    for (const LoggedPlay& p : g.log.plays) plays.push_back(playJson(g.log, p));
     record["plays"] = std::move(plays);
     record["players"] = {{"visitors", playersJson(g, 1)}, {"home", playersJson(g, 2)}};
     record["statsFingerprint"] = statsFingerprint(statsFileText(g));
@@ -288,12 +414,13 @@ nlohmann::ordered_json gameRecord(Game& g) {
 }
 
 std::string gameRecordText(Game& g) {
-    // Written straight into one buffer sized for a whole game's record (a quarter of a
-    // megabyte), the bytes gameRecord(g).dump(2) gives, with no JSON object built on the way.
+    // Written straight into one buffer sized for a whole game's record, with no JSON object
+    // built on the way: the record's members each on a line, and each of their items (a side,
+    // a score, a team's totals, a play, a player) flat on a line of its own.
     finishLog(g);
     const auto lines = lineScores(g);
     std::string text;
-    JsonWriter w(text, 384 * 1024);
+    JsonWriter w(text, 96 * 1024);
     w.beginObject();
     w.key("schemaVersion").value(1);
     w.key("program").value(versionText("duv"));
@@ -305,7 +432,7 @@ std::string gameRecordText(Game& g) {
     w.key("quarters").value(static_cast<int>(lines.size()));
     for (int side : {1, 2}) {
         const auto& entry = g.leagueTeams[static_cast<std::size_t>(statsout::teamRow(g, side))];
-        w.key(sideKey(side)).beginObject();
+        w.key(sideKey(side)).beginObject(true);
         w.key("name").value(cp437ToUtf8(entry[0]));
         w.key("title").value(cp437ToUtf8(entry[1]));
         w.key("statsFile").value(cp437ToUtf8(entry[3]));
@@ -317,7 +444,7 @@ std::string gameRecordText(Game& g) {
     }
     w.key("scoring").beginArray();
     for (const LoggedScore& s : g.log.scoring) {
-        w.beginObject();
+        w.beginObject(true);
         w.key("quarter").value(s.quarter);
         w.key("clock").value(recordClockText(s.elapsed));
         w.key("team").value(sideKey(s.team));
@@ -333,7 +460,7 @@ std::string gameRecordText(Game& g) {
     w.key("teamTotals").beginObject();
     for (int side : {1, 2}) {
         const TeamTotals t = teamTotals(g, side);
-        w.key(sideKey(side)).beginObject();
+        w.key(sideKey(side)).beginObject(true);
         w.key("firstDowns").value(t.firstDowns);
         w.key("firstDownsRushing").value(t.firstDownsRushing);
         w.key("firstDownsPassing").value(t.firstDownsPassing);
@@ -358,60 +485,19 @@ std::string gameRecordText(Game& g) {
     }
     w.endObject();
     w.key("plays").beginArray();
-    for (const LoggedPlay& p : g.log.plays) {
-        w.beginObject();
-        w.key("quarter").value(p.quarter);
-        w.key("clock").value(recordClockText(p.elapsed));
-        w.key("possession").value(sideKey(p.possession));
-        w.key("down").value(p.down);
-        w.key("distance").value(p.distance);
-        w.key("spot").value(spotText(p.ballOn, p.possession));
-        w.key("ballOn").value(p.ballOn);
-        w.key("offence").rawValue([&p](JsonWriter& out, int) { writeCp437String(out, p.offence); });
-        w.key("defence").value(p.defence);
-        w.key("messages").beginArray();
-        for (const std::string& m : p.messages)
-            w.rawValue([&m](JsonWriter& out, int) { writeCp437String(out, m); });
-        w.endArray();
-        w.key("gain").value(p.gain);
-        w.key("penalties").beginArray();
-        for (const LoggedPenalty& f : p.penalties) {
-            w.beginObject();
-            w.key("kind").value(cp437ToUtf8(f.kind));
-            w.key("team").value(sideKey(f.team));
-            w.key("yards").value(f.yards);
-            w.key("accepted").value(f.accepted);
-            w.endObject();
-        }
-        w.endArray();
-        w.key("injuries").beginArray();
-        for (const std::string& name : p.injuries) w.value(cp437ToUtf8(name));
-        w.endArray();
-        w.key("kind").value(p.kind);
-        w.key("rushingYards").value(p.rushingYards);
-        w.key("passingYards").value(p.passingYards);
-        w.key("sack").value(p.sack);
-        w.key("fumbleLost").value(p.fumbleLost);
-        w.key("firstDown").value(firstDownBy[std::clamp(p.firstDown, 0, 3)]);
-        w.key("seconds").value(p.seconds);
-        w.endObject();
-    }
+    for (const LoggedPlay& p : g.log.plays)
+        w.rawValue([&](JsonWriter& out) { writePlay(out, g.log, p); });
     w.endArray();
-    // Each player as playerJson (season/player_json.hpp) shapes him.
+    // Each player as playerJson (season/player_json.hpp) shapes him for a record.
     w.key("players").beginObject();
     for (int side : {1, 2}) {
         const TeamSide& team = g.side(side);
         w.key(sideKey(side)).beginArray();
-        for (int p = 1; p <= team.rosterSize(); ++p) {
-            const PlayerStatRow& stats = team.gameStats[static_cast<std::size_t>(p)];
-            w.beginObject();
-            w.key("name").rawValue([&](JsonWriter& out, int) {
-                writeCp437String(out, team.playerText[static_cast<std::size_t>(p)][1]);
+        for (int p = 1; p <= team.rosterSize(); ++p)
+            w.rawValue([&](JsonWriter& out) {
+                writePlayer(out, team.playerText[static_cast<std::size_t>(p)][1],
+                            team.gameStats[static_cast<std::size_t>(p)]);
             });
-            w.key("stats").rawValue(
-                [&stats](JsonWriter& out, int depth) { writeStats(out, depth, stats); });
-            w.endObject();
-        }
         w.endArray();
     }
     w.endObject();

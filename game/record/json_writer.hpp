@@ -1,45 +1,57 @@
 #pragma once
-// A small writer of indented JSON text into one string, for the game record: the same bytes
-// nlohmann's dump(2) writes for the same values (two blanks per level, "key": value, empty
-// containers as {} and [], strings escaped as it escapes them), without building an object.
+// A small writer of JSON text for the game record.
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace duv {
 
-// Writes into `out` from its end on, through room made ahead (grown by doubling), so every
-// piece is a plain copy; finish() (or the destructor) cuts `out` to what was written.
+// A small writer of JSON text, for the game record, without building an object. A container
+// is written either in lines (each item on its own line, two blanks of indent per level,
+// "key": value) or flat on one line ({"key":value,...}, as a compact dump writes it); a
+// container opened inside a flat one is flat too. Strings are escaped as nlohmann escapes them.
 class JsonWriter {
   public:
-    JsonWriter(std::string& out, std::size_t expected = 4096) : out_(out), at_(out.size()) {
-        out_.resize(at_ + expected);
-    }
+    // Appends to `out` when finished; `expected` is the room made at the start.
+    explicit JsonWriter(std::string& out, std::size_t expected = 4096)
+        : out_(out), size_(std::max<std::size_t>(expected, 64)), buffer_(new char[size_]) {}
     ~JsonWriter() { finish(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
-    void finish() { out_.resize(at_); }
+    // Hands what was written to `out` (once; later calls add nothing).
+    void finish() {
+        out_.append(buffer_.get(), at_);
+        at_ = 0;
+    }
 
-    void beginObject() { open('{'); }
+    void beginObject(bool flat = false) { open('{', flat); }
     void endObject() { close('}'); }
-    void beginArray() { open('['); }
+    void beginArray(bool flat = false) { open('[', flat); }
     void endArray() { close(']'); }
 
     // The next member of the open object; its value follows. `name` needs no escapes.
     JsonWriter& key(std::string_view name) {
         item(name.size() + 4);
-        char* p = out_.data() + at_;
+        char* p = buffer_.get() + at_;
         *p++ = '"';
         std::memcpy(p, name.data(), name.size());
         p += name.size();
-        std::memcpy(p, "\": ", 3);
-        at_ = static_cast<std::size_t>(p + 3 - out_.data());
+        if (flat_[static_cast<std::size_t>(depth_)]) {
+            std::memcpy(p, "\":", 2);
+            p += 2;
+        } else {
+            std::memcpy(p, "\": ", 3);
+            p += 3;
+        }
+        commit(p);
         pendingKey_ = true;
         return *this;
     }
@@ -69,19 +81,18 @@ class JsonWriter {
         *p++ = static_cast<char>('0' + tenths % 10);
         commit(p);
     }
-    // A value written by `write(writer, depth)` itself through room() and commit(), `depth`
-    // being the level its members stand at (one more than the value's own).
+    // A value written by `write(writer)` itself through room() and commit().
     template <class Write> void rawValue(Write&& write) {
         item(0);
-        write(*this, depth_ + 1);
+        write(*this);
     }
 
     // At least n bytes to write at the returned place; commit(end) keeps what was written.
     char* room(std::size_t n) {
-        if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n));
-        return out_.data() + at_;
+        if (at_ + n > size_) grow(at_ + n);
+        return buffer_.get() + at_;
     }
-    void commit(const char* end) { at_ = static_cast<std::size_t>(end - out_.data()); }
+    void commit(const char* end) { at_ = static_cast<std::size_t>(end - buffer_.get()); }
     void put(const char* bytes, std::size_t n) {
         std::memcpy(room(n), bytes, n);
         at_ += n;
@@ -117,52 +128,75 @@ class JsonWriter {
     }
 
   private:
+    static constexpr std::size_t maxDepth = 32;
     static constexpr std::string_view blanks =
         ",\n                                                                ";
-    // Starts an item: nothing after a key; else ",\n" or "\n" and the indent. Makes room for
-    // `more` bytes after it.
+    // Starts an item: nothing after a key; in a flat container a comma before all but the
+    // first; else ",\n" or "\n" and the indent. Makes room for `more` bytes after it.
     void item(std::size_t more) {
+        const auto d = static_cast<std::size_t>(depth_);
         if (pendingKey_) { // the value of a member just named
             pendingKey_ = false;
             room(more);
             return;
         }
-        if (depth_ == 0) {
+        if (d == 0) {
             room(more);
             return;
         }
-        const std::size_t skip = filled_[depth_] ? 0 : 1;
-        const std::size_t n = 2 + 2 * static_cast<std::size_t>(depth_) - skip;
-        filled_[depth_] = true;
+        const bool first = !filled_[d];
+        filled_[d] = true;
+        if (flat_[d]) {
+            char* p = room(1 + more);
+            if (!first) {
+                *p = ',';
+                ++at_;
+            }
+            return;
+        }
+        const std::size_t skip = first ? 1 : 0;
+        const std::size_t n = 2 + 2 * d - skip;
         char* p = room(n + more);
         std::memcpy(p, blanks.data() + skip, n);
         at_ += n;
     }
-    void open(char bracket) {
+    void open(char bracket, bool flat) {
+        if (static_cast<std::size_t>(depth_) + 1 >= maxDepth)
+            throw std::logic_error("JSON nested too deep");
+        const bool inFlat = flat_[static_cast<std::size_t>(depth_)];
         item(1);
-        out_[at_++] = bracket;
+        buffer_[at_++] = bracket;
         ++depth_;
-        filled_[depth_] = false;
+        filled_[static_cast<std::size_t>(depth_)] = false;
+        flat_[static_cast<std::size_t>(depth_)] = flat || inFlat;
     }
     void close(char bracket) {
-        if (filled_[depth_]) {
-            const std::size_t n = 1 + 2 * static_cast<std::size_t>(depth_ - 1);
-            put(blanks.data() + 1, n);
-        }
+        const auto d = static_cast<std::size_t>(depth_);
+        if (filled_[d] && !flat_[d]) put(blanks.data() + 1, 1 + 2 * (d - 1));
         --depth_;
         put(&bracket, 1);
     }
     template <class N> void number(N n) {
         item(24);
-        char* p = out_.data() + at_;
+        char* p = buffer_.get() + at_;
         commit(std::to_chars(p, p + 24, n).ptr);
+    }
+    void grow(std::size_t need) {
+        const std::size_t size = std::max(2 * size_, need);
+        std::unique_ptr<char[]> bigger(new char[size]);
+        std::memcpy(bigger.get(), buffer_.get(), at_);
+        buffer_ = std::move(bigger);
+        size_ = size;
     }
 
     std::string& out_;
-    std::size_t at_;
+    std::size_t size_;
+    std::unique_ptr<char[]> buffer_; // not cleared: only what was written is read
+    std::size_t at_ = 0;
     int depth_ = 0;
     bool pendingKey_ = false;
-    std::array<bool, 32> filled_{};
+    std::array<bool, maxDepth> filled_{};
+    std::array<bool, maxDepth> flat_{};
 };
 
 // Appends `text` (UTF-8) as a JSON string: \" \\ \b \f \n \r \t, the other bytes below 0x20

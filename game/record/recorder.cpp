@@ -11,12 +11,20 @@ LoggedPlay* current(Game& g) {
     return g.log.on && !g.log.plays.empty() ? &g.log.plays.back() : nullptr;
 }
 
+// The message line in hand, its trailing blanks cut, becomes the last play's next message; a
+// blank line, or one before the first play, is dropped.
 void endLine(GameLog& log) {
-    if (log.line.empty()) return;
-    const std::size_t end = log.line.find_last_not_of(' ');
-    if (end != std::string::npos && !log.plays.empty())
-        log.plays.back().messages.push_back(log.line.substr(0, end + 1));
-    log.line.clear();
+    std::size_t end = log.text.size();
+    while (end > log.lineStart && log.text[end - 1] == ' ') --end;
+    if (end > log.lineStart && !log.plays.empty()) {
+        log.messageEnds.push_back(static_cast<std::uint32_t>(end));
+        LoggedPlay& play = log.plays.back();
+        if (play.messageCount == 0)
+            play.firstMessage = static_cast<std::uint32_t>(log.messageEnds.size() - 1);
+        ++play.messageCount;
+        log.lineStart = end;
+    }
+    log.text.resize(log.lineStart);
 }
 
 std::array<int, 2> scoreNow(const Game& g) {
@@ -65,20 +73,20 @@ const char* kickKind(int kickType) {
 
 void say(Game& g, std::string_view text) {
     g.io.screen.print(text);
-    if (g.log.on) g.log.line += text;
+    if (g.log.on) g.log.text += text;
 }
 
 void sayNumber(Game& g, double value) {
     char buf[numberTextMax];
     const std::string_view text(buf, static_cast<std::size_t>(formatNumber(value, buf)));
     g.io.screen.print(text);
-    if (g.log.on) g.log.line += text;
+    if (g.log.on) g.log.text += text;
 }
 
 void sayLine(Game& g, std::string_view text) {
     g.io.screen.printLine(text);
     if (!g.log.on) return;
-    g.log.line += text;
+    g.log.text += text;
     endLine(g.log);
 }
 
@@ -88,6 +96,12 @@ void recordMessageBreak(Game& g) {
 
 void recordGameStart(Game& g) {
     g.log.clear();
+    // Room for a whole game's plays (some 150 to 200) and their messages.
+    if (g.log.on) {
+        g.log.plays.reserve(256);
+        g.log.messageEnds.reserve(512);
+        g.log.text.reserve(32 * 1024);
+    }
 }
 
 void recordDownStart(Game& g) {

@@ -198,9 +198,10 @@ void checkRecordSide(const Json& record, const GameStatsFile& file, int s,
         const Json& player = players[static_cast<std::size_t>(p - 1)];
         same = player.at("name").get<std::string>() ==
                cp437ToUtf8(block.playerName[static_cast<std::size_t>(p)]);
+        // A record lists a player's statistics that are not 0.
         const Json& stats = player.at("stats");
         for (int c = 1; same && c <= statColumnCount; ++c)
-            same = stats.at(std::string(statColumn(c).name)).get<int>() ==
+            same = stats.value(std::string(statColumn(c).name), 0) ==
                    block.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
     }
     if (!same) out.push_back(team + "players' statistics differ from STATS.DAT");

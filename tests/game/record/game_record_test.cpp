@@ -57,6 +57,30 @@ struct PlayedGame {
     }
 };
 
+// The text holds exactly the record's values, laid out a member a line with each item of the
+// scoring, the plays and the players (and each side, and each side's totals) flat on its own
+// line; a player lists only his statistics that are not 0.
+void expectLaidOutAsTheRecord(const std::string& text, const Json& record, std::uint64_t seed) {
+    EXPECT_EQ(Json::parse(text), record) << seed;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    const std::size_t items = record["scoring"].size() + record["plays"].size() +
+                              record["players"]["visitors"].size() +
+                              record["players"]["home"].size();
+    // The braces, 6 plain members, the sides, the lists' brackets (scoring, plays, players and
+    // its two sides), the totals' 4 lines and the fingerprint, and the items.
+    EXPECT_EQ(lines.size(), 2 + 6 + 2 + 2 * 5 + 4 + 1 + items) << seed;
+    std::size_t flatItems = 0;
+    for (const std::string& line : lines)
+        if (line.starts_with("    {") || line.starts_with("      {")) ++flatItems;
+    EXPECT_EQ(flatItems, items) << seed;
+    for (const Json& player : record["players"]["home"])
+        for (const auto& [column, value] : player["stats"].items()) EXPECT_NE(value, 0) << column;
+    EXPECT_EQ(lines.back(), "}");
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("  \"statsFingerprint\": \""));
+}
+
 } // namespace
 
 // Seeded games of both leagues, with and without overtime: every check holds, and the record's
@@ -79,7 +103,7 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
-        EXPECT_EQ(text, gameRecord(g).dump(2) + "\n"); // the format every record is written in
+        expectLaidOutAsTheRecord(text, gameRecord(g), c.seed);
         EXPECT_TRUE(recordViolations(g, text).empty())
             << c.seed << ": " << recordViolations(g, text).front();
         const Json r = Json::parse(text);
@@ -117,10 +141,10 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
     }
 }
 
-// The record's text is written straight, not through a JSON object: it is byte for byte what
-// dump(2) makes of the record, for more seeded games (overtime among them) and for players
-// whose names need escapes or are converted from code page 437.
-TEST(GameRecord, TextIsTheDumpOfTheRecord) {
+// The record's text is written straight, not through a JSON object: it holds the record's
+// values exactly, for more seeded games (overtime among them) and for players whose names need
+// escapes or are converted from code page 437.
+TEST(GameRecord, TextHoldsTheRecordsValues) {
     TempDir dir("record-text");
     copyLeague(dir);
     // The first player of every team gets a name with a double quote, a backslash, code page
@@ -149,7 +173,7 @@ TEST(GameRecord, TextIsTheDumpOfTheRecord) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
-        EXPECT_EQ(text, gameRecord(g).dump(2) + "\n") << c.seed;
+        expectLaidOutAsTheRecord(text, gameRecord(g), c.seed);
         EXPECT_TRUE(recordViolations(g, text).empty()) << c.seed;
         sawTricky = sawTricky || text.find(R"(C. \"VAN\" B\\RN üé ☺▼⌂ß)") != std::string::npos;
     }
@@ -193,6 +217,31 @@ TEST(GameRecord, StringsEscapedAsTheJsonLibraryDoes) {
     for (int tenths : {0, 5, 10, 383, 400, 1234, -5, -35})
         expected["t" + std::to_string(tenths)] = static_cast<double>(tenths) / 10.0;
     EXPECT_EQ(out, expected.dump(2));
+
+    // Flat containers: as a compact dump writes them, with containers inside them flat too.
+    std::string flat;
+    JsonWriter f(flat);
+    f.beginObject();
+    f.key("line").beginObject(true);
+    f.key("a").value(1);
+    f.key("list").beginArray();
+    f.value("x");
+    f.value(false);
+    f.endArray();
+    f.key("none").beginArray();
+    f.endArray();
+    f.endObject();
+    f.key("items").beginArray();
+    f.beginArray(true);
+    f.endArray();
+    f.beginObject(true);
+    f.key("t").tenths(-35);
+    f.endObject();
+    f.endArray();
+    f.endObject();
+    f.finish();
+    EXPECT_EQ(flat, "{\n  \"line\": {\"a\":1,\"list\":[\"x\",false],\"none\":[]},\n  \"items\": "
+                    "[\n    [],\n    {\"t\":-3.5}\n  ]\n}");
 }
 
 // A record that does not add up is reported, each fault by its own line.
@@ -215,7 +264,7 @@ TEST(GameRecord, ChecksReportARecordThatDoesNotAddUp) {
         {"player statistics",
          [](Json& r) {
              Json& stats = r["players"]["visitors"][0]["stats"];
-             stats["tackles"] = stats["tackles"].get<int>() + 1;
+             stats["tackles"] = stats.value("tackles", 0) + 1;
          },
          "STATS.DAT"},
         {"play yards",
