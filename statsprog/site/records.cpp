@@ -70,6 +70,7 @@ RecordSide readSide(const Reader& r, const Json& root, const char* side) {
                 const Json& stats = r.member(pj, "stats", pw);
                 if (!stats.is_object()) r.fail(pw + ".stats", "is not an object");
                 StatLine line{};
+                // A record lists a player's non-zero statistics only: a missing one is 0.
                 for (int c = 1; c <= statColumnCount; ++c) {
                     std::string key(statColumn(c).name);
                     if (stats.contains(key))
@@ -104,6 +105,7 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     if (!root.is_object()) r.fail("the file", "is not a JSON object");
     GameRecord g;
     g.fileName = fileName;
+    g.recordName = std::filesystem::path(fileName).filename().string();
     g.league = r.text(root, "league", "record");
     g.quarters = r.whole(root, "quarters", "record");
     if (auto it = root.find("overtime"); it != root.end() && it->is_boolean())
@@ -134,7 +136,8 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     return g;
 }
 
-std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir) {
+std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+                                        const std::string& shownDir) {
     std::vector<GameRecord> games;
     const std::filesystem::path folder = dir / "GAMES";
     std::error_code ec;
@@ -147,12 +150,13 @@ std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir) {
         if (name.rfind("game-", 0) != 0 && name.rfind("playoff-", 0) != 0) continue;
         files.push_back(it->path());
     }
-    if (ec) throw DataError("Cannot read the folder GAMES: " + ec.message());
+    const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
+    if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
     for (const auto& path : files) {
         const std::string name = path.filename().string();
         const long number = trailingNumber(path.stem().string());
         if (number < 0) continue; // not a record the fold or the playoffs wrote
-        GameRecord g = parseGameRecord(readWholeFile(path, "GAMES/" + name), "GAMES/" + name);
+        GameRecord g = parseGameRecord(readWholeFile(path, shown + "/" + name), shown + "/" + name);
         g.playoff = name.rfind("playoff-", 0) == 0;
         g.number = number;
         games.push_back(std::move(g));
