@@ -5,6 +5,7 @@
 #include "season/season_file.hpp"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 namespace duv::site {
@@ -45,7 +46,18 @@ struct Reader {
     }
 };
 
+// The statistics columns by their names in a record.
+const std::map<std::string, int, std::less<>>& columnsByName() {
+    static const std::map<std::string, int, std::less<>> columns = [] {
+        std::map<std::string, int, std::less<>> m;
+        for (int c = 1; c <= statColumnCount; ++c) m.emplace(std::string(statColumn(c).name), c);
+        return m;
+    }();
+    return columns;
+}
+
 RecordSide readSide(const Reader& r, const Json& root, const char* side) {
+    const auto& columns = columnsByName();
     RecordSide s;
     const Json& j = r.member(root, side, "record");
     const std::string where = side;
@@ -70,11 +82,12 @@ RecordSide readSide(const Reader& r, const Json& root, const char* side) {
                 const Json& stats = r.member(pj, "stats", pw);
                 if (!stats.is_object()) r.fail(pw + ".stats", "is not an object");
                 StatLine line{};
-                // A record lists a player's non-zero statistics only: a missing one is 0.
-                for (int c = 1; c <= statColumnCount; ++c) {
-                    std::string key(statColumn(c).name);
-                    if (stats.contains(key))
-                        line[static_cast<std::size_t>(c)] =
+                // A record lists a player's non-zero statistics only: a missing one is 0, a
+                // name the statistics do not have is passed over.
+                for (const auto& [key, value] : stats.items()) {
+                    auto c = columns.find(key);
+                    if (c != columns.end())
+                        line[static_cast<std::size_t>(c->second)] =
                             r.whole(stats, key.c_str(), pw + ".stats");
                 }
                 s.players.emplace_back(std::move(name), line);

@@ -118,12 +118,14 @@ struct LeagueSite {
             if (s.seasonPlayerName[static_cast<std::size_t>(p)] == name) return p;
         return 0;
     }
+    // The same by the name as records write it (UTF-8).
     int playerByUtf8Name(int i, const std::string& name) const {
-        const SeasonStatsFile& s = season(i);
-        for (int p = 1; p <= s.playerCount(); ++p)
-            if (cp437ToUtf8(s.seasonPlayerName[static_cast<std::size_t>(p)]) == name) return p;
-        return 0;
+        const auto& names = utf8Players[static_cast<std::size_t>(i)];
+        auto it = names.find(name);
+        return it == names.end() ? 0 : it->second;
     }
+    // Team i's players by their UTF-8 names (the first of a name), for the box scores.
+    std::vector<std::map<std::string, int, std::less<>>> utf8Players;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -254,9 +256,14 @@ std::string leagueSummary(const LeagueSite& ls, const std::string& up) {
     } else {
         s = standingsLeaders(ls);
         if (ls.schedule) {
-            s += " " + std::to_string(ls.schedule->playedRegularGames()) + " of " +
-                 std::to_string(ls.schedule->regularGames()) + " regular-season games played";
-            s += ls.schedule->brackets.empty() ? "." : "; the playoffs are under way.";
+            const Schedule& sc = *ls.schedule;
+            if (!sc.brackets.empty())
+                s += " The playoffs are under way.";
+            else if (sc.regularSeasonOver())
+                s += " The regular season is over; the playoffs are not seeded yet.";
+            else
+                s += " " + std::to_string(sc.playedRegularGames()) + " of " +
+                     std::to_string(sc.regularGames()) + " regular-season games played.";
         }
     }
     if (ls.seasonNumber == 0 && !ls.archived.empty()) {
@@ -579,7 +586,8 @@ std::string schedulePage(const LeagueSite& ls) {
         const Schedule& sc = *ls.schedule;
         body = "<p>" + std::to_string(sc.playedRegularGames()) + " of " +
                std::to_string(sc.regularGames()) + " regular-season games played, " +
-               plural(sc.gamesPerTeam, "game", "games") + " a team.</p>\n<ul class=\"links\">";
+               plural(sc.gamesPerTeam, "game", "games") +
+               " a team.</p>\n<ul class=\"links weeks\">";
         for (std::size_t w = 1; w <= sc.weeks.size(); ++w)
             body +=
                 "<li>" + link("#week" + std::to_string(w), "Week " + std::to_string(w)) + "</li>";
@@ -588,7 +596,7 @@ std::string schedulePage(const LeagueSite& ls) {
             const std::string week = "Week " + std::to_string(w);
             body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n";
             Table t;
-            t.caption = week;
+            t.caption = "Games of week " + std::to_string(w);
             t.headings = {"Visitors", "Score", "Home", "Score", "Box score"};
             for (const ScheduledGame& g : sc.weeks[w - 1].games)
                 t.rows.push_back(scheduledGameCells(ls, g.visitors, g.home, g.result));
@@ -1089,6 +1097,10 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
             pages.insert(upper(base));
         }
         info.page = "team-" + base + ".html";
+        auto& names = ls.utf8Players.emplace_back();
+        for (int p = 1; p <= ls.season(i).playerCount(); ++p)
+            names.emplace(cp437ToUtf8(ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)]),
+                          p);
         for (int p = 1; p <= ls.season(i).playerCount(); ++p)
             info.playerPages.push_back("player-" + base + "-" + std::to_string(p) + ".html");
         ls.teams.push_back(std::move(info));
