@@ -162,10 +162,10 @@ struct SectionRow {
 
 std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
                          const std::vector<SectionRow>& rows, const SectionRow* total,
-                         bool listAll = false) {
+                         bool listAll = false, const char* rowHeading = "NAME") {
     Table t;
     t.caption = captionHtml;
-    t.headings.push_back("NAME");
+    t.headings.push_back(rowHeading);
     for (const StatField& f : sec.fields) t.headings.push_back(escape(f.heading));
     auto cells = [&](const SectionRow& r) {
         std::vector<TableCell> row{TableCell(r.nameHtml, true)};
@@ -179,12 +179,13 @@ std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
     return render(t);
 }
 
-// Every section that lists somebody; `captionPrefix` (HTML) goes before the section's title.
+// Every section that lists somebody; `captionPrefix` (HTML) goes before the section's title,
+// `rowHeading` heads the rows' names.
 std::string sectionTables(const std::vector<SectionRow>& rows, const SectionRow* total,
-                          const std::string& captionPrefix) {
+                          const std::string& captionPrefix, const char* rowHeading = "NAME") {
     std::string s;
     for (const StatSection& sec : statSections())
-        s += sectionTable(sec, captionPrefix + escape(sec.title), rows, total);
+        s += sectionTable(sec, captionPrefix + escape(sec.title), rows, total, false, rowHeading);
     return s;
 }
 
@@ -814,7 +815,7 @@ std::string careerTables(const LeagueSite& ls, int i, int p) {
     StatLine now = statLine(ls.season(i).seasonStats[static_cast<std::size_t>(p)]);
     addLine(total.line, now);
     rows.push_back({"Season " + std::to_string(ls.currentNumber()) + " (this season)", now});
-    std::string tables = sectionTables(rows, &total, "Career: ");
+    std::string tables = sectionTables(rows, &total, "Career: ", "SEASON");
     return "<p>" + plural(static_cast<long>(rows.size()), "season", "seasons") + " with " +
            escape437(ls.team(i).name) + ".</p>\n" +
            (tables.empty() ? note("No statistics in any season.") : tables);
@@ -827,7 +828,7 @@ std::string playerPage(const LeagueSite& ls, int i, int p) {
                        ".</p>\n<h2>This season</h2>\n";
     std::vector<SectionRow> rows{
         {"This season", statLine(se.seasonStats[static_cast<std::size_t>(p)])}};
-    std::string tables = sectionTables(rows, nullptr, "");
+    std::string tables = sectionTables(rows, nullptr, "", "SEASON");
     body += tables.empty() ? note("No statistics this season.") : tables;
     if (ls.seasonNumber == 0) body += "<h2>Career</h2>\n" + careerTables(ls, i, p);
     std::vector<std::string> crumbs = leagueCrumbs(ls);
