@@ -864,6 +864,22 @@ std::string ordinal(long n) {
     }
 }
 
+// Where the schedule has the game of record `name`: "Week 3: ", "EAST FINAL: " or "".
+std::string scheduledAs(const LeagueSite& ls, const std::string& name) {
+    if (!ls.schedule) return "";
+    const Schedule& sc = *ls.schedule;
+    for (std::size_t w = 0; w < sc.weeks.size(); ++w)
+        for (const ScheduledGame& g : sc.weeks[w].games)
+            if (g.result && g.result->record == name)
+                return "<a href=\"../schedule.html#week" + std::to_string(w + 1) + "\">Week " +
+                       std::to_string(w + 1) + "</a>: ";
+    for (std::size_t k = 0; k < sc.playoffs.size(); ++k)
+        if (sc.playoffs[k].result && sc.playoffs[k].result->record == name)
+            return "<a href=\"../schedule.html#playoffs\">" +
+                   escape437(playoffRoundName(sc, static_cast<int>(k) + 1)) + "</a>: ";
+    return "";
+}
+
 std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const GameRecord& g = *ref.game;
     const std::string up = "../";
@@ -871,7 +887,8 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const std::string hName = sideName(ls, g.home, ref.homeTeam, up);
     const std::string title = escape(g.visitors.name) + " " + std::to_string(g.visitors.score) +
                               " at " + escape(g.home.name) + " " + std::to_string(g.home.score);
-    std::string body = "<p>" + std::string(g.playoff ? "Playoff game " : "Game ") +
+    std::string body = "<p>" + scheduledAs(ls, g.recordName) +
+                       std::string(g.playoff ? "Playoff game " : "Game ") +
                        std::to_string(g.number) + " of " + escape437(ls.data.league.name) + ": " +
                        escape(g.visitors.title) + " at " + escape(g.home.title) +
                        (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";

@@ -355,6 +355,10 @@ TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
         {"TEST/seasons/1/index.html", "<a href=\"../../../TEST/history.html\">History</a>"},
         {"TEST/seasons/1/team-S1.html", "<td>Away</td><td>30&#8211;3</td><td>W</td>"},
         {"TEST/seasons/1/games/game-0001.html", "<title>TEAM1 30 at TEAM2 3</title>"},
+        // A box score says where the schedule has its game.
+        {"TEST/games/game-0002.html", "<p><a href=\"../schedule.html#week2\">Week 2</a>: Game 2"},
+        {"TEST/games/playoff-TEST-1.html",
+         "<p><a href=\"../schedule.html#playoffs\">EAST FINAL</a>: Playoff game 1"},
         {"TEST/seasons/1/player-S1-2.html", "<h1>Gone Since, season 1</h1>"},
     };
     for (const Case& c : cases)
