@@ -53,17 +53,24 @@ struct RemovedAtExit {
     }
 };
 
+// Copies the default league into a fresh directory below /dev/shm (or the temporary folder).
+fs::path freshLeague(const std::string& name) {
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = base / ("duv-bench-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), d / entry.path().filename());
+    return d;
+}
+
 // The default league after a season, with 72 records: made once per run.
 const fs::path& seasonDirectory() {
     static const RemovedAtExit dir{[] {
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("duv-bench-site-" + std::to_string(getpid()));
-        fs::remove_all(d);
+        const fs::path d = freshLeague("site");
         fs::create_directories(d / "GAMES");
-        for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), d / entry.path().filename());
         duv::SeasonOptions o;
         o.seedText = "1";
         o.progress = false;
@@ -125,19 +132,6 @@ const fs::path& seasonDirectory() {
         return d;
     }()};
     return dir.path;
-}
-
-// Copies the default league into a fresh directory below /dev/shm (or the temporary folder).
-fs::path freshLeague(const std::string& name) {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("duv-bench-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), d / entry.path().filename());
-    return d;
 }
 
 // The default league after a played season (archived) and a second regular season.
