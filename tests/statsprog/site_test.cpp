@@ -427,3 +427,18 @@ TEST(SiteSchedule, AnUnfinishedArchiveIsLeftOut) {
     EXPECT_EQ(find(files, "TEST/seasons/1/index.html"), nullptr);
     EXPECT_NE(pageOf(files, "TEST/history.html").find("No past seasons"), std::string::npos);
 }
+
+TEST(SiteSchedule, ATeamTheArchiveDoesNotHoldHasAnEmptySeasonThere) {
+    // The archive lacks TEAM3's season file (as for a team the league took in later): the
+    // season's pages still build, TEAM3 with an empty season.
+    SiteFixture f;
+    f.writeArchive();
+    std::filesystem::remove(f.dir.path / "HISTORY/TEST-1/S3.SEA");
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("Record 0&#8211;0&#8211;0"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("The season file lists no players"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/history.html").find("seasons/1/team-S3.html\">TEAM3</a>"),
+              std::string::npos);
+}
