@@ -2,12 +2,17 @@
 // (9 teams, 72 games, a game record each in GAMES/), in memory-backed storage (Release builds):
 //  - site_build: everything read and every page built in memory;
 //  - site_buildAndWrite: the same, then written as `duvstats site` writes it (a new directory
-//    that takes the old site's place).
+//    that takes the old site's place);
+//  - site_buildPlayedSeasons: the default league as the season commands leave it, built in
+//    memory: `duv schedule`, `duv season` and `duv playoffs` (the records the games wrote),
+//    `duvstats new-season`, and a second season scheduled and played, so the site holds the
+//    schedule by week, the playoffs, an archived season's pages and the career lines.
 // The records are made here in the shape every game record has (the league's own players,
 // 40 plays a quarter), as large as a played game's.
 #include "game/batch/commands.hpp"
 #include "season/player_json.hpp"
 #include "statsprog/league_data.hpp"
+#include "statsprog/new_season.hpp"
 #include "statsprog/site.hpp"
 
 #include <benchmark/benchmark.h>
@@ -48,17 +53,24 @@ struct RemovedAtExit {
     }
 };
 
+// Copies the default league into a fresh directory below /dev/shm (or the temporary folder).
+fs::path freshLeague(const std::string& name) {
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = base / ("duv-bench-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), d / entry.path().filename());
+    return d;
+}
+
 // The default league after a season, with 72 records: made once per run.
 const fs::path& seasonDirectory() {
     static const RemovedAtExit dir{[] {
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("duv-bench-site-" + std::to_string(getpid()));
-        fs::remove_all(d);
+        const fs::path d = freshLeague("site");
         fs::create_directories(d / "GAMES");
-        for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), d / entry.path().filename());
         duv::SeasonOptions o;
         o.seedText = "1";
         o.progress = false;
@@ -122,6 +134,34 @@ const fs::path& seasonDirectory() {
     return dir.path;
 }
 
+// The default league after a played season (archived) and a second regular season.
+const fs::path& playedSeasonsDirectory() {
+    static const RemovedAtExit dir{[] {
+        const fs::path d = freshLeague("site-seasons");
+        std::ostringstream out, err;
+        auto check = [&err](int status) {
+            if (status != 0) throw std::runtime_error(err.str());
+        };
+        for (int season = 1; season <= 2; ++season) {
+            duv::ScheduleOptions schedule;
+            schedule.seedText = std::to_string(10 * season + 1);
+            check(duv::runSchedule(schedule, d, out, err));
+            duv::SeasonOptions play;
+            play.seedText = std::to_string(10 * season + 2);
+            play.progress = false;
+            check(duv::runScheduledSeason(play, d, out, err));
+            if (season == 1) {
+                duv::PlayoffsOptions playoffs;
+                playoffs.seedText = "13";
+                check(duv::runPlayoffs(playoffs, d, out, err));
+                check(duv::runNewSeason(d, 1, out, err));
+            }
+        }
+        return d;
+    }()};
+    return dir.path;
+}
+
 void siteBuild(benchmark::State& state) {
     const fs::path& dir = seasonDirectory();
     for (auto _ : state) {
@@ -143,5 +183,16 @@ void siteBuildAndWrite(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(duv::buildSite(dir, {}).size());
 }
 BENCHMARK(siteBuildAndWrite)->Name("site_buildAndWrite")->Unit(benchmark::kMillisecond);
+
+void siteBuildPlayedSeasons(benchmark::State& state) {
+    const fs::path& dir = playedSeasonsDirectory();
+    std::size_t files = 0;
+    for (auto _ : state) {
+        files = duv::buildSite(dir, {}).size();
+        benchmark::DoNotOptimize(files);
+    }
+    state.counters["files"] = static_cast<double>(files);
+}
+BENCHMARK(siteBuildPlayedSeasons)->Name("site_buildPlayedSeasons")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,22 @@
 
 namespace duv {
 
+namespace {
+
+// The standings and the leaders tables of the season files read.
+void computeTables(LeagueData& d) {
+    d.standings = standingsOf(d.league, d.seasons);
+    for (int c = 1; c <= leaderCategoryCount; ++c) {
+        LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
+        table.clear();
+        for (int t = 1; t <= d.league.teamCount; ++t)
+            offerTeam(table, c, d.league.teams[static_cast<std::size_t>(t - 1)].name,
+                      d.seasons[static_cast<std::size_t>(t - 1)]);
+    }
+}
+
+} // namespace
+
 LeagueData readLeagueData(const std::filesystem::path& dir, const std::string& fileName) {
     LeagueData d;
     d.fileName = fileName;
@@ -15,14 +31,29 @@ LeagueData readLeagueData(const std::filesystem::path& dir, const std::string& f
         DataReader in(teamSeasonPath(dir, d.league, fileName, t), team.statsFileName);
         d.seasons.push_back(readSeasonStats(in));
     }
-    d.standings = standingsOf(d.league, d.seasons);
-    for (int c = 1; c <= leaderCategoryCount; ++c) {
-        LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
-        table.clear();
-        for (int t = 1; t <= d.league.teamCount; ++t)
-            offerTeam(table, c, d.league.teams[static_cast<std::size_t>(t - 1)].name,
-                      d.seasons[static_cast<std::size_t>(t - 1)]);
+    computeTables(d);
+    return d;
+}
+
+LeagueData readArchivedLeagueData(const LeagueData& current, const std::filesystem::path& seasonDir,
+                                  const std::string& shownDir) {
+    LeagueData d;
+    d.fileName = current.fileName;
+    d.league = current.league;
+    for (const LeagueTeam& team : d.league.teams) {
+        const std::filesystem::path path = seasonDir / team.statsFileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            // A team the league took in after this season: no games, no players.
+            SeasonStatsFile none;
+            none.seasonTeamName = team.name;
+            d.seasons.push_back(std::move(none));
+            continue;
+        }
+        DataReader in(path, shownDir + "/" + team.statsFileName);
+        d.seasons.push_back(readSeasonStats(in));
     }
+    computeTables(d);
     return d;
 }
 

@@ -26,6 +26,13 @@ struct LeagueData {
 // missing or bad file.
 LeagueData readLeagueData(const std::filesystem::path& dir, const std::string& fileName);
 
+// A finished season as the history folder keeps it (season/history.hpp): the league file of
+// `current`, the season files in `seasonDir` (a team the archive does not hold, one the league
+// took in later, has an empty season). Throws DataError naming a bad file as
+// `shownDir`/<file> (e.g. "HISTORY/MAPLE-1/RAVENHLT.SEA").
+LeagueData readArchivedLeagueData(const LeagueData& current, const std::filesystem::path& seasonDir,
+                                  const std::string& shownDir);
+
 // The league files DUV.DAT lists (as many as the season program keeps), numbered from 1.
 // `league` 0 keeps them all; another number keeps that one. Throws DataError for a bad
 // DUV.DAT, FatalError for a league number DUV.DAT does not have. Each entry: number, file.

@@ -15,8 +15,9 @@ struct SiteOptions {
     int lockWaitSeconds = 15; // how long runSite waits for a writer of the league directory
 };
 
-// Reads DUV.DAT, the chosen league files, every team's season file and the game records in
-// GAMES/, then builds every page in memory:
+// Reads DUV.DAT, the chosen league files, every team's season file, each league's schedule,
+// the complete archived seasons of the history folder (their season files, schedule and game
+// records) and the game records in GAMES/, then builds every page in memory:
 //   index.html, style.css
 //   <STEM>/index.html             standings, charts, teams, links
 //   <STEM>/leaders.html           the fourteen leaders tables
@@ -25,8 +26,10 @@ struct SiteOptions {
 //   <STEM>/team-<SEASON>.html     roster statistics, game log, totals, margin chart
 //   <STEM>/player-<SEASON>-<n>.html
 //   <STEM>/games/<record>.html    box scores
-// Throws DataError naming a missing or bad file, FatalError for a league number DUV.DAT does
-// not have.
+//   <STEM>/seasons/<n>/...        archived season n: its index, leaders, schedule, team,
+//                                 player and box score pages
+// Throws DataError naming a missing or bad file (an archived one with its folder,
+// "HISTORY/MAPLE-1/MAPLE.SCH"), FatalError for a league number DUV.DAT does not have.
 std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
                                   const SiteOptions& options);
 

@@ -5,6 +5,7 @@
 #include "season/season_file.hpp"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 namespace duv::site {
@@ -45,7 +46,18 @@ struct Reader {
     }
 };
 
+// The statistics columns by their names in a record.
+const std::map<std::string, int, std::less<>>& columnsByName() {
+    static const std::map<std::string, int, std::less<>> columns = [] {
+        std::map<std::string, int, std::less<>> m;
+        for (int c = 1; c <= statColumnCount; ++c) m.emplace(std::string(statColumn(c).name), c);
+        return m;
+    }();
+    return columns;
+}
+
 RecordSide readSide(const Reader& r, const Json& root, const char* side) {
+    const auto& columns = columnsByName();
     RecordSide s;
     const Json& j = r.member(root, side, "record");
     const std::string where = side;
@@ -70,10 +82,12 @@ RecordSide readSide(const Reader& r, const Json& root, const char* side) {
                 const Json& stats = r.member(pj, "stats", pw);
                 if (!stats.is_object()) r.fail(pw + ".stats", "is not an object");
                 StatLine line{};
-                for (int c = 1; c <= statColumnCount; ++c) {
-                    std::string key(statColumn(c).name);
-                    if (stats.contains(key))
-                        line[static_cast<std::size_t>(c)] =
+                // A record lists a player's non-zero statistics only: a missing one is 0, a
+                // name the statistics do not have is passed over.
+                for (const auto& [key, value] : stats.items()) {
+                    auto c = columns.find(key);
+                    if (c != columns.end())
+                        line[static_cast<std::size_t>(c->second)] =
                             r.whole(stats, key.c_str(), pw + ".stats");
                 }
                 s.players.emplace_back(std::move(name), line);
@@ -104,6 +118,7 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     if (!root.is_object()) r.fail("the file", "is not a JSON object");
     GameRecord g;
     g.fileName = fileName;
+    g.recordName = std::filesystem::path(fileName).filename().string();
     g.league = r.text(root, "league", "record");
     g.quarters = r.whole(root, "quarters", "record");
     if (auto it = root.find("overtime"); it != root.end() && it->is_boolean())
@@ -134,7 +149,8 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     return g;
 }
 
-std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir) {
+std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+                                        const std::string& shownDir) {
     std::vector<GameRecord> games;
     const std::filesystem::path folder = dir / "GAMES";
     std::error_code ec;
@@ -147,12 +163,13 @@ std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir) {
         if (name.rfind("game-", 0) != 0 && name.rfind("playoff-", 0) != 0) continue;
         files.push_back(it->path());
     }
-    if (ec) throw DataError("Cannot read the folder GAMES: " + ec.message());
+    const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
+    if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
     for (const auto& path : files) {
         const std::string name = path.filename().string();
         const long number = trailingNumber(path.stem().string());
         if (number < 0) continue; // not a record the fold or the playoffs wrote
-        GameRecord g = parseGameRecord(readWholeFile(path, "GAMES/" + name), "GAMES/" + name);
+        GameRecord g = parseGameRecord(readWholeFile(path, shown + "/" + name), shown + "/" + name);
         g.playoff = name.rfind("playoff-", 0) == 0;
         g.number = number;
         games.push_back(std::move(g));

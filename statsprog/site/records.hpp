@@ -25,10 +25,11 @@ struct ScoringPlay {
 };
 
 struct GameRecord {
-    std::string fileName; // "game-0007.json"
-    std::string league;   // the league file, as in DUV.DAT
-    long number = 0;      // the fold's number (game-NNNN) or the playoff game's k
-    bool playoff = false; // playoff-<STEM>-<k>.json
+    std::string fileName;   // as messages name it: "GAMES/game-0007.json"
+    std::string recordName; // the name in GAMES/ ("game-0007.json"), as the schedule names it
+    std::string league;     // the league file, as in DUV.DAT
+    long number = 0;        // the fold's number (game-NNNN) or the playoff game's k
+    bool playoff = false;   // playoff-<STEM>-<k>.json
     long quarters = 4;
     bool overtime = false;
     RecordSide visitors, home;
@@ -40,7 +41,9 @@ struct GameRecord {
 GameRecord parseGameRecord(const std::string& text, const std::string& fileName);
 
 // Every record of `dir`/GAMES (game-NNNN.json in fold order, then playoff-*.json by name and
-// number). A missing folder gives none. Throws DataError naming a bad record.
-std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir);
+// number). A missing folder gives none. Throws DataError naming a bad record as
+// `shownDir`/GAMES/<name> (GAMES/<name> when `shownDir` is empty).
+std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+                                        const std::string& shownDir = "");
 
 } // namespace duv::site

@@ -2,8 +2,12 @@
 #include "statsprog/site.hpp"
 
 #include "common/cp437.hpp"
+#include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/league_lock.hpp"
+#include "season/history.hpp"
+#include "season/playoffs.hpp"
+#include "season/schedule.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -70,12 +75,31 @@ struct LeagueSite {
     int seasonNumber = 0;  // an archived season's number, 0 for the current one
     LeagueData data;
     std::vector<TeamInfo> teams;
-    std::vector<GameRef> games;    // regular season, in fold order
-    std::vector<GameRef> playoffs; // playoff games
+    std::vector<GameRef> games;                             // regular season, in fold order
+    std::vector<GameRef> playoffs;                          // playoff games
+    std::shared_ptr<const std::vector<GameRecord>> records; // what `games` and `playoffs` point to
+    std::optional<Schedule> schedule;
+    // The current season's finished seasons from the history folder, oldest first (the
+    // archived seasons themselves have none).
+    std::vector<LeagueSite> archived;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
     const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }
     int teamCount() const { return data.league.teamCount; }
+    // The season's number: an archived one's, or the one after the last archived season.
+    int currentNumber() const {
+        return seasonNumber > 0 ? seasonNumber
+                                : (archived.empty() ? 1 : archived.back().seasonNumber + 1);
+    }
+
+    // The box score of the record GAMES/<name>, or none.
+    const GameRef* recordRef(const std::string& name) const {
+        if (name.empty()) return nullptr;
+        for (const auto* list : {&games, &playoffs})
+            for (const GameRef& g : *list)
+                if (g.game->recordName == name) return &g;
+        return nullptr;
+    }
 
     int teamByStatsFile(const std::string& file) const {
         for (int i = 0; i < teamCount(); ++i)
@@ -94,12 +118,14 @@ struct LeagueSite {
             if (s.seasonPlayerName[static_cast<std::size_t>(p)] == name) return p;
         return 0;
     }
+    // The same by the name as records write it (UTF-8).
     int playerByUtf8Name(int i, const std::string& name) const {
-        const SeasonStatsFile& s = season(i);
-        for (int p = 1; p <= s.playerCount(); ++p)
-            if (cp437ToUtf8(s.seasonPlayerName[static_cast<std::size_t>(p)]) == name) return p;
-        return 0;
+        const auto& names = utf8Players[static_cast<std::size_t>(i)];
+        auto it = names.find(name);
+        return it == names.end() ? 0 : it->second;
     }
+    // Team i's players by their UTF-8 names (the first of a name), for the box scores.
+    std::vector<std::map<std::string, int, std::less<>>> utf8Players;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -136,10 +162,10 @@ struct SectionRow {
 
 std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
                          const std::vector<SectionRow>& rows, const SectionRow* total,
-                         bool listAll = false) {
+                         bool listAll = false, const char* rowHeading = "NAME") {
     Table t;
     t.caption = captionHtml;
-    t.headings.push_back("NAME");
+    t.headings.push_back(rowHeading);
     for (const StatField& f : sec.fields) t.headings.push_back(escape(f.heading));
     auto cells = [&](const SectionRow& r) {
         std::vector<TableCell> row{TableCell(r.nameHtml, true)};
@@ -153,12 +179,13 @@ std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
     return render(t);
 }
 
-// Every section that lists somebody; `captionPrefix` (HTML) goes before the section's title.
+// Every section that lists somebody; `captionPrefix` (HTML) goes before the section's title,
+// `rowHeading` heads the rows' names.
 std::string sectionTables(const std::vector<SectionRow>& rows, const SectionRow* total,
-                          const std::string& captionPrefix) {
+                          const std::string& captionPrefix, const char* rowHeading = "NAME") {
     std::string s;
     for (const StatSection& sec : statSections())
-        s += sectionTable(sec, captionPrefix + escape(sec.title), rows, total);
+        s += sectionTable(sec, captionPrefix + escape(sec.title), rows, total, false, rowHeading);
     return s;
 }
 
@@ -210,13 +237,51 @@ std::string standingsLeaders(const LeagueSite& ls) {
     return "Leaders: " + s + ".";
 }
 
+// "seasons/<n>/" below the season's folder: an archived season's pages.
+std::string archivedPrefix(const LeagueSite& archived) {
+    return "seasons/" + std::to_string(archived.seasonNumber) + "/";
+}
+
+// The champion of a season with a schedule, linked (`up` leads to the season's folder), or "".
+std::string championOf(const LeagueSite& ls, const std::string& up) {
+    if (!ls.schedule || ls.schedule->champion == 0) return "";
+    return teamLink(ls, ls.schedule->champion - 1, up);
+}
+
+// One line on a league: its champion, or the leaders so far and how far the season is;
+// the last archived season's champion. `up` leads to the league's folder.
+std::string leagueSummary(const LeagueSite& ls, const std::string& up) {
+    std::string s;
+    if (std::string champion = championOf(ls, up); !champion.empty()) {
+        s = "Champion of season " + std::to_string(ls.currentNumber()) + ": " + champion + ".";
+    } else {
+        s = standingsLeaders(ls);
+        if (ls.schedule) {
+            const Schedule& sc = *ls.schedule;
+            if (!sc.brackets.empty())
+                s += " The playoffs are under way.";
+            else if (sc.regularSeasonOver())
+                s += " The regular season is over; the playoffs are not seeded yet.";
+            else
+                s += " " + std::to_string(sc.playedRegularGames()) + " of " +
+                     std::to_string(sc.regularGames()) + " regular-season games played.";
+        }
+    }
+    if (ls.seasonNumber == 0 && !ls.archived.empty()) {
+        const LeagueSite& last = ls.archived.back();
+        if (std::string champion = championOf(last, up + archivedPrefix(last)); !champion.empty())
+            s += " Champion of season " + std::to_string(last.seasonNumber) + ": " + champion + ".";
+    }
+    return s;
+}
+
 std::string indexPage(const std::vector<LeagueSite>& leagues) {
     std::string body = "<p>Standings, results, box scores, teams, players and leaders of every "
                        "league in the league directory.</p>\n";
     for (const LeagueSite& ls : leagues) {
         body += "<h2>" + link(ls.dir + "/index.html", escape437(ls.data.league.name)) + "</h2>\n";
-        body += "<p>" + standingsLeaders(ls) + " " + plural(ls.teamCount(), "team", "teams") +
-                ", " +
+        body += "<p>" + leagueSummary(ls, ls.dir + "/") + " " +
+                plural(ls.teamCount(), "team", "teams") + ", " +
                 plural(static_cast<long>(ls.games.size()), "game recorded", "games recorded") +
                 ".</p>\n";
         body += standingsTables(ls, ls.dir + "/");
@@ -292,14 +357,28 @@ std::string standingsTables(const LeagueSite& ls, const std::string& up) {
 
 std::string scoreDistribution(const LeagueSite& ls, const std::string& id) {
     std::vector<long> scores;
-    for (const auto* list : {&ls.games, &ls.playoffs})
-        for (const GameRef& g : *list) {
-            scores.push_back(g.game->visitors.score);
-            scores.push_back(g.game->home.score);
-        }
-    if (scores.empty())
-        return note("No game records yet: the distribution of game scores is drawn from the "
-                    "records of folded games.");
+    if (ls.schedule) {
+        auto add = [&](const std::optional<GameOutcome>& r) {
+            if (!r) return;
+            scores.push_back(r->visitorsScore);
+            scores.push_back(r->homeScore);
+        };
+        for (const ScheduleWeek& w : ls.schedule->weeks)
+            for (const ScheduledGame& g : w.games) add(g.result);
+        for (const PlayoffGame& g : ls.schedule->playoffs) add(g.result);
+        if (scores.empty())
+            return note("No game played yet: the distribution of game scores follows the "
+                        "results.");
+    } else {
+        for (const auto* list : {&ls.games, &ls.playoffs})
+            for (const GameRef& g : *list) {
+                scores.push_back(g.game->visitors.score);
+                scores.push_back(g.game->home.score);
+            }
+        if (scores.empty())
+            return note("No game records yet: the distribution of game scores is drawn from the "
+                        "records of folded games.");
+    }
     long max = std::max(0L, *std::max_element(scores.begin(), scores.end()));
     const long width = max >= 60 ? 10 : 5;
     std::vector<Bar> bins(static_cast<std::size_t>(max / width + 1));
@@ -325,10 +404,18 @@ std::string pointsChart(const LeagueSite& ls, const std::string& id) {
                           "Points for", "Points against", "Points", pf);
 }
 
+// The league's history page from a page `extra` folders below the season's folder.
+std::string historyHref(const LeagueSite& ls, int extra = 0) {
+    return ls.seasonNumber == 0 && extra == 0
+               ? std::string("history.html")
+               : rootOf(ls.depth + extra) + ls.leagueDir + "/history.html";
+}
+
 std::string leaguePage(const LeagueSite& ls) {
     std::string body = "<ul class=\"links\"><li>" + link("schedule.html", "Schedule and results") +
                        "</li><li>" + link("leaders.html", "Leaders") + "</li><li>" +
-                       link("history.html", "History") + "</li></ul>\n";
+                       link(historyHref(ls), "History") + "</li></ul>\n";
+    body += "<p>" + leagueSummary(ls, "") + "</p>\n";
     body += "<h2>Standings</h2>\n" + standingsTables(ls, "");
     body += "<h2>Charts</h2>\n";
     body += pointsChart(ls, "pfpa");
@@ -407,41 +494,176 @@ std::string resultsTable(const LeagueSite& ls, const std::vector<GameRef>& games
     return render(t);
 }
 
+// The last cell of a scheduled game's row: its box score, or why there is none.
+TableCell boxScoreCell(const LeagueSite& ls, const std::optional<GameOutcome>& result,
+                       const std::string& up) {
+    if (!result) return TableCell("Not played yet", true);
+    if (const GameRef* ref = ls.recordRef(result->record)) return link(up + ref->page, "Box score");
+    return TableCell("No record kept", true);
+}
+
+// Visitors, their score, home, its score and the box score of a scheduled game.
+std::vector<TableCell> scheduledGameCells(const LeagueSite& ls, int visitors, int home,
+                                          const std::optional<GameOutcome>& result) {
+    return {TableCell(teamLink(ls, visitors - 1, ""), true),
+            result ? std::to_string(result->visitorsScore) : std::string(),
+            TableCell(teamLink(ls, home - 1, ""), true),
+            result ? std::to_string(result->homeScore) : std::string(),
+            boxScoreCell(ls, result, "")};
+}
+
+std::string teamList(const LeagueSite& ls, const std::vector<int>& teams) {
+    std::string s;
+    for (int t : teams) s += (s.empty() ? "" : ", ") + teamLink(ls, t - 1, "");
+    return s;
+}
+
+std::string playoffsSection(const LeagueSite& ls) {
+    const Schedule& sc = *ls.schedule;
+    std::string body = "<h2 id=\"playoffs\">Playoffs</h2>\n";
+    if (sc.brackets.empty())
+        return body + note(sc.regularSeasonOver()
+                               ? "The regular season is over; the playoffs are not seeded yet."
+                               : "The playoffs follow the regular season.");
+    for (const PlayoffBracket& b : sc.brackets) {
+        Table t;
+        t.caption =
+            b.name.empty() ? std::string("Playoff seeds") : "Playoff seeds: " + escape437(b.name);
+        t.headings = {"Seed", "Team"};
+        int seed = 0;
+        for (int team : b.seeds)
+            t.rows.push_back({std::to_string(++seed), TableCell(teamLink(ls, team - 1, ""), true)});
+        body += render(t);
+    }
+    if (!sc.playoffs.empty()) {
+        Table t;
+        t.caption = "Playoff games";
+        t.headings = {"Round", "Visitors", "Score", "Home", "Score", "Box score"};
+        for (std::size_t k = 0; k < sc.playoffs.size(); ++k) {
+            const PlayoffGame& g = sc.playoffs[k];
+            std::vector<TableCell> row{
+                TableCell(escape437(playoffRoundName(sc, static_cast<int>(k) + 1)), true)};
+            for (TableCell& c : scheduledGameCells(ls, g.visitors, g.home, g.result))
+                row.push_back(std::move(c));
+            t.rows.push_back(std::move(row));
+        }
+        body += render(t);
+    }
+    body += sc.champion != 0
+                ? "<p><strong>Champion: " + teamLink(ls, sc.champion - 1, "") + "</strong></p>\n"
+                : note("No champion yet.");
+    return body;
+}
+
+// The games of the records the schedule does not name (folded outside it).
+std::vector<GameRef> unscheduledGames(const LeagueSite& ls, const std::vector<GameRef>& games) {
+    std::set<std::string> named;
+    for (const ScheduleWeek& w : ls.schedule->weeks)
+        for (const ScheduledGame& g : w.games)
+            if (g.result) named.insert(g.result->record);
+    for (const PlayoffGame& g : ls.schedule->playoffs)
+        if (g.result) named.insert(g.result->record);
+    std::vector<GameRef> out;
+    for (const GameRef& g : games)
+        if (!named.contains(g.game->recordName)) out.push_back(g);
+    return out;
+}
+
 std::string schedulePage(const LeagueSite& ls) {
-    std::string body = "<h2>Schedule</h2>\n" +
-                       note("This league has no schedule file yet, so there is no schedule by "
-                            "week to show.");
-    body += "<h2>Results</h2>\n";
-    if (ls.games.empty())
-        body += note("No game records yet: a game appears here once it is folded into the season "
-                     "files with its record.");
-    else
-        body += resultsTable(ls, ls.games, "Games in the order they were folded");
-    if (!ls.playoffs.empty())
-        body += "<h2>Playoffs</h2>\n" + resultsTable(ls, ls.playoffs, "Playoff games");
+    std::string body;
+    if (!ls.schedule) {
+        body = "<h2>Schedule</h2>\n" +
+               note("This league has no schedule file yet, so there is no schedule by week to "
+                    "show.");
+        body += "<h2>Results</h2>\n";
+        if (ls.games.empty())
+            body += note("No game records yet: a game appears here once it is folded into the "
+                         "season files with its record.");
+        else
+            body += resultsTable(ls, ls.games, "Games in the order they were folded");
+        if (!ls.playoffs.empty())
+            body += "<h2>Playoffs</h2>\n" + resultsTable(ls, ls.playoffs, "Playoff games");
+    } else {
+        const Schedule& sc = *ls.schedule;
+        body = "<p>" + std::to_string(sc.playedRegularGames()) + " of " +
+               std::to_string(sc.regularGames()) + " regular-season games played, " +
+               plural(sc.gamesPerTeam, "game", "games") +
+               " a team.</p>\n<ul class=\"links weeks\">";
+        for (std::size_t w = 1; w <= sc.weeks.size(); ++w)
+            body +=
+                "<li>" + link("#week" + std::to_string(w), "Week " + std::to_string(w)) + "</li>";
+        body += "<li>" + link("#playoffs", "Playoffs") + "</li></ul>\n";
+        for (std::size_t w = 1; w <= sc.weeks.size(); ++w) {
+            const std::string week = "Week " + std::to_string(w);
+            body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n";
+            Table t;
+            t.caption = "Games of week " + std::to_string(w);
+            t.headings = {"Visitors", "Score", "Home", "Score", "Box score"};
+            for (const ScheduledGame& g : sc.weeks[w - 1].games)
+                t.rows.push_back(scheduledGameCells(ls, g.visitors, g.home, g.result));
+            if (!t.rows.empty()) body += render(t);
+            const std::vector<int> byes = byesOf(sc, static_cast<int>(w));
+            if (!byes.empty()) body += "<p class=\"note\">Bye: " + teamList(ls, byes) + ".</p>\n";
+        }
+        body += playoffsSection(ls);
+        const std::vector<GameRef> others = unscheduledGames(ls, ls.games);
+        const std::vector<GameRef> otherPlayoffs = unscheduledGames(ls, ls.playoffs);
+        if (!others.empty() || !otherPlayoffs.empty()) {
+            body += "<h2>Other games</h2>\n" +
+                    note("Games folded with a record the schedule does not name.");
+            if (!others.empty()) body += resultsTable(ls, others, "Other folded games");
+            if (!otherPlayoffs.empty())
+                body += resultsTable(ls, otherPlayoffs, "Other playoff games");
+        }
+    }
     return page(seasonTitle(ls, "Schedule and results: " + escape437(ls.data.league.name)),
                 ls.depth, leagueCrumbs(ls), body);
 }
 
+// The history page of the current season: every archived season with its champion.
 std::string historyPage(const LeagueSite& ls) {
-    std::string body = note("No past seasons are kept for this league yet: the history lists "
-                            "each finished season and its champion once seasons are archived.");
+    std::string body;
+    if (ls.archived.empty()) {
+        body = note("No past seasons are kept for this league yet: the history lists each "
+                    "finished season and its champion once seasons are archived.");
+    } else {
+        Table t;
+        t.caption = "Seasons and champions";
+        t.headings = {"Season", "Champion", "Champion's record", "Pages"};
+        auto row = [&](const LeagueSite& season, const std::string& up) {
+            std::string champion = championOf(season, up);
+            std::string record;
+            if (!champion.empty()) {
+                const SeasonStatsFile& se = season.season(season.schedule->champion - 1);
+                record = figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
+                         figure(se.seasonTies);
+            } else {
+                champion = !season.schedule           ? "No schedule kept"
+                           : season.seasonNumber == 0 ? "Not decided yet"
+                                                      : "The playoffs were not finished";
+            }
+            const std::string number = std::to_string(season.currentNumber());
+            t.rows.push_back(
+                {link(up + "index.html",
+                      "Season " + number + (season.seasonNumber == 0 ? " (this season)" : "")),
+                 TableCell(champion, true), record,
+                 TableCell(link(up + "schedule.html", "Schedule") + " &#183; " +
+                               link(up + "leaders.html", "Leaders"),
+                           true)});
+        };
+        for (const LeagueSite& a : ls.archived) row(a, archivedPrefix(a));
+        row(ls, "");
+        body = render(t);
+    }
     return page("History: " + escape437(ls.data.league.name), ls.depth, leagueCrumbs(ls), body);
 }
 
 // ---------------------------------------------------------------------------------------
 // Team and player pages
 
-std::string teamPage(const LeagueSite& ls, int i) {
-    const SeasonStatsFile& se = ls.season(i);
-    const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
-    std::string body = "<p>Season file " + escape437(ls.team(i).statsFileName) + ". Record " +
-                       figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
-                       figure(se.seasonTies) + " (won, lost, tied); points for " +
-                       figure(se.seasonPointsFor) + ", against " + figure(se.seasonPointsAgainst) +
-                       ".</p>\n";
-
-    body += "<h2>Game log</h2>\n";
+// The game log from the records of folded games (a league without a schedule).
+std::string recordedGameLog(const LeagueSite& ls, int i) {
+    std::string body;
     std::vector<TeamGame> games = teamGames(ls, i, false);
     std::vector<TeamGame> playoffGames = teamGames(ls, i, true);
     games.insert(games.end(), playoffGames.begin(), playoffGames.end());
@@ -469,6 +691,72 @@ std::string teamPage(const LeagueSite& ls, int i) {
         body += marginChart("margin", "Point margin game by game", "Game (in the order played)",
                             "Points ahead at the end", margins);
     }
+    return body;
+}
+
+// The game log from the schedule: a row a week (byes included), then the playoff games, and
+// the point margin of every played game.
+std::string scheduledGameLog(const LeagueSite& ls, int i) {
+    const Schedule& sc = *ls.schedule;
+    const int team = i + 1;
+    Table t;
+    t.caption = "Games of " + escape437(ls.team(i).name);
+    t.headings = {"Week", "Opponent", "Where", "Score", "Result", "Box score"};
+    std::vector<Bar> margins;
+    auto add = [&](const std::string& label, const std::string& barLabel, int visitors, int home,
+                   const std::optional<GameOutcome>& result) {
+        const bool atHome = home == team;
+        const int opponent = atHome ? visitors : home;
+        std::string score, letter;
+        if (result) {
+            const long own = atHome ? result->homeScore : result->visitorsScore;
+            const long other = atHome ? result->visitorsScore : result->homeScore;
+            score = scoreText(own, other);
+            letter = resultLetter(own, other);
+            margins.push_back({barLabel, static_cast<double>(own - other)});
+        }
+        t.rows.push_back({TableCell(label, true), TableCell(teamLink(ls, opponent - 1, ""), true),
+                          atHome ? "Home" : "Away", score, letter, boxScoreCell(ls, result, "")});
+    };
+    for (std::size_t w = 0; w < sc.weeks.size(); ++w) {
+        const std::string week = std::to_string(w + 1);
+        bool plays = false;
+        for (const ScheduledGame& g : sc.weeks[w].games)
+            if (g.visitors == team || g.home == team) {
+                add("Week " + week, week, g.visitors, g.home, g.result);
+                plays = true;
+            }
+        if (!plays)
+            t.rows.push_back(
+                {TableCell("Week " + week, true), TableCell("Bye", true), "", "", "", ""});
+    }
+    for (std::size_t k = 0; k < sc.playoffs.size(); ++k) {
+        const PlayoffGame& g = sc.playoffs[k];
+        if (g.visitors == team || g.home == team)
+            add(escape437(playoffRoundName(sc, static_cast<int>(k) + 1)),
+                "P" + std::to_string(k + 1), g.visitors, g.home, g.result);
+    }
+    std::string body = render(t);
+    body += margins.empty()
+                ? note("No game played yet: the chart of the point margin week by week follows "
+                       "the results.")
+                : marginChart("margin", "Point margin week by week",
+                              "Week (P: playoff game in playing order)", "Points ahead at the end",
+                              margins);
+    return body;
+}
+
+std::string teamPage(const LeagueSite& ls, int i) {
+    const SeasonStatsFile& se = ls.season(i);
+    const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
+    std::string body = "<p>Season file " + escape437(ls.team(i).statsFileName) + ". Record " +
+                       figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
+                       figure(se.seasonTies) + " (won, lost, tied); points for " +
+                       figure(se.seasonPointsFor) + ", against " + figure(se.seasonPointsAgainst) +
+                       ".</p>\n";
+
+    body += "<h2>Game log</h2>\n";
+    body += ls.schedule ? scheduledGameLog(ls, i) : recordedGameLog(ls, i);
 
     std::vector<SectionRow> rows;
     SectionRow total{"Team totals", {}};
@@ -505,6 +793,34 @@ std::string teamPage(const LeagueSite& ls, int i) {
     return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, leagueCrumbs(ls), body);
 }
 
+// A player's career season by season: the archived seasons of his team in which a player of
+// his name appears, then this season, and the career's totals.
+std::string careerTables(const LeagueSite& ls, int i, int p) {
+    if (ls.archived.empty())
+        return note("No past seasons are kept for this league yet: the career line grows a row "
+                    "for each archived season.");
+    const std::string& name = ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)];
+    std::vector<SectionRow> rows;
+    SectionRow total{"Career", {}};
+    for (const LeagueSite& a : ls.archived) {
+        const int q = a.playerByName(i, name);
+        if (q == 0) continue;
+        StatLine l = statLine(a.season(i).seasonStats[static_cast<std::size_t>(q)]);
+        addLine(total.line, l);
+        rows.push_back({link(archivedPrefix(a) + a.teams[static_cast<std::size_t>(i)]
+                                                     .playerPages[static_cast<std::size_t>(q - 1)],
+                             "Season " + std::to_string(a.seasonNumber)),
+                        l});
+    }
+    StatLine now = statLine(ls.season(i).seasonStats[static_cast<std::size_t>(p)]);
+    addLine(total.line, now);
+    rows.push_back({"Season " + std::to_string(ls.currentNumber()) + " (this season)", now});
+    std::string tables = sectionTables(rows, &total, "Career: ", "SEASON");
+    return "<p>" + plural(static_cast<long>(rows.size()), "season", "seasons") + " with " +
+           escape437(ls.team(i).name) + ".</p>\n" +
+           (tables.empty() ? note("No statistics in any season.") : tables);
+}
+
 std::string playerPage(const LeagueSite& ls, int i, int p) {
     const SeasonStatsFile& se = ls.season(i);
     const std::string name = escape437(se.seasonPlayerName[static_cast<std::size_t>(p)]);
@@ -512,11 +828,9 @@ std::string playerPage(const LeagueSite& ls, int i, int p) {
                        ".</p>\n<h2>This season</h2>\n";
     std::vector<SectionRow> rows{
         {"This season", statLine(se.seasonStats[static_cast<std::size_t>(p)])}};
-    std::string tables = sectionTables(rows, nullptr, "");
+    std::string tables = sectionTables(rows, nullptr, "", "SEASON");
     body += tables.empty() ? note("No statistics this season.") : tables;
-    body += "<h2>Career</h2>\n" +
-            note("No past seasons are kept for this league yet: the career line grows a row for "
-                 "each archived season.");
+    if (ls.seasonNumber == 0) body += "<h2>Career</h2>\n" + careerTables(ls, i, p);
     std::vector<std::string> crumbs = leagueCrumbs(ls);
     crumbs.push_back(teamLink(ls, i, ""));
     return page(seasonTitle(ls, name), ls.depth, crumbs, body);
@@ -550,6 +864,22 @@ std::string ordinal(long n) {
     }
 }
 
+// Where the schedule has the game of record `name`: "Week 3: ", "EAST FINAL: " or "".
+std::string scheduledAs(const LeagueSite& ls, const std::string& name) {
+    if (!ls.schedule) return "";
+    const Schedule& sc = *ls.schedule;
+    for (std::size_t w = 0; w < sc.weeks.size(); ++w)
+        for (const ScheduledGame& g : sc.weeks[w].games)
+            if (g.result && g.result->record == name)
+                return "<a href=\"../schedule.html#week" + std::to_string(w + 1) + "\">Week " +
+                       std::to_string(w + 1) + "</a>: ";
+    for (std::size_t k = 0; k < sc.playoffs.size(); ++k)
+        if (sc.playoffs[k].result && sc.playoffs[k].result->record == name)
+            return "<a href=\"../schedule.html#playoffs\">" +
+                   escape437(playoffRoundName(sc, static_cast<int>(k) + 1)) + "</a>: ";
+    return "";
+}
+
 std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const GameRecord& g = *ref.game;
     const std::string up = "../";
@@ -557,7 +887,8 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const std::string hName = sideName(ls, g.home, ref.homeTeam, up);
     const std::string title = escape(g.visitors.name) + " " + std::to_string(g.visitors.score) +
                               " at " + escape(g.home.name) + " " + std::to_string(g.home.score);
-    std::string body = "<p>" + std::string(g.playoff ? "Playoff game " : "Game ") +
+    std::string body = "<p>" + scheduledAs(ls, g.recordName) +
+                       std::string(g.playoff ? "Playoff game " : "Game ") +
                        std::to_string(g.number) + " of " + escape437(ls.data.league.name) + ": " +
                        escape(g.visitors.title) + " at " + escape(g.home.title) +
                        (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";
@@ -745,13 +1076,36 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
 
 // ---------------------------------------------------------------------------------------
 
+// A finished season's schedule as the history folder keeps it, or none. Throws DataError
+// naming the file (`shownDir`/<STEM>.SCH) when it is not a schedule of the league's teams.
+std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& seasonDir,
+                                             const std::string& shownDir, const LeagueData& d) {
+    const std::string name = scheduleFileName(d.fileName);
+    const std::string shown = shownDir + "/" + name;
+    const std::filesystem::path path = seasonDir / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DataError(shownFileName(shown) + " is not a regular file");
+    if (std::filesystem::file_size(path, ec) > (std::uintmax_t{8} << 20))
+        throw DataError(shownFileName(shown) + " is too large for a schedule");
+    Schedule s = parseSchedule(readWholeFile(path, shown), shown);
+    if (s.teamCount() != d.league.teamCount)
+        throw DataError(shownFileName(shown) + " holds " + plural(s.teamCount(), "team", "teams") +
+                        ", " + d.fileName + " " + std::to_string(d.league.teamCount));
+    return s;
+}
+
 LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
-                         const std::vector<GameRecord>& records) {
+                         std::shared_ptr<const std::vector<GameRecord>> records,
+                         std::optional<Schedule> schedule) {
     LeagueSite ls;
     ls.number = number;
     ls.dir = dir;
     ls.leagueDir = dir;
     ls.data = std::move(data);
+    ls.records = std::move(records);
+    ls.schedule = std::move(schedule);
     std::set<std::string> pages;
     for (int i = 0; i < ls.teamCount(); ++i) {
         TeamInfo info;
@@ -761,11 +1115,15 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
             pages.insert(upper(base));
         }
         info.page = "team-" + base + ".html";
+        auto& names = ls.utf8Players.emplace_back();
+        for (int p = 1; p <= ls.season(i).playerCount(); ++p)
+            names.emplace(cp437ToUtf8(ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)]),
+                          p);
         for (int p = 1; p <= ls.season(i).playerCount(); ++p)
             info.playerPages.push_back("player-" + base + "-" + std::to_string(p) + ".html");
         ls.teams.push_back(std::move(info));
     }
-    for (const GameRecord& g : records) {
+    for (const GameRecord& g : *ls.records) {
         if (upper(g.league) != upper(ls.data.fileName)) continue;
         GameRef ref{
             &g, "games/" + safeName(std::filesystem::path(g.fileName).stem().string()) + ".html",
@@ -780,31 +1138,78 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
 std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
                                   const SiteOptions& options) {
     // Everything is read first.
-    std::vector<std::pair<int, LeagueData>> read;
-    for (const auto& [n, fileName] : chosenLeagues(leagueDir, options.league))
-        read.emplace_back(n, readLeagueData(leagueDir, fileName));
-    const std::vector<GameRecord> records = readGameRecords(leagueDir);
+    // A finished season: its season files, schedule and game records as the history folder
+    // keeps them.
+    struct ReadSeason {
+        int number = 0;
+        LeagueData data;
+        std::optional<Schedule> schedule;
+        std::shared_ptr<const std::vector<GameRecord>> records;
+    };
+    struct ReadLeague {
+        int number = 0;
+        LeagueData data;
+        std::optional<Schedule> schedule;
+        std::vector<ReadSeason> archived;
+    };
+    std::vector<ReadLeague> read;
+    for (const auto& [n, fileName] : chosenLeagues(leagueDir, options.league)) {
+        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}};
+        r.schedule = readSchedule(leagueDir, fileName, r.data.league);
+        for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
+            if (!a.complete) continue; // still being archived by duvstats new-season
+            const std::string shown =
+                (std::filesystem::path(historyFolderName) / a.dir.filename()).string();
+            ReadSeason season{a.number, readArchivedLeagueData(r.data, a.dir, shown), std::nullopt,
+                              nullptr};
+            season.schedule = readArchivedSchedule(a.dir, shown, season.data);
+            season.records =
+                std::make_shared<const std::vector<GameRecord>>(readGameRecords(a.dir, shown));
+            r.archived.push_back(std::move(season));
+        }
+        read.push_back(std::move(r));
+    }
+    const auto records =
+        std::make_shared<const std::vector<GameRecord>>(readGameRecords(leagueDir));
 
     std::vector<LeagueSite> leagues;
     std::set<std::string> dirs{"GAMES"};
-    for (auto& [n, data] : read) {
-        std::string dir = safeName(fileStem(data.fileName));
+    for (ReadLeague& r : read) {
+        std::string dir = safeName(fileStem(r.data.fileName));
         if (!dirs.insert(upper(dir)).second) {
-            dir += "-" + std::to_string(n);
+            dir += "-" + std::to_string(r.number);
             dirs.insert(upper(dir));
         }
-        leagues.push_back(prepareLeague(n, std::move(data), dir, records));
+        LeagueSite ls =
+            prepareLeague(r.number, std::move(r.data), dir, records, std::move(r.schedule));
+        for (ReadSeason& a : r.archived) {
+            LeagueSite past =
+                prepareLeague(r.number, std::move(a.data), dir, a.records, std::move(a.schedule));
+            past.seasonNumber = a.number;
+            past.dir = dir + "/seasons/" + std::to_string(a.number);
+            past.depth = 3;
+            ls.archived.push_back(std::move(past));
+        }
+        leagues.push_back(std::move(ls));
     }
 
     std::vector<ExportFile> files;
     files.push_back({"style.css", std::string(styleSheet())});
     files.push_back({"index.html", indexPage(leagues)});
-    for (const LeagueSite& ls : leagues) {
+    for (const LeagueSite& current : leagues)
+        files.push_back(
+            {std::filesystem::path(current.dir) / "history.html", historyPage(current)});
+    std::vector<const LeagueSite*> seasons;
+    for (const LeagueSite& current : leagues) {
+        seasons.push_back(&current);
+        for (const LeagueSite& past : current.archived) seasons.push_back(&past);
+    }
+    for (const LeagueSite* season : seasons) {
+        const LeagueSite& ls = *season;
         const std::filesystem::path dir = ls.dir;
         files.push_back({dir / "index.html", leaguePage(ls)});
         files.push_back({dir / "leaders.html", leadersPage(ls)});
         files.push_back({dir / "schedule.html", schedulePage(ls)});
-        files.push_back({dir / "history.html", historyPage(ls)});
         for (int i = 0; i < ls.teamCount(); ++i) {
             const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
             files.push_back({dir / info.page, teamPage(ls, i)});

@@ -43,7 +43,8 @@ std::string shellQuoted(const fs::path& p) {
     return s + "'";
 }
 
-// The fixture league's site, written as `duvstats site` writes it.
+// The fixture league's site with its schedule and an archived season, written as `duvstats
+// site` writes it.
 struct BuiltSite {
     SiteFixture league;
     fs::path root;
@@ -51,6 +52,8 @@ struct BuiltSite {
 
     BuiltSite() {
         league.writeRecords();
+        league.writeSchedule();
+        league.writeArchive();
         root = league.dir.path / "site";
         writeSite(root, buildSite(league.dir.path, {}));
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -119,6 +122,10 @@ std::string chromium(const fs::path& work, const std::string& what) {
 TEST(SiteLinks, EveryInternalLinkLeadsToAPageOfTheSite) {
     BuiltSite site;
     ASSERT_GT(site.pages.size(), 10u);
+    // The archived season's pages are among those checked.
+    for (const char* archived : {"TEST/seasons/1/index.html", "TEST/seasons/1/games/game-0001.html",
+                                 "TEST/seasons/1/player-S1-1.html"})
+        EXPECT_TRUE(std::count(site.pages.begin(), site.pages.end(), archived)) << archived;
     static const std::regex ref(R"re((?:href|src)="([^"]*)")re");
     int links = 0;
     for (const std::string& page : site.pages) {

@@ -1,8 +1,11 @@
 #pragma once
 // A small league for the web site's tests: three teams (names holding HTML's special
 // characters and a code page 437 letter), their season files and hand-made game records in
-// GAMES/ shaped as every game record is (the keys in the record's order).
+// GAMES/ shaped as every game record is (the keys in the record's order); on demand a schedule
+// (three of six weeks played, the playoffs with a champion) and one archived season.
+#include "season/history.hpp"
 #include "season/player_json.hpp"
+#include "season/schedule.hpp"
 #include "tests/statsprog/stats_fixture.hpp"
 
 #include <nlohmann/json.hpp>
@@ -143,6 +146,69 @@ struct SiteFixture : StatsFixture {
     void writeRecord(const std::string& name, const Json& r) const {
         std::filesystem::create_directories(dir.path / "GAMES");
         dir.write("GAMES/" + name, r.dump(2) + "\n");
+    }
+
+    static std::optional<GameOutcome> played(int visitors, int home, std::string record = "") {
+        return GameOutcome{visitors, home, std::move(record)};
+    }
+
+    static Schedule schedule(int gamesPerTeam) {
+        Schedule s;
+        s.leagueFile = "TEST.LGE";
+        s.teams = {"TEAM1", "TEAM2", "TEAM3"};
+        s.seed = 7;
+        s.gamesPerTeam = gamesPerTeam;
+        return s;
+    }
+
+    // TEST.SCH: six weeks, one game and one bye each. Weeks 1 and 2 are the records'
+    // games, week 3 was played without a record, weeks 4 to 6 are not played yet. The
+    // playoffs: EAST (TEAM2 seeded first) plays its final, TEAM1 wins it with the playoff
+    // record and then the championship against WEST's TEAM3 (no record).
+    void writeSchedule() const {
+        Schedule s = schedule(4);
+        auto week = [&s](int v, int h, std::optional<GameOutcome> r) {
+            s.weeks.push_back(ScheduleWeek{{ScheduledGame{v, h, std::move(r)}}});
+        };
+        week(1, 2, played(24, 17, "game-0001.json"));
+        week(2, 1, played(17, 20, "game-0002.json"));
+        week(3, 1, played(10, 14));
+        week(1, 3, std::nullopt);
+        week(2, 3, std::nullopt);
+        week(3, 2, std::nullopt);
+        s.brackets = {PlayoffBracket{"EAST", {2, 1}}, PlayoffBracket{"WEST", {3}}};
+        s.playoffs = {PlayoffGame{1, 2, played(21, 20, "playoff-TEST-1.json")},
+                      PlayoffGame{3, 1, played(10, 27)}};
+        s.champion = 1;
+        dir.write("TEST.SCH", scheduleText(s));
+    }
+
+    // HISTORY/TEST-1: season 1, every game played, TEAM3 the champion; one game record.
+    // "Runner One" of TEAM1 played then too (12 carries for 60 yards, long 44).
+    void writeArchive() const {
+        namespace st = duv::stat;
+        const std::string folder = "HISTORY/TEST-1/";
+        std::filesystem::create_directories(dir.path / folder / "GAMES");
+        SeasonSpec one{"TEAM1", 1, 1, 0, 50, 30, {}};
+        one.players = {
+            {"Runner One", {{st::rushCarries, 12}, {st::rushYards, 60}, {st::rushLong, 44}}},
+            {"Gone Since", {{st::tackles, 3}}}};
+        dir.write(folder + "S1.SEA", one.text());
+        dir.write(
+            folder + "S2.SEA",
+            SeasonSpec{"TEAM2", 0, 2, 0, 10, 51, {{"Tackler Two", {{st::tackles, 5}}}}}.text());
+        dir.write(folder + "S3.SEA", SeasonSpec{"TEAM3", 2, 0, 0, 35, 27, {{"Idle", {}}}}.text());
+        Schedule s = schedule(2);
+        s.weeks = {ScheduleWeek{{ScheduledGame{1, 2, played(30, 3, "game-0001.json")}}},
+                   ScheduleWeek{{ScheduledGame{2, 3, played(7, 14)}}},
+                   ScheduleWeek{{ScheduledGame{3, 1, played(21, 20)}}}};
+        s.brackets = {PlayoffBracket{"EAST", {1, 2}}, PlayoffBracket{"WEST", {3}}};
+        s.playoffs = {PlayoffGame{2, 1, played(10, 13)}, PlayoffGame{1, 3, played(7, 28)}};
+        s.champion = 3;
+        dir.write(folder + "TEST.SCH", scheduleText(s));
+        dir.write(folder + "GAMES/game-0001.json",
+                  record(30, 3, {7, 7, 7, 9}, {0, 3, 0, 0}).dump(2) + "\n");
+        dir.write(folder + archiveCompleteName, "Season of TEST.LGE\r\n");
     }
 
     // Two folded games (the second after overtime) and a playoff game.

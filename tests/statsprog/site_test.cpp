@@ -296,3 +296,149 @@ TEST(SiteWrite, WaitsForAWriterOfTheLeagueAndThenGivesUp) {
     lock.reset();
     EXPECT_EQ(runSite(f.dir.path, options, o, e), 0) << e.str();
 }
+
+TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    f.writeArchive();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    struct Case {
+        const char* page;
+        std::string holds;
+    } cases[] = {
+        // Each week's game, linked to its record's box score; a game played without a record;
+        // one not played yet; the byes.
+        {"TEST/schedule.html",
+         "<a href=\"team-S1.html\">TEAM1</a></th><td>24</td><td class=\"t\"><a "
+         "href=\"team-S2.html\">TEAM2</a></td><td>17</td><td><a "
+         "href=\"games/game-0001.html\">Box score</a></td>"},
+        {"TEST/schedule.html", "<td>10</td><td class=\"t\"><a href=\"team-S1.html\">TEAM1</a></"
+                               "td><td>14</td><td class=\"t\">No record kept</td>"},
+        {"TEST/schedule.html", "<td></td><td class=\"t\">Not played yet</td>"},
+        {"TEST/schedule.html", "<h2 id=\"week1\">Week 1</h2>"},
+        {"TEST/schedule.html", "Bye: <a href=\"team-S3.html\">TEAM3</a>."},
+        {"TEST/schedule.html", "3 of 6 regular-season games played"},
+        // The playoffs: seeds, the rounds with their records, the champion.
+        {"TEST/schedule.html", "<caption>Playoff seeds: EAST</caption>"},
+        {"TEST/schedule.html", "EAST FINAL</th><td class=\"t\"><a href=\"team-S1.html\">TEAM1</"
+                               "a></td><td>21</td>"},
+        {"TEST/schedule.html", "href=\"games/playoff-TEST-1.html\">Box score</a>"},
+        {"TEST/schedule.html", "Champion: <a href=\"team-S1.html\">TEAM1</a>"},
+        // The index: this season's champion and the last archived season's.
+        {"index.html", "Champion of season 2: <a href=\"TEST/team-S1.html\">TEAM1</a>."},
+        {"index.html", "Champion of season 1: <a href=\"TEST/seasons/1/team-S3.html\">TEAM3</a>."},
+        // The game log by week: a bye, an unplayed game, a playoff round; the margin by week.
+        {"TEST/team-S3.html", "Week 1</th><td class=\"t\">Bye</td>"},
+        {"TEST/team-S3.html", "Week 4</th><td class=\"t\"><a href=\"team-S1.html\">TEAM1</a></"
+                              "td><td>Home</td><td></td><td></td><td class=\"t\">Not played"},
+        {"TEST/team-S1.html", "Week 2</th><td class=\"t\"><a href=\"team-S2.html\">TEAM2</a></"
+                              "td><td>Home</td><td>20&#8211;17</td><td>W</td>"},
+        {"TEST/team-S1.html", "CHAMPIONSHIP</th><td class=\"t\"><a "
+                              "href=\"team-S3.html\">TEAM3</a></td><td>Home</td><td>27&#8211;10</"
+                              "td><td>W</td>"},
+        {"TEST/team-S1.html", "Point margin week by week"},
+        // History: the archived season linked, its champion and record; this season.
+        {"TEST/history.html", "<a href=\"seasons/1/index.html\">Season 1</a></th><td "
+                              "class=\"t\"><a href=\"seasons/1/team-S3.html\">TEAM3</a></"
+                              "td><td>2&#8211;0&#8211;0</td>"},
+        {"TEST/history.html", "Season 2 (this season)"},
+        // Runner One's career: 12 carries for 60 (long 44) in season 1, 20 for 97 (long 31)
+        // now: 32 for 157, the long the greater.
+        {"TEST/player-S1-2.html",
+         "<a href=\"seasons/1/player-S1-1.html\">Season 1</a></th><td>12</td><td>60</td>"},
+        {"TEST/player-S1-2.html", "Season 2 (this season)</th><td>20</td><td>97</td>"},
+        {"TEST/player-S1-2.html", "Career</th><td>32</td><td>157</td><td>4.9</td><td>44</td>"},
+        // The archived season's own pages, built from its files.
+        {"TEST/seasons/1/schedule.html", "Champion: <a href=\"team-S3.html\">TEAM3</a>"},
+        {"TEST/seasons/1/schedule.html", "href=\"games/game-0001.html\">Box score</a>"},
+        {"TEST/seasons/1/index.html", "<a href=\"../../../TEST/history.html\">History</a>"},
+        {"TEST/seasons/1/team-S1.html", "<td>Away</td><td>30&#8211;3</td><td>W</td>"},
+        {"TEST/seasons/1/games/game-0001.html", "<title>TEAM1 30 at TEAM2 3</title>"},
+        // A box score says where the schedule has its game.
+        {"TEST/games/game-0002.html", "<p><a href=\"../schedule.html#week2\">Week 2</a>: Game 2"},
+        {"TEST/games/playoff-TEST-1.html",
+         "<p><a href=\"../schedule.html#playoffs\">EAST FINAL</a>: Playoff game 1"},
+        {"TEST/seasons/1/player-S1-2.html", "<h1>Gone Since, season 1</h1>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(pageOf(files, c.page).find(c.holds), std::string::npos)
+            << c.page << " lacks " << c.holds;
+    // Every record is named by the schedule: no other games; an archived player page keeps
+    // to its season.
+    EXPECT_EQ(pageOf(files, "TEST/schedule.html").find("Other games"), std::string::npos);
+    EXPECT_EQ(pageOf(files, "TEST/seasons/1/player-S1-1.html").find("Career"), std::string::npos);
+}
+
+TEST(SiteSchedule, ARecordTheScheduleDoesNotNameIsStillListed) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    // A game folded outside the schedule; its record lists a player's non-zero figures only.
+    SiteFixture::Json extra = SiteFixture::record(3, 6, {0, 3, 0, 0}, {3, 0, 3, 0});
+    extra["players"]["visitors"] = SiteFixture::Json::array({SiteFixture::Json{
+        {"name", "Runner One"}, {"stats", {{"rushCarries", 2}, {"rushYards", 9}}}}});
+    f.writeRecord("game-0003.json", extra);
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string schedule = pageOf(files, "TEST/schedule.html");
+    EXPECT_NE(schedule.find("<caption>Other folded games</caption>"), std::string::npos);
+    EXPECT_NE(schedule.find("href=\"games/game-0003.html\""), std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/games/game-0003.html").find("<td>2</td><td>9</td><td>4.5</td>"),
+              std::string::npos);
+}
+
+TEST(SiteSchedule, ABadScheduleOrArchiveIsNamedAndNothingIsWritten) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* named;
+    } cases[] = {
+        {"TEST.SCH", "not a schedule\r\n", "TEST.SCH"},
+        {"HISTORY/TEST-1/TEST.SCH", "not a schedule\r\n", "HISTORY/TEST-1/TEST.SCH"},
+        {"HISTORY/TEST-1/TEST.SCH", scheduleText([] {
+             Schedule s = SiteFixture::schedule(2);
+             s.teams.pop_back();
+             return s;
+         }()),
+         "HISTORY/TEST-1/TEST.SCH"},
+        {"HISTORY/TEST-1/S2.SEA", "TEAM2\r\n x \r\n", "HISTORY/TEST-1/S2.SEA"},
+        {"HISTORY/TEST-1/GAMES/game-0001.json", "{not json", "HISTORY/TEST-1/GAMES/game-0001.json"},
+    };
+    for (const Case& c : cases) {
+        SiteFixture f;
+        f.writeSchedule();
+        f.writeArchive();
+        const std::filesystem::path out = f.dir.path / "out";
+        std::ostringstream o, e;
+        ASSERT_EQ(runSite(f.dir.path, {0, out}, o, e), 0) << e.str();
+        const Files before = tree(out);
+        f.dir.write(c.file, c.text);
+        EXPECT_EQ(runSite(f.dir.path, {0, out}, o, e), 1) << c.file;
+        EXPECT_NE(e.str().find(c.named), std::string::npos) << c.file << ": " << e.str();
+        EXPECT_EQ(tree(out), before) << c.file;
+    }
+}
+
+TEST(SiteSchedule, AnUnfinishedArchiveIsLeftOut) {
+    SiteFixture f;
+    f.writeArchive();
+    std::filesystem::remove(f.dir.path / "HISTORY/TEST-1" / archiveCompleteName);
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    EXPECT_EQ(find(files, "TEST/seasons/1/index.html"), nullptr);
+    EXPECT_NE(pageOf(files, "TEST/history.html").find("No past seasons"), std::string::npos);
+}
+
+TEST(SiteSchedule, ATeamTheArchiveDoesNotHoldHasAnEmptySeasonThere) {
+    // The archive lacks TEAM3's season file (as for a team the league took in later): the
+    // season's pages still build, TEAM3 with an empty season.
+    SiteFixture f;
+    f.writeArchive();
+    std::filesystem::remove(f.dir.path / "HISTORY/TEST-1/S3.SEA");
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("Record 0&#8211;0&#8211;0"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("The season file lists no players"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/history.html").find("seasons/1/team-S3.html\">TEAM3</a>"),
+              std::string::npos);
+}
