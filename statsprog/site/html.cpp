@@ -131,7 +131,7 @@ figcaption { font-size: .9rem; }
 @media (max-width: 40rem) {
   body { padding: 0 .4rem; }
   th, td { padding: .15rem .3rem; }
-  .plays td.t { min-width: 9rem; }
+  .plays td.t { min-width: 0; overflow-wrap: anywhere; }
 }
 )";
 }
