@@ -19,6 +19,12 @@
 
 namespace {
 
+// The memory set-up of `duv simulate` and `duv season`, made once before any benchmark.
+[[maybe_unused]] const bool memoryKept = [] {
+    duv::keepFreedMemoryForBatchGames();
+    return true;
+}();
+
 // Game `seed` of a run: a quick game in league 1 between two teams that change with the seed.
 duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed, bool record = false) {
     return duv::playQuickGame(DUV_DATA_DIR, cache,

@@ -188,6 +188,14 @@ int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& 
     }
 }
 
+void keepFreedMemoryForBatchGames() {
+    // A batch run makes and drops a game's worth of memory (the game, its log and record)
+    // over and over: the freed memory is kept for the next game instead of going back to the
+    // system and being faulted in again, game after game.
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
+}
+
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
                     std::ostream& out, std::ostream& err) {
     // `duv --seed S simulate` means the same as `duv simulate --seed S`.
@@ -198,11 +206,7 @@ int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::fil
         if (options.schedule.seedText.empty()) options.schedule.seedText = seed;
         if (options.playoffs.seedText.empty()) options.playoffs.seedText = seed;
     }
-    // A batch run makes and drops a game's worth of memory (the game, its log and record)
-    // over and over: the freed memory is kept for the next game instead of going back to the
-    // system and being faulted in again, game after game.
-    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    keepFreedMemoryForBatchGames();
     if (cl.subcommand == "simulate") return runSimulate(options.simulate, dir, out, err);
     if (cl.subcommand == "season") return runSeason(options.season, dir, out, err);
     if (cl.subcommand == "schedule") return runSchedule(options.schedule, dir, out, err);

@@ -82,6 +82,10 @@ inline constexpr int simulateSchemaVersion = 1;
 // Runs a batch subcommand chosen on the command line in the league directory `dir`.
 // Returns the exit status: 0, 1 for a data file or save failure, 2 for a bad option or team,
 // 130 when interrupted.
+// Batch games keep the memory they free for the next game (the allocator's trim and mmap
+// thresholds raised); runBatchCommand does it before any game.
+void keepFreedMemoryForBatchGames();
+
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
                     std::ostream& out, std::ostream& err);
 
