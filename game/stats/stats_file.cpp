@@ -11,6 +11,7 @@
 #include "game/record/game_record.hpp"
 #include "season/fingerprint.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -23,15 +24,27 @@ void putLine(std::string& out, std::string_view s) {
     out += "\r\n";
 }
 
-// A statistic's line, as numberText writes a whole number: sign or blank, digits, blank.
-void putNumber(std::string& out, int value) {
-    char buf[16];
-    buf[0] = value < 0 ? '-' : ' ';
-    const unsigned magnitude =
-        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    char* end = std::to_chars(buf + 1, buf + 12, magnitude).ptr;
-    std::memcpy(end, " \r\n", 3);
-    out.append(buf, static_cast<std::size_t>(end + 3 - buf));
+// A player's 60 statistic lines, written straight into room made for the longest ("-32768").
+void putRow(std::string& out, const std::array<i16, statColumnCount + 1>& row) {
+    const std::size_t at = out.size();
+    out.resize(at + 9 * statColumnCount);
+    char* p = out.data() + at;
+    for (int c = 1; c <= statColumnCount; ++c) {
+        const int value = row[static_cast<std::size_t>(c)];
+        if (value >= 0 && value < 10) { // most of them
+            std::memcpy(p, "   \r\n", 5); // " d \r\n"
+            p[1] = static_cast<char>('0' + value);
+            p += 5;
+            continue;
+        }
+        *p++ = value < 0 ? '-' : ' ';
+        const unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        p = std::to_chars(p, p + 5, magnitude).ptr;
+        std::memcpy(p, " \r\n", 3);
+        p += 3;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void teamBlock(std::string& out, const Game& g, int side) {
@@ -46,7 +59,7 @@ void teamBlock(std::string& out, const Game& g, int side) {
     putLine(out, numberText(n));
     for (int p = 1; p <= n; ++p) {
         putLine(out, textItem(team.playerText[p][1]));
-        for (int c = 1; c <= statColumnCount; ++c) putNumber(out, team.gameStats[p][c]);
+        putRow(out, team.gameStats[static_cast<std::size_t>(p)]);
     }
 }
 
