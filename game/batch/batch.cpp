@@ -67,14 +67,16 @@ class QuickGameKeys final : public Keyboard {
     Screen& screen_;
 };
 
-void keep(const Game& g, int s, QuickGameSide& out) {
-    const TeamSide& team = g.side(s);
-    out.name = team.name;
+// Takes the names out of the game, which ends here.
+void keep(Game& g, int s, QuickGameSide& out) {
+    TeamSide& team = g.side(s);
+    out.name = std::move(team.name);
     out.score = static_cast<int>(g.score(s));
     out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
     for (int p = 1; p <= out.playerCount; ++p) {
-        out.players[static_cast<std::size_t>(p)] = team.playerText[static_cast<std::size_t>(p)][1];
+        out.players[static_cast<std::size_t>(p)] =
+            std::move(team.playerText[static_cast<std::size_t>(p)][1]);
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
     }
 }
@@ -122,11 +124,12 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     QuickGameResult result;
     result.seed = seed;
     result.choice = choice;
+    // Checked before the names are taken out of the game.
+    if (check) result.violations = boxScoreViolations(g);
     keep(g, 1, result.visitors);
     keep(g, 2, result.home);
     // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
     result.overtime = g.quarter > 5;
-    if (check) result.violations = boxScoreViolations(g);
     return result;
 }
 

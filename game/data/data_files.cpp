@@ -53,7 +53,10 @@ LeagueFile leagueFile(const std::filesystem::path& dir, const std::string& fileN
 void loadLeague(Game& g) {
     Screen& sc = g.io.screen;
     const std::filesystem::path& dir = g.io.dir;
-    std::vector<std::string> names = leagueDirectory(dir, g.io.cache);
+    // Shared with the cache in batch play: read once per run, never copied whole.
+    const auto namesHeld = sharedThrough<std::vector<std::string>>(
+        g.io.cache, "leagues:" + dir.string(), [&dir] { return readLeagueDirectory(dir); });
+    const std::vector<std::string>& names = *namesHeld;
     g.leagueFileNames = names;
     g.leagueCount = static_cast<float>(names.size());
 
@@ -69,7 +72,10 @@ void loadLeague(Game& g) {
 
     int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
     const std::string& fileName = names[static_cast<std::size_t>(number - 1)];
-    LeagueFile lf = leagueFile(dir, fileName, g.io.cache);
+    const auto lfHeld = sharedThrough<LeagueFile>(
+        g.io.cache, "league:" + (dir / fileName).string(),
+        [&dir, &fileName] { return readLeagueFile(dir, fileName, maxLeagueTeams); });
+    const LeagueFile& lf = *lfHeld;
     g.leagueName = lf.name;
     g.teamCount = static_cast<float>(lf.teamCount);
     g.lineupCount = lf.lineupCount;
