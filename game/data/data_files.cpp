@@ -126,7 +126,10 @@ void applyTeamFile(const TeamSide& file, TeamSide& side) {
     side.playerCount = file.playerCount;
     for (int p = 1; p <= n; ++p) {
         side.playerText[p] = file.playerText[p];
-        for (int c = 1; c <= ratingColumns; ++c) side.ratings[p][c] = file.ratings[p][c];
+        // The whole row at once; column 0, the injury the game keeps, stays the side's own.
+        const float injury = side.ratings[p][0];
+        side.ratings[p] = file.ratings[p];
+        side.ratings[p][0] = injury;
     }
     side.specialists = file.specialists;
     side.formation = file.formation;
