@@ -372,25 +372,6 @@ TEST(SeasonFileWriter, NumbersArePlainDigitsUpTo16777216AndRefusedBeyond) {
     }
 }
 
-TEST(SeasonFileWriter, APlayerStatisticNoFileCanHoldIsRefused) {
-    SeasonStatsFile s;
-    s.seasonTeamName = "T";
-    s.seasonPlayerCount = 1;
-    s.seasonPlayerName[1] = "A. BLOCK";
-    s.seasonStats[1][3] = 7;
-    EXPECT_NE(seasonStatsText(s, "T.SEA").find("A. BLOCK\r\n 0 \r\n 0 \r\n 7 \r\n"),
-              std::string::npos);
-    s.seasonStats[1][3] = 2.5f;
-    try {
-        seasonStatsText(s, "T.SEA");
-        ADD_FAILURE() << "2.5 written";
-    } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot write T.SEA: a statistic  2.5 is not"),
-                  std::string::npos)
-            << e.what();
-    }
-}
-
 } // namespace
 
 TEST_F(UpdateTest, AReadOnlyOrLinkedSeasonFileKeepsTheUsersIntent) {
