@@ -68,14 +68,16 @@ class QuickGameKeys final : public Keyboard {
     Screen& screen_;
 };
 
-void keep(const Game& g, int s, QuickGameSide& out) {
-    const TeamSide& team = g.side(s);
-    out.name = team.name;
+// Takes the names out of the game, which ends here.
+void keep(Game& g, int s, QuickGameSide& out) {
+    TeamSide& team = g.side(s);
+    out.name = std::move(team.name);
     out.score = static_cast<int>(g.score(s));
     out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
     for (int p = 1; p <= out.playerCount; ++p) {
-        out.players[static_cast<std::size_t>(p)] = team.playerText[static_cast<std::size_t>(p)][1];
+        out.players[static_cast<std::size_t>(p)] =
+            std::move(team.playerText[static_cast<std::size_t>(p)][1]);
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
     }
 }
@@ -127,10 +129,7 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     QuickGameResult result;
     result.seed = seed;
     result.choice = choice;
-    keep(g, 1, result.visitors);
-    keep(g, 2, result.home);
-    // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
-    result.overtime = g.quarter > 5;
+    // The record and the checks read the names: taken before they are moved out of the game.
     if (check || keepRecord) {
         std::string record = gameRecordText(g);
         if (check) {
@@ -140,6 +139,10 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
         }
         if (keepRecord) result.record = std::move(record);
     }
+    keep(g, 1, result.visitors);
+    keep(g, 2, result.home);
+    // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
+    result.overtime = g.quarter > 5;
     return result;
 }
 
