@@ -211,15 +211,20 @@ struct FormationShown {
 // The game context: the state, the play tables and the platform services. Every operation of
 // the game takes it by reference.
 struct Game : GameState {
-    explicit Game(Platform p) : io(p) {}
+    explicit Game(Platform p) : io(p), seeded(dynamic_cast<SeededRandom*>(&io.random)) {}
     Platform io;
     PlayTables tables;
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record
 
-    float draw() { return io.random.draw(); }
-    int pick(int n) { return duv::pick(io.random, n); }
+    // Every draw of the game. When the source is the seeded generator itself (batch play, most
+    // tests) its draws are made in line instead of through the virtual call: the same draws.
+    float draw() { return seeded != nullptr ? seeded->next() : io.random.draw(); }
+    int pick(int n) { return pickFrom(draw(), n); }
+
+  private:
+    SeededRandom* seeded;
 };
 
 // Operations on the record.
