@@ -38,12 +38,11 @@ std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index) {
 
 namespace {
 
-// Saving at the post-game menu starts the statistics program; a batch game ends there.
-struct StatsSaved {};
-
+// Saving at the post-game menu starts the statistics program; a batch game ends there, by
+// returning (the game plays with endByReturn).
 class BatchLauncher final : public Launcher {
   public:
-    bool launch(const std::string&, std::string&) override { throw StatsSaved{}; }
+    bool launch(const std::string&, std::string&) override { return true; }
 };
 
 // The keys of one quick game on a blind screen: nobody watches the game, so nothing is drawn
@@ -111,19 +110,21 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     // The log costs a little: kept only when a record is wanted (a save writes one).
     g.log.on = check || keepRecord || choice.save;
     g.log.seed = seed;
-    bool finished = false;
+    // The post-game menu's choice ends the game by returning: unwinding the game's stack as an
+    // exception would cost a good part of a game's time.
+    g.endByReturn = true;
     try {
         runProgram(g);
     } catch (const ProgramExit&) {
-        finished = !choice.save;
-    } catch (const StatsSaved&) {
-        finished = choice.save;
+        // Left before the post-game menu: reported below.
     } catch (const EndOfInput&) {
         // The keys ran out before the game got to its end: a failed save waits at the
         // post-game menu with its message.
         std::string shown = messageLines(screen);
         throw FatalError(shown.empty() ? "The quick game stopped before its end" : shown);
     }
+    const bool finished =
+        g.programEnd == (choice.save ? Game::ProgramEnd::launched : Game::ProgramEnd::exit);
     if (!finished || keyboard.remaining() != 0)
         throw FatalError("The quick game did not end at the post-game menu");
     QuickGameResult result;

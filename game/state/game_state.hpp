@@ -218,6 +218,16 @@ struct Game : GameState {
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record
 
+    // How the program ends. Interactive play leaves by exceptions that unwind to main
+    // (ProgramExit, the launcher's request to start the statistics program), so the terminal is
+    // always restored. Batch play (endByReturn) has no terminal and ends its many games by
+    // returning instead: the post-game menu's exit and a save whose launcher returned true set
+    // programEnd, and each caller up to runProgram returns at once.
+    enum class ProgramEnd { none, exit, launched };
+    bool endByReturn = false;
+    ProgramEnd programEnd = ProgramEnd::none;
+    bool programEnded() const { return programEnd != ProgramEnd::none; }
+
     // Every draw of the game. When the source is the seeded generator itself (batch play, most
     // tests) its draws are made in line instead of through the virtual call: the same draws.
     float draw() { return seeded != nullptr ? seeded->next() : io.random.draw(); }
