@@ -26,7 +26,7 @@ SeededRandom::SeededRandom(std::uint64_t seed) {
 // xoshiro128**: the next `ahead` outputs.
 void SeededRandom::makeAhead() {
     std::uint32_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
-    for (std::uint32_t& out : made_) {
+    auto step = [&](std::uint32_t& out) {
         out = std::rotl(s1 * 5, 7) * 9;
         const std::uint32_t t = s1 << 9;
         s2 ^= s0;
@@ -35,6 +35,13 @@ void SeededRandom::makeAhead() {
         s0 ^= s3;
         s2 ^= t;
         s3 = std::rotl(s3, 11);
+    };
+    static_assert(ahead % 4 == 0);
+    for (std::size_t i = 0; i < ahead; i += 4) { // four at a time: less loop overhead
+        step(made_[i]);
+        step(made_[i + 1]);
+        step(made_[i + 2]);
+        step(made_[i + 3]);
     }
     s_[0] = s0;
     s_[1] = s1;
