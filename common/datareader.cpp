@@ -232,8 +232,16 @@ std::string_view textItemFault(std::string_view text) {
 }
 
 std::optional<std::string> wholeNumberItem(double value) {
-    if (!(std::fabs(value) <= maxExactWhole) || value != std::floor(value)) return std::nullopt;
+    if (!isWholeNumberItem(value)) return std::nullopt;
     return numberText(value);
+}
+
+void appendNumberLine(std::string& out, double value) {
+    char buf[numberTextMax + 2];
+    int n = formatNumber(value, buf);
+    buf[n++] = '\r';
+    buf[n++] = '\n';
+    out.append(buf, static_cast<std::size_t>(n));
 }
 
 std::string textItem(std::string_view text) {

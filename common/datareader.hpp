@@ -8,6 +8,7 @@
 // is an empty text. A number skips the line ends before it.
 #include "common/errors.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -82,5 +83,11 @@ constexpr double maxExactWhole = 16777216.0;
 // digits and one blank; always plain digits. Nothing for a value that is not whole or lies
 // beyond maxExactWhole (such a value cannot be written so that it reads back the same).
 std::optional<std::string> wholeNumberItem(double value);
+// Whether wholeNumberItem writes `value`.
+inline bool isWholeNumberItem(double value) {
+    return std::fabs(value) <= maxExactWhole && value == std::floor(value);
+}
+// A number as numberText writes it and the line end CR LF, appended to `out` at once.
+void appendNumberLine(std::string& out, double value);
 
 } // namespace duv

@@ -90,7 +90,8 @@ class Launcher {
     virtual ~Launcher() = default;
     // Returns false (and leaves a message in `error`) when the program cannot be found;
     // otherwise it does not return: it throws LaunchRequest, which main carries out after
-    // restoring the terminal.
+    // restoring the terminal. Batch play's launcher returns true instead: the game that saved
+    // then ends by returning (Game::endByReturn).
     virtual bool launch(const std::string& program, std::string& error) = 0;
 };
 

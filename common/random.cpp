@@ -1,20 +1,10 @@
 #include "common/random.hpp"
 
-#include "common/rounding.hpp"
-
+#include <bit>
 #include <chrono>
 #include <ctime>
 
 namespace duv {
-
-int pickFrom(float r, int n) {
-    float v = r * static_cast<float>(n) + 0.5f;
-    return roundInt(v);
-}
-
-int pick(Random& rng, int n) {
-    return pickFrom(rng.draw(), n);
-}
 
 std::uint64_t splitmix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -22,12 +12,6 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-
-namespace {
-std::uint32_t rotl(std::uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
-} // namespace
 
 SeededRandom::SeededRandom(std::uint64_t seed) {
     std::uint64_t x = seed;
@@ -39,21 +23,31 @@ SeededRandom::SeededRandom(std::uint64_t seed) {
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-std::uint32_t SeededRandom::nextBits() {
-    std::uint32_t result = rotl(s_[1] * 5, 7) * 9;
-    std::uint32_t t = s_[1] << 9;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 11);
-    return result;
-}
-
-float SeededRandom::draw() {
-    // 24 bits fill a float's mantissa exactly: the result is k / 2^24, always below 1.
-    return static_cast<float>(nextBits() >> 8) * (1.0f / 16777216.0f);
+// xoshiro128**: the next `ahead` outputs.
+void SeededRandom::makeAhead() {
+    std::uint32_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
+    auto step = [&](std::uint32_t& out) {
+        out = std::rotl(s1 * 5, 7) * 9;
+        const std::uint32_t t = s1 << 9;
+        s2 ^= s0;
+        s3 ^= s1;
+        s1 ^= s2;
+        s0 ^= s3;
+        s2 ^= t;
+        s3 = std::rotl(s3, 11);
+    };
+    static_assert(ahead % 4 == 0);
+    for (std::size_t i = 0; i < ahead; i += 4) { // four at a time: less loop overhead
+        step(made_[i]);
+        step(made_[i + 1]);
+        step(made_[i + 2]);
+        step(made_[i + 3]);
+    }
+    s_[0] = s0;
+    s_[1] = s1;
+    s_[2] = s2;
+    s_[3] = s3;
+    taken_ = 0;
 }
 
 std::uint64_t timeOfDaySeed() {

@@ -1,5 +1,9 @@
 #pragma once
 // The single source of random draws. Every draw is a 32-bit float uniform in [0, 1).
+#include "common/rounding.hpp"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,22 +16,38 @@ class Random {
     virtual float draw() = 0;
 };
 
+// The same arithmetic as pick on a draw already taken.
+inline int pickFrom(float r, int n) {
+    return roundInt(r * static_cast<float>(n) + 0.5f);
+}
 // pick(n): a whole number 1..n from one draw r: r * n + 0.5 rounded half to even.
 // Only a draw of exactly 0 gives 0.
-int pick(Random& rng, int n);
-// The same arithmetic on a draw already taken.
-int pickFrom(float r, int n);
+inline int pick(Random& rng, int n) {
+    return pickFrom(rng.draw(), n);
+}
 
 // Deterministic generator (xoshiro128**), seeded from a 64-bit value. Draws use the top
 // 24 bits of each output, so the same seed gives the same floats on every compiler.
+// Outputs are made `ahead` at a time with the state in registers and handed out in order, so
+// that a draw (made in line by Game::draw) costs a few instructions; the sequence is the
+// generator's own whatever mix of draws and nextBits takes it.
 class SeededRandom final : public Random {
   public:
     explicit SeededRandom(std::uint64_t seed);
-    float draw() override;
-    std::uint32_t nextBits();
+    float draw() override { return next(); }
+    // 24 bits fill a float's mantissa exactly: the result is k / 2^24, always below 1.
+    float next() { return static_cast<float>(nextBits() >> 8) * (1.0f / 16777216.0f); }
+    std::uint32_t nextBits() {
+        if (taken_ == ahead) makeAhead();
+        return made_[taken_++];
+    }
 
   private:
+    static constexpr std::size_t ahead = 64;
+    void makeAhead();
     std::uint32_t s_[4];
+    std::array<std::uint32_t, ahead> made_{};
+    std::size_t taken_ = ahead;
 };
 
 // Seed from the time of day: seconds since midnight with their fraction.

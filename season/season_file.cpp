@@ -101,10 +101,17 @@ std::string seasonStatsText(const SeasonStatsFile& s, const std::string& fileNam
                             numberText(v) + "is not a whole number within -16777216..16777216");
         addLine(out, *item);
     }
+    out.reserve(out.size() +
+                static_cast<std::size_t>(s.playerCount()) * (32 + 8 * statColumnCount));
     for (int p = 1; p <= s.playerCount(); ++p) {
         text(s.seasonPlayerName[p], "the player name");
-        for (int c = 1; c <= statColumnCount; ++c)
-            addLine(out, *wholeNumberItem(s.seasonStats[p][c]));
+        for (int c = 1; c <= statColumnCount; ++c) {
+            const float v = s.seasonStats[p][c];
+            if (!isWholeNumberItem(v))
+                throw DataError("Cannot write " + shownFileName(fileName) + ": a statistic " +
+                                numberText(v) + "is not a whole number within -16777216..16777216");
+            appendNumberLine(out, v);
+        }
     }
     return out;
 }

@@ -38,12 +38,11 @@ std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index) {
 
 namespace {
 
-// Saving at the post-game menu starts the statistics program; a batch game ends there.
-struct StatsSaved {};
-
+// Saving at the post-game menu starts the statistics program; a batch game ends there, by
+// returning (the game plays with endByReturn).
 class BatchLauncher final : public Launcher {
   public:
-    bool launch(const std::string&, std::string&) override { throw StatsSaved{}; }
+    bool launch(const std::string&, std::string&) override { return true; }
 };
 
 // The keys of one quick game on a blind screen: nobody watches the game, so nothing is drawn
@@ -68,14 +67,16 @@ class QuickGameKeys final : public Keyboard {
     Screen& screen_;
 };
 
-void keep(const Game& g, int s, QuickGameSide& out) {
-    const TeamSide& team = g.side(s);
-    out.name = team.name;
+// Takes the names out of the game, which ends here.
+void keep(Game& g, int s, QuickGameSide& out) {
+    TeamSide& team = g.side(s);
+    out.name = std::move(team.name);
     out.score = static_cast<int>(g.score(s));
     out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
     for (int p = 1; p <= out.playerCount; ++p) {
-        out.players[static_cast<std::size_t>(p)] = team.playerText[static_cast<std::size_t>(p)][1];
+        out.players[static_cast<std::size_t>(p)] =
+            std::move(team.playerText[static_cast<std::size_t>(p)][1]);
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
     }
 }
@@ -109,28 +110,27 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     // The log costs a little: kept only when a record is wanted (a save writes one).
     g.log.on = check || keepRecord || choice.save;
     g.log.seed = seed;
-    bool finished = false;
+    // The post-game menu's choice ends the game by returning: unwinding the game's stack as an
+    // exception would cost a good part of a game's time.
+    g.endByReturn = true;
     try {
         runProgram(g);
     } catch (const ProgramExit&) {
-        finished = !choice.save;
-    } catch (const StatsSaved&) {
-        finished = choice.save;
+        // Left before the post-game menu: reported below.
     } catch (const EndOfInput&) {
         // The keys ran out before the game got to its end: a failed save waits at the
         // post-game menu with its message.
         std::string shown = messageLines(screen);
         throw FatalError(shown.empty() ? "The quick game stopped before its end" : shown);
     }
+    const bool finished =
+        g.programEnd == (choice.save ? Game::ProgramEnd::launched : Game::ProgramEnd::exit);
     if (!finished || keyboard.remaining() != 0)
         throw FatalError("The quick game did not end at the post-game menu");
     QuickGameResult result;
     result.seed = seed;
     result.choice = choice;
-    keep(g, 1, result.visitors);
-    keep(g, 2, result.home);
-    // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
-    result.overtime = g.quarter > 5;
+    // The record and the checks read the names: taken before they are moved out of the game.
     if (check || keepRecord) {
         std::string record = gameRecordText(g);
         if (check) {
@@ -140,6 +140,10 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
         }
         if (keepRecord) result.record = std::move(record);
     }
+    keep(g, 1, result.visitors);
+    keep(g, 2, result.home);
+    // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
+    result.overtime = g.quarter > 5;
     return result;
 }
 

@@ -262,45 +262,70 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     const std::uint64_t chunk = std::max<std::uint64_t>(256, 16ull * jobs);
     Summary summary;
     std::uint64_t violationCount = 0;
-    std::vector<GameOutcome> outcomes;
-    for (std::uint64_t first = 0; first < total; first += chunk) {
-        const std::uint64_t count = std::min(chunk, total - first);
-        outcomes.assign(count, GameOutcome{});
-        auto play = [&](std::uint64_t k) {
-            const std::uint64_t i = first + k;
-            GameOutcome& outcome = outcomes[k];
-            try {
-                QuickGameChoice choice = pairings[i % pairings.size()];
-                choice.save = o.save && i + 1 == total;
-                choice.overtime = o.overtime;
-                outcome.result =
-                    playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check, keepRecords);
-                // The record is written by the thread that played the game, so no run holds
-                // more than a game's record at a time; a run can write it again, so it is not
-                // flushed to the disk file by file.
-                if (keepRecords) {
-                    std::string error;
-                    if (!writeFileAtomically(std::filesystem::path(o.records) /
-                                                 recordFileName(i + 1),
-                                             outcome.result.record, error, Durability::replaceable))
-                        throw FatalError(error);
-                    std::string().swap(outcome.result.record);
-                }
-            } catch (...) {
-                outcome.error = std::current_exception();
+    auto play = [&](std::uint64_t i, GameOutcome& outcome) {
+        try {
+            QuickGameChoice choice = pairings[i % pairings.size()];
+            choice.save = o.save && i + 1 == total;
+            choice.overtime = o.overtime;
+            outcome.result =
+                playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check, keepRecords);
+            // The record is written by the thread that played the game, so no run holds more
+            // than a game's record at a time; a run can write it again, so it is not flushed to
+            // the disk file by file.
+            if (keepRecords) {
+                std::string error;
+                if (!writeFileAtomically(std::filesystem::path(o.records) / recordFileName(i + 1),
+                                         outcome.result.record, error, Durability::replaceable))
+                    throw FatalError(error);
+                std::string().swap(outcome.result.record);
             }
-        };
-        if (jobs == 1 || count == 1) {
-            for (std::uint64_t k = 0; k < count; ++k) play(k);
-        } else {
-            std::atomic<std::uint64_t> next{0};
-            std::vector<std::thread> workers;
-            for (unsigned t = 0; t < std::min<std::uint64_t>(jobs, count); ++t)
-                workers.emplace_back([&] {
-                    for (std::uint64_t k; (k = next.fetch_add(1)) < count;) play(k);
-                });
-            for (std::thread& w : workers) w.join();
+        } catch (...) {
+            outcome.error = std::current_exception();
         }
+    };
+    // The games of a run are played a chunk at a time. With several jobs the workers play the
+    // next chunk while this thread reports the one before; the chunk that saves the last game
+    // is started only once everything before it has been reported, so a failed game still
+    // stops the run before the save.
+    struct Chunk {
+        std::uint64_t first = 0, count = 0;
+        std::vector<GameOutcome> outcomes;
+        std::atomic<std::uint64_t> next{0};
+        std::vector<std::thread> workers;
+        void finish() {
+            for (std::thread& w : workers) w.join();
+            workers.clear();
+        }
+        ~Chunk() { finish(); }
+    };
+    std::array<Chunk, 2> chunks;
+    auto start = [&](Chunk& c, std::uint64_t first) {
+        c.first = first;
+        c.count = std::min(chunk, total - first);
+        c.outcomes.assign(c.count, GameOutcome{});
+        if (jobs == 1 || c.count == 1) {
+            for (std::uint64_t k = 0; k < c.count; ++k) play(first + k, c.outcomes[k]);
+            return;
+        }
+        c.next = 0;
+        for (unsigned t = 0; t < std::min<std::uint64_t>(jobs, c.count); ++t)
+            c.workers.emplace_back([&c, &play] {
+                for (std::uint64_t k; (k = c.next.fetch_add(1)) < c.count;)
+                    play(c.first + k, c.outcomes[k]);
+            });
+    };
+    auto startsEarly = [&](std::uint64_t first) {
+        return jobs > 1 && first < total && !(o.save && total - first <= chunk);
+    };
+    if (total > 0) start(chunks[0], 0);
+    for (std::uint64_t first = 0, n = 0; first < total; first += chunk, ++n) {
+        Chunk& current = chunks[n % 2];
+        current.finish();
+        const std::uint64_t following = first + chunk;
+        const bool early = startsEarly(following);
+        if (early) start(chunks[(n + 1) % 2], following);
+        const std::uint64_t count = current.count;
+        const std::vector<GameOutcome>& outcomes = current.outcomes;
         // Results in game order, whatever thread played them.
         for (std::uint64_t k = 0; k < count; ++k) {
             const GameOutcome& outcome = outcomes[k];
@@ -327,6 +352,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 err << "game " << first + k + 1 << " (seed " << r.seed << "): " << v << '\n';
             }
         }
+        if (!early && following < total) start(chunks[(n + 1) % 2], following);
     }
     if (o.summary) {
         if (o.json)

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace duv {
 
@@ -132,14 +133,20 @@ float optionGradeOf(Game& g) {
     return (grade == 0 || grade == -1) ? 1.0f : grade;
 }
 
+// Position codes compared without a call: the length first, then the characters.
+bool codeIs(const std::string& pos, std::string_view code) {
+    return pos.size() == code.size() &&
+           std::char_traits<char>::compare(pos.data(), code.data(), code.size()) == 0;
+}
+
 bool isRusherPosition(const std::string& pos) {
-    return pos == "QB" || pos == "WB" || pos == "RB";
+    return codeIs(pos, "QB") || codeIs(pos, "WB") || codeIs(pos, "RB");
 }
 
 // A back in slot 2..4 is refused by his grade against u2, the draw made at the start of the
 // offence call; for one call he is therefore always accepted or always refused.
 bool backRefused(const TeamSide& team, int player, float u2) {
-    const float grade = team.position(player) == "WB" ? 2.0f : team.rating(player, 1);
+    const float grade = codeIs(team.position(player), "WB") ? 2.0f : team.rating(player, 1);
     return (grade == 4 && u2 > 0.75f) || (grade == 3 && u2 > 0.65f) || (grade == 2 && u2 > 0.35f) ||
            (grade == 1 && u2 > 0.1f);
 }
@@ -184,8 +191,8 @@ void chooseRusher(Game& g, float u2) {
 void chooseReceiver(Game& g) {
     const TeamSide& team = g.offenseSide();
     const std::string& pos3 = team.position(team.playerInSlot(3));
-    const bool slot3Receives =
-        pos3 == "SB" || pos3 == "WR" || pos3 == "SE" || pos3 == "TE" || pos3 == "F";
+    const bool slot3Receives = codeIs(pos3, "SB") || codeIs(pos3, "WR") || codeIs(pos3, "SE") ||
+                               codeIs(pos3, "TE") || codeIs(pos3, "F");
     const int p = g.offensivePlay;
     for (;;) {
         int slot = 0;
@@ -208,7 +215,7 @@ void chooseReceiver(Game& g) {
         const int player = team.playerInSlot(slot);
         g.ballCarrier = static_cast<float>(player);
         const bool backsColumn = slot == 2 || (slot == 3 && !slot3Receives) ||
-                                 (slot == 4 && team.position(player) == "RB");
+                                 (slot == 4 && codeIs(team.position(player), "RB"));
         const float grade = team.rating(player, backsColumn ? 40 : 1);
         const float q = g.draw();
         const bool refused = (grade == 4 && q > 0.8f) || (grade == 3 && q > 0.6f) ||

@@ -57,7 +57,10 @@ LeagueFile leagueFile(const std::filesystem::path& dir, const std::string& fileN
 void loadLeague(Game& g) {
     Screen& sc = g.io.screen;
     const std::filesystem::path& dir = g.io.dir;
-    std::vector<std::string> names = leagueDirectory(dir, g.io.cache);
+    // Shared with the cache in batch play: read once per run, never copied whole.
+    const auto namesHeld = sharedThrough<std::vector<std::string>>(
+        g.io.cache, "leagues:" + dir.string(), [&dir] { return readLeagueDirectory(dir); });
+    const std::vector<std::string>& names = *namesHeld;
     g.leagueFileNames = names;
     g.leagueCount = static_cast<float>(names.size());
 
@@ -73,7 +76,10 @@ void loadLeague(Game& g) {
 
     int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
     const std::string& fileName = names[static_cast<std::size_t>(number - 1)];
-    LeagueFile lf = leagueFile(dir, fileName, g.io.cache);
+    const auto lfHeld = sharedThrough<LeagueFile>(
+        g.io.cache, "league:" + (dir / fileName).string(),
+        [&dir, &fileName] { return readLeagueFile(dir, fileName, maxLeagueTeams); });
+    const LeagueFile& lf = *lfHeld;
     g.leagueName = lf.name;
     g.teamCount = static_cast<float>(lf.teamCount);
     g.lineupCount = lf.lineupCount;
@@ -127,7 +133,10 @@ void applyTeamFile(const TeamSide& file, TeamSide& side) {
     side.playerCount = file.playerCount;
     for (int p = 1; p <= n; ++p) {
         side.playerText[p] = file.playerText[p];
-        for (int c = 1; c <= ratingColumns; ++c) side.ratings[p][c] = file.ratings[p][c];
+        // The whole row at once; column 0, the injury the game keeps, stays the side's own.
+        const float injury = side.ratings[p][0];
+        side.ratings[p] = file.ratings[p];
+        side.ratings[p][0] = injury;
     }
     side.specialists = file.specialists;
     side.formation = file.formation;

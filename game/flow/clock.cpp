@@ -93,6 +93,7 @@ void checkEndOfGame(Game& g) {
         say(g, "END OF GAME!");
         pressAnyKey(g);
         postGameMenu(g);
+        if (g.programEnded()) return;
     }
     if (g.quarter == 5 && g.quarterElapsed == 0 && g.visitorScore == g.homeScore) {
         drawScoreboard(g);

@@ -6,12 +6,15 @@
 namespace duv {
 
 // Runs the game program until the user leaves (ProgramExit) or starts the statistics
-// program (LaunchRequest). The caller has seeded the random source.
+// program (LaunchRequest). The caller has seeded the random source. With g.endByReturn set
+// (batch play) the post-game menu's exit and save end it by returning, g.programEnd telling
+// which.
 void runProgram(Game& g);
 
 // The steps after each down: half time, the end of the game or overtime, the kick-off after a
 // safety touch. `firstDown` selects the order after a first-down play (the safety kick-off
-// before the test for another game). Returns true when another game was asked for.
+// before the test for another game). Returns true when another game was asked for or the
+// program ended (g.programEnded()).
 bool afterDown(Game& g, bool firstDown);
 
 void playFirstDown(Game& g);

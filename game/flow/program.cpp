@@ -21,6 +21,7 @@ bool afterDown(Game& g, bool firstDown) {
     periodKickedOff = periodKickedOff || (g.gameOverFlag == 0 && g.quarter == 5 &&
                                           g.quarterElapsed == 0 && g.visitorScore == g.homeScore);
     checkEndOfGame(g);
+    if (g.programEnded()) return true;
     // A safety touch on a kneel-down can end the half, regulation or the game. The kick-off
     // that opens the second half or overtime replaces the one the safety would have brought,
     // and a finished game leaves nothing pending for the next one.
@@ -92,6 +93,7 @@ void setUpAndKickOff(Game& g) {
     dispatchPlay(g);
     drawScoreboard(g);
     checkEndOfGame(g);
+    if (g.programEnded()) return;
 
     g.down = 1;
     g.yardsToGo = 10;
@@ -118,6 +120,7 @@ void runProgram(Game& g) {
     g.gameOverFlag = 0;
     for (;;) {
         setUpAndKickOff(g);
+        if (g.programEnded()) return;
         int entry = 1;
         for (;;) {
             if (entry == 1) {
@@ -135,6 +138,7 @@ void runProgram(Game& g) {
                 entry = g.down == 2 ? 2 : g.down == 3 ? 3 : 1;
             }
         }
+        if (g.programEnded()) return;
     }
 }
 

@@ -211,15 +211,30 @@ struct FormationShown {
 // The game context: the state, the play tables and the platform services. Every operation of
 // the game takes it by reference.
 struct Game : GameState {
-    explicit Game(Platform p) : io(p) {}
+    explicit Game(Platform p) : io(p), seeded(dynamic_cast<SeededRandom*>(&io.random)) {}
     Platform io;
     PlayTables tables;
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record
 
-    float draw() { return io.random.draw(); }
-    int pick(int n) { return duv::pick(io.random, n); }
+    // How the program ends. Interactive play leaves by exceptions that unwind to main
+    // (ProgramExit, the launcher's request to start the statistics program), so the terminal is
+    // always restored. Batch play (endByReturn) has no terminal and ends its many games by
+    // returning instead: the post-game menu's exit and a save whose launcher returned true set
+    // programEnd, and each caller up to runProgram returns at once.
+    enum class ProgramEnd { none, exit, launched };
+    bool endByReturn = false;
+    ProgramEnd programEnd = ProgramEnd::none;
+    bool programEnded() const { return programEnd != ProgramEnd::none; }
+
+    // Every draw of the game. When the source is the seeded generator itself (batch play, most
+    // tests) its draws are made in line instead of through the virtual call: the same draws.
+    float draw() { return seeded != nullptr ? seeded->next() : io.random.draw(); }
+    int pick(int n) { return pickFrom(draw(), n); }
+
+  private:
+    SeededRandom* seeded;
 };
 
 // Operations on the record.

@@ -81,17 +81,24 @@ void postGameMenu(Game& g) {
                 break;
             }
             lock.reset();
-            // Does not return when the statistics program starts.
-            if (!g.io.launcher.launch("duvstats", error))
+            // Does not return when the statistics program starts, unless the launcher hands over
+            // by returning true (batch play): then the program ends here.
+            if (!g.io.launcher.launch("duvstats", error)) {
                 statsout::showProblem(g, "STATS.DAT saved. " + error);
-            break;
+                break;
+            }
+            g.programEnd = Game::ProgramEnd::launched;
+            return;
         }
         case 4:
             g.quarter = 0;
             g.quarterElapsed = 0;
             g.playAgainFlag = 1;
             return;
-        case 5: throw ProgramExit{0};
+        case 5:
+            if (!g.endByReturn) throw ProgramExit{0};
+            g.programEnd = Game::ProgramEnd::exit;
+            return;
         default: break;
         }
     }

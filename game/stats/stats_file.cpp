@@ -54,9 +54,10 @@ void teamBlock(std::string& out, const Game& g, int side) {
     const int n = team.rosterSize();
     putLine(out, textItem(g.leagueTeams[statsout::teamRow(g, side)][3]));
     putLine(out, own > other ? "W" : own == other ? "T" : "L");
-    putLine(out, numberText(own));
-    putLine(out, numberText(other));
-    putLine(out, numberText(n));
+    appendNumberLine(out, own);
+    appendNumberLine(out, other);
+    appendNumberLine(out, n);
+    out.reserve(out.size() + static_cast<std::size_t>(n) * (32 + 9 * statColumnCount));
     for (int p = 1; p <= n; ++p) {
         putLine(out, textItem(team.playerText[p][1]));
         putRow(out, team.gameStats[static_cast<std::size_t>(p)]);

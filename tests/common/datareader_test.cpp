@@ -1,6 +1,7 @@
 #include "common/datareader.hpp"
 
 #include "common/app.hpp"
+#include "common/screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -363,5 +364,14 @@ TEST(DataReader, NumbersReadAsStrtofReadsThem) {
         const float want = std::strtof(item.c_str(), nullptr);
         const float got = in.readNumber();
         EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << item << ": " << got;
+    }
+}
+
+TEST(DataReader, NumberLinesAreTheScreensNumbersWithCrLf) {
+    for (double v : {0.0, -0.0, 5.0, -3.0, 123456.0, 16777216.0, -16777216.0, 4294967296.0, 0.5,
+                     -2.25, 1e20}) {
+        std::string out = "x";
+        appendNumberLine(out, v);
+        EXPECT_EQ(out, "x" + numberText(v) + "\r\n") << v;
     }
 }

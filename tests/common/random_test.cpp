@@ -44,3 +44,37 @@ TEST(ScriptedRandom, FailsWhenMoreDrawsAreTakenThanScripted) {
     EXPECT_EQ(r.draw(), 0.5f);
     EXPECT_THROW(r.draw(), ScriptExhausted);
 }
+
+// The generator's outputs are part of every stored seed's meaning (replays, the regression
+// catalogue): pinned here, well past the first batch the generator makes ahead, and the same
+// whether they are taken as bits or as draws, in any mix.
+TEST(SeededRandom, OutputsArePinnedAndTheSameAsBitsOrDraws) {
+    struct Case {
+        std::uint64_t seed;
+        std::uint32_t first[6];
+    } cases[] = {
+        {0, {3737715805u, 2584255861u, 2876756834u, 3286328325u, 1553311962u, 1625202774u}},
+        {42, {1776835114u, 4165204688u, 17111135u, 2317295270u, 2792088233u, 2554630222u}},
+        {0xFFFFFFFFFFFFFFFFull,
+         {477689756u, 2493998634u, 555695776u, 607808419u, 61340979u, 301466976u}},
+    };
+    for (const Case& c : cases) {
+        SeededRandom bits(c.seed), draws(c.seed), mixed(c.seed);
+        for (std::uint32_t want : c.first) EXPECT_EQ(bits.nextBits(), want) << c.seed;
+        EXPECT_EQ(draws.draw(), static_cast<float>(c.first[0] >> 8) / 16777216.0f);
+        EXPECT_EQ(pick(draws, 10), pickFrom(static_cast<float>(c.first[1] >> 8) / 16777216.0f, 10));
+        SeededRandom reference(c.seed);
+        for (int i = 0; i < 1000; ++i) {
+            const std::uint32_t want = reference.nextBits();
+            if (i % 3 == 0)
+                ASSERT_EQ(mixed.draw(), static_cast<float>(want >> 8) / 16777216.0f) << i;
+            else
+                ASSERT_EQ(mixed.nextBits(), want) << i;
+        }
+    }
+    // Further on in the sequence of seed 42 (outputs 200 to 202).
+    SeededRandom r(42);
+    for (int i = 0; i < 200; ++i) r.nextBits();
+    const std::uint32_t later[] = {130998464u, 3740921390u, 4109982736u};
+    for (std::uint32_t want : later) EXPECT_EQ(r.nextBits(), want);
+}

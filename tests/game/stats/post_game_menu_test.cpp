@@ -143,3 +143,41 @@ TEST_F(PostGameMenu, PlayAnotherGameLeavesTheMenu) {
 }
 
 } // namespace
+
+// Batch play ends by returning: the exit and a save whose launcher returns true leave the menu
+// with the way the program ended, the screen and STATS.DAT as the interactive menu leaves them.
+struct HandsOverLauncher final : Launcher {
+    bool launch(const std::string& program, std::string&) override {
+        launched.push_back(program);
+        return true;
+    }
+    std::vector<std::string> launched;
+};
+
+TEST_F(PostGameMenu, EndingByReturnLeavesTheMenuAsTheExceptionsWould) {
+    struct Case {
+        const char* keys;
+        Game::ProgramEnd end;
+        bool saved;
+    } cases[] = {{"5", Game::ProgramEnd::exit, false},
+                 {"x15", Game::ProgramEnd::exit, false},
+                 {"3", Game::ProgramEnd::launched, true}};
+    for (const Case& c : cases) {
+        TempDir here{"postgame-return"};
+        HandsOverLauncher launcher;
+        Platform p = platform();
+        Game r{Platform{p.screen, kb, p.random, p.speaker, p.printer, launcher, here.path}};
+        static_cast<GameState&>(r) = t.g;
+        r.endByReturn = true;
+        kb.type(c.keys);
+        postGameMenu(r);
+        EXPECT_EQ(r.programEnd, c.end) << c.keys;
+        EXPECT_EQ(kb.remaining(), 0u) << c.keys;
+        EXPECT_EQ(t.hp.screen.rowTrimmed(24), c.saved ? "Save Underway" : menuLine) << c.keys;
+        EXPECT_EQ(here.read("STATS.DAT"), c.saved ? statsFileText(r) : "") << c.keys;
+        EXPECT_EQ(launcher.launched.size(), c.saved ? 1u : 0u) << c.keys;
+    }
+    // Without it the exit still unwinds.
+    kb.type("5");
+    runUntilExit();
+}
