@@ -118,8 +118,8 @@ GameToFold readGameToFold(const std::filesystem::path& dir) {
     // record's last key); a record left from another game, or cut short, is not kept.
     if (readSmallRegularFile(dir / recordFileName, maxRecordBytes, true, record) ==
         SmallFileRead::read) {
-        const std::string tail =
-            "\n  \"statsFingerprint\": \"" + statsFingerprint(game.statsText) + "\"\n}\n";
+        game.fingerprint = statsFingerprint(game.statsText);
+        const std::string tail = "\n  \"statsFingerprint\": \"" + game.fingerprint + "\"\n}\n";
         if (record.size() > tail.size() && record.front() == '{' && record.ends_with(tail))
             game.recordText = std::move(record);
     }
@@ -131,7 +131,10 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     auto say = [&request](const std::string& line) {
         if (request.progress) request.progress(line);
     };
-    const std::string fingerprint = statsFingerprint(request.game.statsText);
+    // Made once for a game: a fingerprint handed in belongs to statsText only as it was read.
+    const std::string fingerprint = request.game.fingerprint.empty()
+                                        ? statsFingerprint(request.game.statsText)
+                                        : request.game.fingerprint;
     TeamUpdate visitor, home;
     std::vector<FoldLogEntry> log;
     std::string logText;

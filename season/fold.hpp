@@ -16,6 +16,8 @@ namespace duv {
 struct GameToFold {
     std::string statsText;  // STATS.DAT's bytes
     std::string recordText; // the game's record (STATS.JSON) when it belongs to them; may be empty
+    // statsFingerprint(statsText) once made (readGameToFold makes it); empty: made by the fold.
+    std::string fingerprint;
 };
 
 // Reads STATS.DAT and, when STATS.JSON beside it has "statsFingerprint" equal to
