@@ -205,4 +205,17 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     return result;
 }
 
+FoldResult foldSavedGame(const std::filesystem::path& dir, bool again) {
+    FoldRequest request;
+    request.again = again;
+    try {
+        request.game = readGameToFold(dir);
+        return foldGame(dir, request);
+    } catch (const DataError& e) {
+        FoldResult failed;
+        failed.message = e.what();
+        return failed;
+    }
+}
+
 } // namespace duv

@@ -45,6 +45,10 @@ struct FoldResult {
 // nothing; `pending` is committed and finished by the next start (message says so).
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request);
 
+// The game saved in `dir` (readGameToFold) folded; a game that cannot be read is a failure
+// with the reader's message. The caller holds the LeagueLock.
+FoldResult foldSavedGame(const std::filesystem::path& dir, bool again);
+
 // One team's half of a game folded into its season record in memory, as foldGame does it:
 // the result and points, then every season player's statistics from the game player of his
 // name (`say` gets his name, or "<name> - not in this game, skipped" and he goes into

@@ -105,15 +105,7 @@ int runUpdateCommand(const std::filesystem::path& dir, bool again, std::ostream&
         err << command << problem << '\n';
         return 1;
     }
-    FoldRequest request;
-    request.again = again;
-    FoldResult result;
-    try {
-        request.game = readGameToFold(dir);
-        result = foldGame(dir, request);
-    } catch (const DataError& e) {
-        result.message = e.what();
-    }
+    const FoldResult result = foldSavedGame(dir, again);
     switch (result.status) {
     case FoldResult::Status::folded: break;
     case FoldResult::Status::alreadyFolded:

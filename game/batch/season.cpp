@@ -88,15 +88,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
                 break;
             }
             // A game just played is new, even when a game of another run had the same bytes.
-            FoldRequest request;
-            request.again = true;
-            FoldResult result;
-            try {
-                request.game = readGameToFold(dir);
-                result = foldGame(dir, request);
-            } catch (const DataError& e) {
-                result.message = e.what();
-            }
+            const FoldResult result = foldSavedGame(dir, true);
             if (result.status == FoldResult::Status::pending) ++folded; // the next start ends it
             if (result.status != FoldResult::Status::folded) {
                 if (progress) err << '\n';

@@ -14,13 +14,23 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 
 namespace duv {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The ball's spot for side `side`: in its own half (up to midfield) or the opponent's, and the
+// yards from that goal line.
+struct Spot {
+    bool own;
+    int yards;
+};
+Spot spotOf(int ballOn, int side) {
+    const int own = side == 2 ? 110 - ballOn : ballOn;
+    return own <= 55 ? Spot{true, own} : Spot{false, 110 - own};
+}
 
 const char* sideKey(int side) {
     return side == 2 ? "home" : "visitors";
@@ -210,10 +220,6 @@ std::size_t textRoom(std::string_view text) {
     return 2 + 18 * text.size();
 }
 
-constexpr std::string_view sideKeyText(int side) {
-    return side == 2 ? "home" : "visitors";
-}
-
 void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
     std::size_t room = 512 + textRoom(p.offence) + textRoom(p.defence) + textRoom(p.kind);
     for (std::uint32_t i = 0; i < p.messageCount; ++i)
@@ -226,20 +232,18 @@ void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
     c.lit(",\"clock\":");
     c.clock(p.elapsed);
     c.lit(",\"possession\":");
-    c.plain(sideKeyText(p.possession));
+    c.plain(sideKey(p.possession));
     c.lit(",\"down\":");
     c.num(p.down);
     c.lit(",\"distance\":");
     c.num(p.distance);
     c.lit(",\"spot\":\"");
-    const int own = p.possession == 2 ? 110 - p.ballOn : p.ballOn;
-    if (own <= 55) {
+    const Spot spot = spotOf(p.ballOn, p.possession);
+    if (spot.own)
         c.lit("own ");
-        c.num(own);
-    } else {
+    else
         c.lit("opp ");
-        c.num(110 - own);
-    }
+    c.num(spot.yards);
     c.lit("\",\"ballOn\":");
     c.num(p.ballOn);
     c.lit(",\"offence\":");
@@ -260,7 +264,7 @@ void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
         c.lit("{\"kind\":");
         c.text437(f.kind);
         c.lit(",\"team\":");
-        c.plain(sideKeyText(f.team));
+        c.plain(sideKey(f.team));
         c.lit(",\"yards\":");
         c.num(f.yards);
         c.lit(",\"accepted\":");
@@ -326,8 +330,8 @@ void writePlayer(JsonWriter& w, std::string_view name, const PlayerStatRow& stat
 } // namespace
 
 std::string spotText(int ballOn, int side) {
-    const int own = side == 2 ? 110 - ballOn : ballOn;
-    return own <= 55 ? "own " + std::to_string(own) : "opp " + std::to_string(110 - own);
+    const Spot spot = spotOf(ballOn, side);
+    return (spot.own ? "own " : "opp ") + std::to_string(spot.yards);
 }
 
 std::string recordClockText(int elapsed) {
