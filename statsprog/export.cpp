@@ -629,19 +629,7 @@ int runExport(const fs::path& leagueDir, const ExportOptions& options, std::ostr
             // Read under the league's lock, after an interrupted update is finished, so the
             // files exported are the ones an update left whole. A league no one can write is
             // read as it stands.
-            std::string holder;
-            std::optional<LeagueLock> lock =
-                LeagueLock::tryAcquire(leagueDir, "duvstats export", holder);
-            if (!lock && !leagueCannotBeWritten(holder)) {
-                err << leagueInUseMessage(holder) << "\n";
-                return 1;
-            }
-            if (lock) {
-                if (std::string problem = recoverInterruptedWrites(leagueDir); !problem.empty()) {
-                    err << problem << "\n";
-                    return 1;
-                }
-            }
+            const auto lock = lockLeagueForReading(leagueDir, "duvstats export", 0, out);
             files = buildExport(leagueDir, options);
         }
         writeExport(options.out, files);

@@ -1,6 +1,7 @@
 #include "statsprog/league_data.hpp"
 
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "common/picture.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -88,6 +89,26 @@ std::string leaderNumber(const LeaderField& f, float value) {
 std::string fileStem(const std::string& fileName) {
     std::string s = std::filesystem::path(fileName).stem().string();
     return s.empty() ? fileName : s;
+}
+
+std::optional<LeagueLock> lockLeagueForReading(const std::filesystem::path& dir,
+                                               const std::string& who, int waitSeconds,
+                                               std::ostream& out) {
+    std::string holder;
+    std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir, who, holder);
+    if (!lock && !leagueCannotBeWritten(holder) && waitSeconds > 0) {
+        out << leagueInUseMessage(holder) << ": waiting...\n" << std::flush;
+        int seconds = 0;
+        lock = LeagueLock::acquire(dir, who, [&](const std::string& h) {
+            holder = h;
+            return ++seconds < waitSeconds;
+        });
+    }
+    if (!lock && !leagueCannotBeWritten(holder)) throw FatalError(leagueInUseMessage(holder));
+    if (lock)
+        if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
+            throw FatalError(problem);
+    return lock;
 }
 
 } // namespace duv

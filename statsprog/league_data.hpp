@@ -3,12 +3,15 @@
 // standings and the fourteen leaders tables, computed by the season program's own functions
 // (the export reads the same way).
 #include "common/league.hpp"
+#include "common/league_lock.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,16 @@ LeagueData readArchivedLeagueData(const LeagueData& current, const std::filesyst
 // DUV.DAT, FatalError for a league number DUV.DAT does not have. Each entry: number, file.
 std::vector<std::pair<int, std::string>> chosenLeagues(const std::filesystem::path& dir,
                                                        int league);
+
+// The lock a reader of a whole league (the export, the site) holds while it reads, with an
+// interrupted update finished first, so what is read is what an update left whole. A league
+// nobody can write is read as it stands (no lock). When another program holds the lock,
+// `waitSeconds` 0 gives up at once; else the reader says so on `out` and waits up to that many
+// seconds. Throws FatalError when the league stays in use or the interrupted update cannot be
+// finished.
+std::optional<LeagueLock> lockLeagueForReading(const std::filesystem::path& dir,
+                                               const std::string& who, int waitSeconds,
+                                               std::ostream& out);
 
 // A leaders field as the screen shows it (the picture's decimals, the same formatter),
 // without its leading blanks.

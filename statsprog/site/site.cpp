@@ -1229,19 +1229,8 @@ int runSite(const std::filesystem::path& leagueDir, const SiteOptions& options, 
         std::vector<ExportFile> files;
         {
             // Read while no writer is halfway through a fold: a few seconds' wait at most.
-            std::string holder;
-            std::optional<LeagueLock> lock =
-                LeagueLock::tryAcquire(leagueDir, "duvstats site", holder);
-            if (!lock && !leagueCannotBeWritten(holder)) {
-                out << leagueInUseMessage(holder) << ": waiting...\n" << std::flush;
-                int seconds = 0;
-                lock = LeagueLock::acquire(leagueDir, "duvstats site", [&](const std::string& h) {
-                    holder = h;
-                    return ++seconds < options.lockWaitSeconds;
-                });
-                if (!lock && !leagueCannotBeWritten(holder))
-                    throw FatalError(leagueInUseMessage(holder));
-            }
+            const auto lock =
+                lockLeagueForReading(leagueDir, "duvstats site", options.lockWaitSeconds, out);
             files = buildSite(leagueDir, options);
         }
         writeSite(options.out, files);

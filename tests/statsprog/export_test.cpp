@@ -1,6 +1,7 @@
 // duvstats export: the files of a small league compared with expected files, the CSV quoting,
 // and a bad season file that leaves nothing written.
 #include "statsprog/export.hpp"
+#include "statsprog/site.hpp"
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
@@ -269,12 +270,11 @@ TEST(Export, AFailureLeavesThePreviousExportUntouched) {
     }
 }
 
-TEST(Export, FinishesAnUpdateKilledBetweenItsRenamesFirst) {
-    ExportFixture f;
+// A season update of the game in STATS.DAT run in a child and killed right after its first
+// rename (steps: three new files, the journal, then the renames): the journal is left.
+void killUpdateBetweenItsRenames(ExportFixture& f) {
     f.dir.write("STATS.DAT",
                 statsDatText({"S1.SEA", "W", 21, 14, {}}, {"S2.SEA", "L", 14, 21, {}}));
-    // The season update in a child, killed right after its first rename (steps: three new files,
-    // the journal, then the renames).
     pid_t pid = ::fork();
     if (pid == 0) {
         setWriteStepHookForTests([](int step) {
@@ -294,6 +294,12 @@ TEST(Export, FinishesAnUpdateKilledBetweenItsRenamesFirst) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_TRUE(std::filesystem::exists(f.dir.path / "DUV.JNL"));
+}
+
+TEST(Export, FinishesAnUpdateKilledBetweenItsRenamesFirst) {
+    ExportFixture f;
+    killUpdateBetweenItsRenames(f);
+    if (HasFatalFailure()) return;
 
     ExportOptions o;
     o.out = f.dir.path / "out";
@@ -301,6 +307,25 @@ TEST(Export, FinishesAnUpdateKilledBetweenItsRenamesFirst) {
     ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
     EXPECT_FALSE(std::filesystem::exists(f.dir.path / "DUV.JNL"));
     // Both teams hold the game: the standings balance.
+    const std::string standings = readFile(o.out / "TEST" / "standings.csv");
+    EXPECT_NE(standings.find("Team One,3,1,0,66,44"), std::string::npos) << standings;
+    EXPECT_NE(standings.find("Team Two,1,2,1,54,62"), std::string::npos) << standings;
+}
+
+// The site reads a league the same way: the interrupted update is finished first.
+TEST(Export, TheSiteFinishesAnUpdateKilledBetweenItsRenamesFirst) {
+    ExportFixture f;
+    killUpdateBetweenItsRenames(f);
+    if (HasFatalFailure()) return;
+
+    SiteOptions site;
+    site.out = f.dir.path / "site";
+    std::ostringstream out, err;
+    ASSERT_EQ(runSite(f.dir.path, site, out, err), 0) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(f.dir.path / "DUV.JNL"));
+    ExportOptions o;
+    o.out = f.dir.path / "out";
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
     const std::string standings = readFile(o.out / "TEST" / "standings.csv");
     EXPECT_NE(standings.find("Team One,3,1,0,66,44"), std::string::npos) << standings;
     EXPECT_NE(standings.find("Team Two,1,2,1,54,62"), std::string::npos) << standings;
