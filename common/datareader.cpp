@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -178,10 +179,47 @@ float DataReader::readAnyNumber(std::string_view& item) {
 }
 
 std::int16_t DataReader::readInt16(std::string_view field) {
+    // The usual item, read straight from the text: a minus sign and up to five digits within
+    // range, then blanks and the separator. It gives what the general path below gives for it;
+    // anything else goes there.
+    const char* const base = text_.data();
+    const char* const e = base + text_.size();
+    const char* p = base + pos_;
+    while (p != e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    const bool minus = p != e && *p == '-';
+    const char* const digits = p + (minus ? 1 : 0);
+    int n = 0;
+    for (p = digits; p != e && p - digits < 5 && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+        n = n * 10 + (*p - '0');
+    if (p != digits && n <= (minus ? 32768 : 32767)) {
+        const char* end = p;
+        while (end != e && (*end == ' ' || *end == '\t')) ++end;
+        if (end == e || *end == ',' || *end == '\r' || *end == '\n') {
+            pos_ = static_cast<std::size_t>(end - base);
+            separatorRead();
+            return static_cast<std::int16_t>(minus ? -n : n);
+        }
+    }
     std::string_view item;
     float v = readNumber(item);
     if (auto r = roundedIfFits<std::int16_t>(v)) return *r;
     outOfRange(item, std::string(field) + " must be -32768..32767");
+}
+
+void DataReader::readInt16s(std::int16_t* out, int count, std::string_view field) {
+    for (int i = 0; i < count; ++i) {
+        // Most statistics are one digit on a line of their own, as the files write them.
+        const char* p = text_.data() + pos_;
+        if (text_.size() - pos_ >= 5 && p[0] == ' ' &&
+            static_cast<unsigned char>(p[1] - '0') <= 9 && p[2] == ' ' && p[3] == '\r' &&
+            p[4] == '\n') {
+            out[i] = static_cast<std::int16_t>(p[1] - '0');
+            pos_ += 5;
+            ++items_;
+            continue;
+        }
+        out[i] = readInt16(field);
+    }
 }
 
 int DataReader::readInt(int lo, int hi, std::string_view field) {
@@ -234,6 +272,28 @@ std::string_view textItemFault(std::string_view text) {
 std::optional<std::string> wholeNumberItem(double value) {
     if (!isWholeNumberItem(value)) return std::nullopt;
     return numberText(value);
+}
+
+void appendStatLines(std::string& out, const std::int16_t* values, int count) {
+    const std::size_t at = out.size();
+    out.resize(at + 9 * static_cast<std::size_t>(count)); // the longest: "-32768 \r\n"
+    char* p = out.data() + at;
+    for (int c = 0; c < count; ++c) {
+        const int value = values[c];
+        if (value >= 0 && value < 10) {   // most of them
+            std::memcpy(p, "   \r\n", 5); // " d \r\n"
+            p[1] = static_cast<char>('0' + value);
+            p += 5;
+            continue;
+        }
+        *p++ = value < 0 ? '-' : ' ';
+        const unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        p = std::to_chars(p, p + 5, magnitude).ptr;
+        std::memcpy(p, " \r\n", 3);
+        p += 3;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void appendNumberLine(std::string& out, double value) {

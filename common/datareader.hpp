@@ -36,6 +36,8 @@ class DataReader {
     float readNumber();
     // A number rounded half to even; refused ("out of range") outside -32768..32767.
     std::int16_t readInt16(std::string_view field = "a table value");
+    // `count` numbers read as readInt16 reads each; a statistics line (" 7 \r\n") at once.
+    void readInt16s(std::int16_t* out, int count, std::string_view field);
     int readInt(int lo, int hi, std::string_view field); // a count or index, range-checked
     bool atEnd() const;                                  // only blanks and line ends remain
     int itemsRead() const { return items_; }
@@ -89,5 +91,8 @@ inline bool isWholeNumberItem(double value) {
 }
 // A number as numberText writes it and the line end CR LF, appended to `out` at once.
 void appendNumberLine(std::string& out, double value);
+// `count` statistics as the statistics files write them, each as appendNumberLine writes a
+// whole number, appended at once.
+void appendStatLines(std::string& out, const std::int16_t* values, int count);
 
 } // namespace duv

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -170,52 +171,6 @@ bool isRealDirectory(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The names of the files the programs write in a league directory (upper case): the files a
-// group write may replace (GAMES/ files aside) and the files written alone.
-class LeagueWrites {
-  public:
-    explicit LeagueWrites(const fs::path& dir) {
-        for (const char* name : {foldLogFileName, "STATS.DAT", "STATS.JSON", writeJournalName})
-            written_.insert(name);
-        grouped_.insert(foldLogFileName);
-        std::vector<std::string> leagues;
-        try {
-            leagues = readLeagueDirectory(dir);
-        } catch (const DataError&) {
-            return; // no league: none of its files
-        }
-        for (const std::string& leagueName : leagues) {
-            std::string stem = upperText(leagueName);
-            if (std::size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
-            if (!stem.empty()) add(stem + ".SCH");
-            try {
-                LeagueFile league = readLeagueFile(dir, leagueName, 99, LeagueReader::statistics);
-                for (const LeagueTeam& team : league.teams) add(upperText(team.statsFileName));
-            } catch (const DataError&) {
-                // A league file that cannot be read names no season file.
-            }
-        }
-    }
-    // A name as the journal holds it.
-    bool groupWrite(std::string_view entry) const {
-        if (entry.size() > 6 && entry.substr(0, 6) == "GAMES/") {
-            std::string_view name = entry.substr(6);
-            return isPlainFileName(name) && name.size() > 5 &&
-                   name.substr(name.size() - 5) == ".json";
-        }
-        return isPlainFileName(entry) && grouped_.count(upperText(entry)) != 0;
-    }
-    // A plain name in the league directory.
-    bool written(std::string_view name) const { return written_.count(upperText(name)) != 0; }
-
-  private:
-    void add(const std::string& upper) {
-        written_.insert(upper);
-        grouped_.insert(upper);
-    }
-    std::set<std::string> grouped_, written_;
-};
-
 // The name a group write gives `path` in the journal, or empty when it lies elsewhere.
 std::string journalEntry(const fs::path& dir, const fs::path& path) {
     const fs::path parent = path.parent_path();
@@ -235,7 +190,7 @@ enum class JournalState { none, read, damaged };
 
 // Reads the journal: only a regular file (never through a link, never waiting on a FIFO or a
 // device) of at most maxJournalBytes, whole, naming only files a group write may replace.
-JournalState readJournal(const fs::path& file, const LeagueWrites& writes, Journal& j) {
+JournalState readJournal(const fs::path& file, const LeagueWriteNames& writes, Journal& j) {
     std::string text;
     switch (readSmallRegularFile(file, maxJournalBytes, false, text)) {
     case SmallFileRead::read: break;
@@ -264,7 +219,7 @@ void unlinkRegular(const fs::path& p) {
 // Removes the temporaries of the files the programs write: in the league directory and in its
 // GAMES directory (neither scan follows a link), and beside the targets of the league's links
 // those of the journal's writer. `keep` holds the temporaries an unfinished journal still needs.
-void removeStaleTemporaries(const fs::path& dir, const LeagueWrites& writes, long journalPid,
+void removeStaleTemporaries(const fs::path& dir, const LeagueWriteNames& writes, long journalPid,
                             const std::set<fs::path>& keep) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
@@ -297,6 +252,46 @@ void removeStaleTemporaries(const fs::path& dir, const LeagueWrites& writes, lon
 
 } // namespace
 
+LeagueWriteNames::LeagueWriteNames(const fs::path& dir) {
+    for (const char* name : {foldLogFileName, "STATS.DAT", "STATS.JSON", writeJournalName})
+        written_.insert(name);
+    grouped_.insert(foldLogFileName);
+    std::vector<std::string> leagues;
+    try {
+        leagues = readLeagueDirectory(dir);
+    } catch (const DataError&) {
+        return; // no league: none of its files
+    }
+    for (const std::string& leagueName : leagues) {
+        std::string stem = upperText(leagueName);
+        if (std::size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
+        if (!stem.empty()) add(stem + ".SCH");
+        try {
+            LeagueFile league = readLeagueFile(dir, leagueName, 99, LeagueReader::statistics);
+            for (const LeagueTeam& team : league.teams) add(upperText(team.statsFileName));
+        } catch (const DataError&) {
+            // A league file that cannot be read names no season file.
+        }
+    }
+}
+
+bool LeagueWriteNames::groupWrite(std::string_view entry) const {
+    if (entry.size() > 6 && entry.substr(0, 6) == "GAMES/") {
+        std::string_view name = entry.substr(6);
+        return isPlainFileName(name) && name.size() > 5 && name.substr(name.size() - 5) == ".json";
+    }
+    return isPlainFileName(entry) && grouped_.count(upperText(entry)) != 0;
+}
+
+bool LeagueWriteNames::written(std::string_view name) const {
+    return written_.count(upperText(name)) != 0;
+}
+
+void LeagueWriteNames::add(const std::string& upper) {
+    written_.insert(upper);
+    grouped_.insert(upper);
+}
+
 bool parseJournal(std::string_view text, const std::function<bool(std::string_view)>& accepted,
                   long& pid, std::vector<std::string>& entries) {
     entries.clear();
@@ -321,7 +316,7 @@ bool parseJournal(std::string_view text, const std::function<bool(std::string_vi
 }
 
 bool isGroupWriteName(const fs::path& dir, std::string_view entry) {
-    return LeagueWrites(dir).groupWrite(entry);
+    return LeagueWriteNames(dir).groupWrite(entry);
 }
 
 bool isTemporaryFileName(std::string_view name) {
@@ -410,7 +405,7 @@ void discardFileWrite(const PendingWrite& pending) {
 }
 
 GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& files,
-                              std::string& error) {
+                              std::string& error, const LeagueWriteNames* names) {
     struct Item {
         std::string shown, entry;
         fs::path target, tmp;
@@ -418,7 +413,8 @@ GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplace
     std::vector<Item> items;
     const long pid = ::getpid();
     // Only files that the next start would finish from the journal are written together.
-    const LeagueWrites writes(dir);
+    std::optional<LeagueWriteNames> read;
+    const LeagueWriteNames& writes = names ? *names : read.emplace(dir);
     for (const FileReplacement& f : files) {
         const std::string entry = journalEntry(dir, f.path);
         if (entry.empty() || !writes.groupWrite(entry)) {
@@ -489,7 +485,7 @@ GroupWrite writeFilesTogether(const fs::path& dir, const std::vector<FileReplace
 std::string recoverInterruptedWrites(const fs::path& dir) {
     std::string problem;
     std::set<fs::path> keep;
-    const LeagueWrites writes(dir);
+    const LeagueWriteNames writes(dir);
     Journal j;
     switch (readJournal(dir / writeJournalName, writes, j)) {
     case JournalState::none: break;

@@ -3,6 +3,7 @@
 // refuse anything else and write files whole, so no failure leaves a half-written file.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,22 @@ inline constexpr const char* gamesDirName = "GAMES";
 // True when `entry` (a name as the journal holds it) is one of those files of `dir`.
 bool isGroupWriteName(const std::filesystem::path& dir, std::string_view entry);
 
+// Those names of a league directory, read once from DUV.DAT and the league files it lists
+// (upper case): what a group write may replace and what the programs write alone. A run that
+// holds the lock across many writes keeps one; nothing changes the league files meanwhile.
+class LeagueWriteNames {
+  public:
+    explicit LeagueWriteNames(const std::filesystem::path& dir);
+    // A name as the journal holds it (isGroupWriteName).
+    bool groupWrite(std::string_view entry) const;
+    // A plain name in the league directory.
+    bool written(std::string_view name) const;
+
+  private:
+    void add(const std::string& upper);
+    std::set<std::string> grouped_, written_;
+};
+
 // Replace several files as one: every new file is written beside its target first, then a
 // small journal naming them is made durable in `dir` (the league directory), then the files
 // are renamed into place and the journal removed. An interruption before the journal leaves
@@ -94,8 +111,10 @@ enum class GroupWrite {
     unchanged, // nothing was changed (a file could not be written, or is read-only)
     pending,   // committed but a rename failed: the next start finishes it
 };
+// `names`, when given, are the directory's names read before (LeagueWriteNames).
 GroupWrite writeFilesTogether(const std::filesystem::path& dir,
-                              const std::vector<FileReplacement>& files, std::string& error);
+                              const std::vector<FileReplacement>& files, std::string& error,
+                              const LeagueWriteNames* names = nullptr);
 
 // Run by a program that holds the league's lock before it reads the league: finishes a group
 // write that a kill or power loss interrupted (its journal in `dir`), and removes the

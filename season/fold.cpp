@@ -7,6 +7,7 @@
 #include "season/fold_log.hpp"
 #include "season/season_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,11 +46,18 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ec ? a == b : same;
 }
 
-// Reads the team's season file (or takes `previous` when both blocks name the same file)
-// and folds the team's half of the game into it. Throws DataError.
+const SeasonStatsFile* keptSeason(FoldSession* session, const std::filesystem::path& path) {
+    if (!session) return nullptr;
+    auto it = session->seasons.find(path);
+    return it == session->seasons.end() ? nullptr : &it->second;
+}
+
+// Reads the team's season file (or takes `previous` when both blocks name the same file, or
+// the session's copy when it has folded into the file before) and folds the team's half of
+// the game into it. Throws DataError.
 TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& game,
                       const UpdateMessages& text, const TeamUpdate* previous,
-                      const std::function<void(const std::string&)>& say) {
+                      const std::function<void(const std::string&)>& say, FoldSession* session) {
     say(text.reading);
     TeamUpdate u;
     u.name = game.teamStatsFileName;
@@ -57,15 +65,14 @@ TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& gam
     if (previous && sameFile(previous->path, u.path)) {
         u.path = previous->path;
         u.season = previous->season;
+    } else if (const SeasonStatsFile* kept = keptSeason(session, u.path)) {
+        u.season = *kept;
     } else {
         DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
         u.season = readSeasonStats(in);
     }
-    {
-        // A result the file cannot hold is refused before the "Updating" line, as always.
-        SeasonStatsFile check = u.season;
-        foldGameResult(check, game, u.name);
-    }
+    // A result the file cannot hold is refused before the "Updating" line, as always.
+    requireGameResultFits(u.season, game, u.name);
     say(text.updating);
     foldTeamBlock(u.season, game, u.name, say, u.skipped);
     return u;
@@ -73,8 +80,8 @@ TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& gam
 
 // Refuses a season file that is not one of the league's: the fold writes only the season files
 // of teams the league files list.
-void requireLeagueSeasonFile(const std::filesystem::path& dir, const TeamUpdate& u) {
-    if (isGroupWriteName(dir, u.path.filename().string())) return;
+void requireLeagueSeasonFile(const LeagueWriteNames& names, const TeamUpdate& u) {
+    if (names.groupWrite(u.path.filename().string())) return;
     throw DataError(shownFileName(u.name) + " in " + gameFileName +
                     " is not the season file of a team of the leagues in DUV.DAT");
 }
@@ -110,20 +117,42 @@ std::string gameRecordName(long foldNumber) {
     return name;
 }
 
-GameToFold readGameToFold(const std::filesystem::path& dir) {
+GameToFold gameToFold(std::string statsText, std::string record, bool oneSave) {
     GameToFold game;
-    game.statsText = readWholeFile(resolveDataFile(dir, gameFileName), gameFileName);
-    std::string record;
+    game.statsText = std::move(statsText);
     // The record names the STATS.DAT it belongs to in its last line ("statsFingerprint" is the
     // record's last key); a record left from another game, or cut short, is not kept.
-    if (readSmallRegularFile(dir / recordFileName, maxRecordBytes, true, record) ==
-        SmallFileRead::read) {
-        game.fingerprint = statsFingerprint(game.statsText);
+    if (!record.empty()) {
+        const std::string_view key = "\n  \"statsFingerprint\": \"";
+        // The fingerprint's 16 digits stand before the closing '"', "\n}\n".
+        const std::size_t end = record.size() - std::min<std::size_t>(record.size(), 4);
+        if (oneSave && record.size() > key.size() + 20 &&
+            record.compare(end - 16 - key.size(), key.size(), key) == 0)
+            game.fingerprint = record.substr(end - 16, 16);
+        else
+            game.fingerprint = statsFingerprint(game.statsText);
         const std::string tail = "\n  \"statsFingerprint\": \"" + game.fingerprint + "\"\n}\n";
         if (record.size() > tail.size() && record.front() == '{' && record.ends_with(tail))
             game.recordText = std::move(record);
     }
     return game;
+}
+
+GameToFold readGameToFold(const std::filesystem::path& dir) {
+    std::string statsText = readWholeFile(resolveDataFile(dir, gameFileName), gameFileName);
+    std::string record;
+    if (readSmallRegularFile(dir / recordFileName, maxRecordBytes, true, record) !=
+        SmallFileRead::read)
+        record.clear();
+    return gameToFold(std::move(statsText), std::move(record));
+}
+
+long FoldSession::nextFoldNumber(const std::filesystem::path& dir) {
+    if (!log) {
+        log = readFoldLog(dir);
+        for (const FoldLogEntry& e : *log) logText += foldLogLine(e);
+    }
+    return log->empty() ? 1 : log->back().number + 1;
 }
 
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request) {
@@ -135,12 +164,19 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     const std::string fingerprint = request.game.fingerprint.empty()
                                         ? statsFingerprint(request.game.statsText)
                                         : request.game.fingerprint;
+    FoldSession* const session = request.session;
+    std::optional<LeagueWriteNames> namesRead;
     TeamUpdate visitor, home;
-    std::vector<FoldLogEntry> log;
+    std::vector<FoldLogEntry> logRead;
     std::string logText;
-    GameStatsFile game;
+    std::optional<GameStatsFile> gameRead;
     try {
-        log = readFoldLog(dir);
+        const LeagueWriteNames& names = session ? session->names : namesRead.emplace(dir);
+        if (session)
+            session->nextFoldNumber(dir); // the log read once
+        else
+            logRead = readFoldLog(dir);
+        const std::vector<FoldLogEntry>& log = session ? *session->log : logRead;
         if (!request.again) {
             for (const FoldLogEntry& e : log)
                 if (e.fingerprint == fingerprint) {
@@ -149,19 +185,27 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
                     return result;
                 }
         }
-        DataReader in = DataReader::fromText(request.game.statsText, gameFileName);
-        game = readGameStats(in);
-        visitor = updateTeam(dir, game.visitor, visitorMessages, nullptr, say);
-        home = updateTeam(dir, game.home, homeMessages, &visitor, say);
-        requireLeagueSeasonFile(dir, visitor);
-        requireLeagueSeasonFile(dir, home);
+        if (!request.stats) {
+            DataReader in = DataReader::fromText(request.game.statsText, gameFileName);
+            gameRead = readGameStats(in);
+        }
+        const GameStatsFile& game = request.stats ? *request.stats : *gameRead;
+        visitor = updateTeam(dir, game.visitor, visitorMessages, nullptr, say, session);
+        home = updateTeam(dir, game.home, homeMessages, &visitor, say, session);
+        requireLeagueSeasonFile(names, visitor);
+        requireLeagueSeasonFile(names, home);
         visitor.text = seasonStatsText(visitor.season, visitor.name);
         home.text = seasonStatsText(home.season, home.name);
-        for (const FoldLogEntry& e : log) logText += foldLogLine(e);
+        if (session)
+            logText = session->logText;
+        else
+            for (const FoldLogEntry& e : log) logText += foldLogLine(e);
     } catch (const DataError& e) {
         result.message = e.what();
         return result;
     }
+    const GameStatsFile& game = request.stats ? *request.stats : *gameRead;
+    const std::vector<FoldLogEntry>& log = session ? *session->log : logRead;
 
     FoldLogEntry entry;
     entry.number = log.empty() ? 1 : log.back().number + 1;
@@ -174,8 +218,9 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     logText += foldLogLine(entry);
 
     std::vector<FileReplacement> writes;
-    if (visitor.path != home.path) writes.push_back({visitor.path, visitor.text});
-    writes.push_back({home.path, home.text}); // with one file, it holds the visitors' update too
+    if (visitor.path != home.path) writes.push_back({visitor.path, std::move(visitor.text)});
+    // With one file, it holds the visitors' update too.
+    writes.push_back({home.path, std::move(home.text)});
     writes.push_back({dir / foldLogFileName, logText});
     if (!request.game.recordText.empty()) {
         const std::filesystem::path games = dir / gamesDirName;
@@ -188,8 +233,16 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     say("Writing Updated Visitor Stats to Disk");
     say("Writing Updated Home Stats to Disk");
     std::string error;
-    switch (writeFilesTogether(dir, writes, error)) {
-    case GroupWrite::written: result.status = FoldResult::Status::folded; break;
+    switch (writeFilesTogether(dir, writes, error, session ? &session->names : nullptr)) {
+    case GroupWrite::written:
+        result.status = FoldResult::Status::folded;
+        if (session) {
+            session->log->push_back(entry);
+            session->logText = std::move(logText);
+            session->seasons[visitor.path] = std::move(visitor.season);
+            session->seasons[home.path] = std::move(home.season); // the later when one file
+        }
+        break;
     case GroupWrite::unchanged:
         result.status = FoldResult::Status::failed;
         result.message = error;

@@ -4,10 +4,13 @@
 // files, the fold log's new line and the game's record are then replaced as one journalled
 // group write, so a failure or a kill leaves all of them as they were or all updated.
 #include "common/files.hpp"
+#include "season/fold_log.hpp"
 #include "season/season_file.hpp"
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,34 @@ struct GameToFold {
 // Reads STATS.DAT and, when STATS.JSON beside it has "statsFingerprint" equal to
 // statsFingerprint(STATS.DAT bytes), its text as the record. Throws DataError.
 GameToFold readGameToFold(const std::filesystem::path& dir);
+// The same for the two files a save wrote elsewhere (batch play catches them in memory):
+// `recordText` is kept when it names `statsText`. `oneSave`: both come from one save of this
+// process, which made the record's fingerprint from those very bytes, so it is taken as it
+// stands instead of being made again.
+GameToFold gameToFold(std::string statsText, std::string recordText, bool oneSave = false);
+
+// What a run that holds the league's lock across many folds (`duv season`) keeps between
+// them: the fold log as it stands, the season files as folded, and the names a group write may
+// replace. Nothing else writes the league while the lock is held, so each is read once. Only
+// a fold that ends `folded` updates it; after any other outcome the run drops it (what stands
+// on disk may then differ).
+struct FoldSession {
+    explicit FoldSession(const std::filesystem::path& dir) : names(dir) {}
+    // The number the next fold gets. Throws DataError.
+    long nextFoldNumber(const std::filesystem::path& dir);
+
+    LeagueWriteNames names;
+    std::optional<std::vector<FoldLogEntry>> log;             // read at the first fold
+    std::string logText;                                      // FOLDS.LOG as it stands
+    std::map<std::filesystem::path, SeasonStatsFile> seasons; // by path, as last written
+};
 
 struct FoldRequest {
     GameToFold game;
+    // statsText as read (readGameStats), when the caller has read it; else the fold reads it.
+    const GameStatsFile* stats = nullptr;
+    // The run's session, when it keeps one (see FoldSession).
+    FoldSession* session = nullptr;
     bool again = false;                               // fold even when already in the log
     std::vector<FileReplacement> extraWrites;         // more files replaced in the same transaction
     std::function<void(const std::string&)> progress; // the update screen's lines (may be empty)

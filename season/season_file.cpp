@@ -40,7 +40,7 @@ void readHeader(DataReader& in, SeasonStatsFile& s) {
 void readPlayerRecord(DataReader& in, std::string& name, PlayerStatRow& row) {
     name = in.readLine();
     row[0] = 0;
-    for (int c = 1; c <= statColumnCount; ++c) row[c] = in.readInt16("a statistic");
+    in.readInt16s(row.data() + 1, statColumnCount, "a statistic");
 }
 
 void addLine(std::string& out, std::string_view text) {
@@ -105,13 +105,8 @@ std::string seasonStatsText(const SeasonStatsFile& s, const std::string& fileNam
                 static_cast<std::size_t>(s.playerCount()) * (32 + 8 * statColumnCount));
     for (int p = 1; p <= s.playerCount(); ++p) {
         text(s.seasonPlayerName[p], "the player name");
-        for (int c = 1; c <= statColumnCount; ++c) {
-            const float v = s.seasonStats[p][c];
-            if (!isWholeNumberItem(v))
-                throw DataError("Cannot write " + shownFileName(fileName) + ": a statistic " +
-                                numberText(v) + "is not a whole number within -16777216..16777216");
-            appendNumberLine(out, v);
-        }
+        // 16-bit statistics: every one is a whole number the file can hold.
+        appendStatLines(out, s.seasonStats[p].data() + 1, statColumnCount);
     }
     return out;
 }
@@ -123,9 +118,16 @@ GameStatsFile readGameStats(DataReader& in) {
     return g;
 }
 
-void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game, const std::string& fileName) {
-    // Summed exactly and checked before anything is stored: a total a season file cannot
-    // hold (beyond the whole numbers of single precision) refuses the update.
+namespace {
+
+// The season's result counts and points with the game's added, checked: a total a season file
+// cannot hold (beyond the whole numbers of single precision) is refused.
+struct ResultTotals {
+    float wins, losses, ties, pointsFor, pointsAgainst;
+};
+
+ResultTotals resultTotals(const SeasonStatsFile& s, const TeamGameBlock& game,
+                          const std::string& fileName) {
     auto add = [&](float total, double value, const char* what) {
         const double sum = static_cast<double>(total) + value;
         if (!(std::fabs(sum) <= maxExactWhole))
@@ -134,13 +136,30 @@ void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game, const std::st
                             "(a season file holds -16777216..16777216)");
         return static_cast<float>(sum);
     };
-    SeasonStatsFile r = s;
-    if (game.gameResult == "W") r.seasonWins = add(s.seasonWins, 1, "wins");
-    if (game.gameResult == "L") r.seasonLosses = add(s.seasonLosses, 1, "losses");
-    if (game.gameResult == "T") r.seasonTies = add(s.seasonTies, 1, "ties");
-    r.seasonPointsFor = add(s.seasonPointsFor, game.ownPoints, "points for");
-    r.seasonPointsAgainst = add(s.seasonPointsAgainst, game.opponentPoints, "points against");
-    s = std::move(r);
+    ResultTotals r{s.seasonWins, s.seasonLosses, s.seasonTies, 0, 0};
+    if (game.gameResult == "W") r.wins = add(s.seasonWins, 1, "wins");
+    if (game.gameResult == "L") r.losses = add(s.seasonLosses, 1, "losses");
+    if (game.gameResult == "T") r.ties = add(s.seasonTies, 1, "ties");
+    r.pointsFor = add(s.seasonPointsFor, game.ownPoints, "points for");
+    r.pointsAgainst = add(s.seasonPointsAgainst, game.opponentPoints, "points against");
+    return r;
+}
+
+} // namespace
+
+void requireGameResultFits(const SeasonStatsFile& s, const TeamGameBlock& game,
+                           const std::string& fileName) {
+    resultTotals(s, game, fileName);
+}
+
+void foldGameResult(SeasonStatsFile& s, const TeamGameBlock& game, const std::string& fileName) {
+    // Summed and checked before anything is stored.
+    const ResultTotals r = resultTotals(s, game, fileName);
+    s.seasonWins = r.wins;
+    s.seasonLosses = r.losses;
+    s.seasonTies = r.ties;
+    s.seasonPointsFor = r.pointsFor;
+    s.seasonPointsAgainst = r.pointsAgainst;
 }
 
 int findGamePlayer(const TeamGameBlock& game, const std::string& name) {

@@ -71,6 +71,9 @@ GameStatsFile readGameStats(DataReader& in);
 // what a season file holds; the record is then unchanged.
 void foldGameResult(SeasonStatsFile& season, const TeamGameBlock& game,
                     const std::string& fileName = "the season file");
+// Throws as foldGameResult would, changing nothing.
+void requireGameResultFits(const SeasonStatsFile& season, const TeamGameBlock& game,
+                           const std::string& fileName = "the season file");
 
 // The game player whose statistics a season player takes: the first of the block's players
 // with exactly that name, or 0 when none has it.

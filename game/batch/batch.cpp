@@ -1,10 +1,13 @@
 #include "game/batch/batch.hpp"
 
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
 #include "game/stats/invariants.hpp"
+#include "season/fold.hpp"
 
+#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -99,14 +102,15 @@ std::string messageLines(const Screen& screen) {
 
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check,
-                              bool keepRecord) {
+                              bool keepRecord, OutputFiles* output) {
     Screen screen;
     QuickGameKeys keyboard(quickGameKeys(choice), screen);
     SeededRandom random(seed);
     SilentSpeaker speaker;
     NoPrinter printer;
     BatchLauncher launcher;
-    Game g(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache});
+    Game g(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache, nullptr,
+                    output});
     // The log costs a little: kept only when a record is wanted (a save writes one).
     g.log.on = check || keepRecord || choice.save;
     g.log.seed = seed;
@@ -145,6 +149,29 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
     result.overtime = g.quarter > 5;
     return result;
+}
+
+bool CaughtFiles::write(const std::filesystem::path& path, std::string_view content, std::string&) {
+    files_[path.filename().string()].assign(content);
+    return true;
+}
+
+std::string CaughtFiles::take(const std::string& name) {
+    auto it = files_.find(name);
+    if (it == files_.end()) return {};
+    std::string text = std::move(it->second);
+    files_.erase(it);
+    return text;
+}
+
+void leaveSavedGame(const std::filesystem::path& dir, const GameToFold& game, std::ostream& err) {
+    if (game.statsText.empty()) return;
+    std::string error;
+    if ((game.recordText.empty() ||
+         writeFileAtomically(dir / "STATS.JSON", game.recordText, error)) &&
+        writeFileAtomically(dir / "STATS.DAT", game.statsText, error))
+        return;
+    err << "The last game's STATS.DAT was not left in the league directory: " << error << '\n';
 }
 
 } // namespace duv

@@ -3,11 +3,14 @@
 // headless from the title screen with the keys a user types for a quick game, so a batch game
 // plays exactly what the interactive quick game plays, screens and draws included.
 #include "common/data_cache.hpp"
+#include "common/platform.hpp"
 #include "game/state/game_state.hpp"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,9 +53,30 @@ struct QuickGameResult {
 // STATS.DAT. Throws FatalError with the game's own message when a data file is missing or
 // bad or the save fails. With `check` the finished game's box score and record are checked;
 // with `keepRecord` the record's text is kept in the result.
+// With `output` the files the save writes go there instead of into `dir`.
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
-                              bool keepRecord = false);
+                              bool keepRecord = false, OutputFiles* output = nullptr);
+
+// The files a save wrote, caught in memory by their names ("STATS.DAT", "STATS.JSON"): a run
+// that folds each game at once (duv season) takes them from here instead of from the disk.
+struct GameToFold;
+// The last game a run folded from memory, left in the league directory as its save would
+// have left it (STATS.JSON, then STATS.DAT): the directory ends as after a game saved at the
+// post-game menu, and a game whose fold failed can still be folded by the season program.
+// Nothing when no game was saved; a failure is told on `err`.
+void leaveSavedGame(const std::filesystem::path& dir, const GameToFold& game, std::ostream& err);
+
+class CaughtFiles final : public OutputFiles {
+  public:
+    bool write(const std::filesystem::path& path, std::string_view content,
+               std::string& error) override;
+    // The file's text, moved out (empty when none was written).
+    std::string take(const std::string& name);
+
+  private:
+    std::map<std::string, std::string> files_;
+};
 
 // The seed of game `index` (0 for the first) of a run seeded with `seed`: the first game uses
 // the seed itself, so it replays `duv --seed S`; the others a mix of the seed and the index.

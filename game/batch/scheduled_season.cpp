@@ -42,11 +42,6 @@ std::string nextCommand(const char* command, const LeagueChoice& league) {
     return std::string("duv ") + command + " --league " + std::to_string(league.number);
 }
 
-long nextFoldNumber(const std::filesystem::path& dir) {
-    const auto entries = readFoldLog(dir);
-    return entries.empty() ? 1 : entries.back().number + 1;
-}
-
 // The two teams and scores of a saved game.
 struct SavedGame {
     GameToFold game;
@@ -54,14 +49,23 @@ struct SavedGame {
     int visitorsScore = 0, homeScore = 0;
 };
 
-SavedGame readSaved(const std::filesystem::path& dir) {
+SavedGame savedGame(GameToFold game) {
     SavedGame s;
-    s.game = readGameToFold(dir);
+    s.game = std::move(game);
     DataReader in = DataReader::fromText(s.game.statsText, "STATS.DAT");
     s.stats = readGameStats(in);
     s.visitorsScore = roundInt(s.stats.visitor.ownPoints);
     s.homeScore = roundInt(s.stats.home.ownPoints);
     return s;
+}
+
+SavedGame readSaved(const std::filesystem::path& dir) {
+    return savedGame(readGameToFold(dir));
+}
+
+// The game a batch run's save wrote into `files`.
+SavedGame caughtGame(CaughtFiles& files) {
+    return savedGame(gameToFold(files.take("STATS.DAT"), files.take("STATS.JSON"), true));
 }
 
 // Refuses a saved game that is not the scheduled one.
@@ -82,20 +86,25 @@ void requireScheduledTeams(const SavedGame& saved, const LeagueChoice& league, i
 // Folds the saved regular-season game of week `w` (0-based), game `k`, writing its result
 // into the schedule in the fold's transaction. The caller holds the lock.
 // `again`: a game just played by the batch run is new even when an earlier run left a game of
-// the same bytes in the log.
+// the same bytes in the log. `session`: the batch run's, kept across its folds (or none).
 void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& league,
-                       Schedule& schedule, std::size_t w, std::size_t k, const SavedGame& saved,
-                       bool again) {
-    const long number = nextFoldNumber(dir);
+                       Schedule& schedule, std::size_t w, std::size_t k, SavedGame& saved,
+                       bool again, FoldSession* session) {
+    std::optional<FoldSession> own;
+    if (!session) session = &own.emplace(dir);
+    const long number = session->nextFoldNumber(dir);
     Schedule next = schedule;
     ScheduledGame& game = next.weeks[w].games[k];
     game.result = GameOutcome{saved.visitorsScore, saved.homeScore,
                               saved.game.recordText.empty() ? "" : gameRecordName(number)};
     FoldRequest request;
-    request.game = saved.game;
+    request.game = std::move(saved.game);
+    request.stats = &saved.stats;
+    request.session = session;
     request.again = again;
     request.extraWrites.push_back({schedulePath(dir, league), scheduleText(next)});
     const FoldResult result = foldGame(dir, request);
+    saved.game = std::move(request.game); // the caller leaves it in the league directory
     if (result.status == FoldResult::Status::pending) {
         // Committed: the next start finishes the renames.
         schedule = next;
@@ -307,9 +316,13 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
     int status = 0;
+    SavedGame last; // the last game played, left in the league directory at the end
     try {
         Schedule s = requireSchedule(dir, league);
         StopSignals signals;
+        // The run holds the lock throughout: the fold log and season files are read once.
+        FoldSession session(dir);
+        CaughtFiles caught; // each game's save, folded straight from memory
         int weeksPlayed = 0;
         bool waiting = false;
         for (std::size_t w = currentWeek(s); w < s.weeks.size() && !waiting; ++w) {
@@ -333,13 +346,14 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                     playQuickGame(
                         dir, cache,
                         QuickGameChoice{league.number, g.visitors, g.home, true, o.overtime},
-                        gameSeed(seed, index));
+                        gameSeed(seed, index), false, false, &caught);
                 } catch (const FatalError& e) {
                     throw RunFailure{"week " + std::to_string(w + 1) + " (" +
                                      gameLine(league.file, g.visitors, g.home, {}) +
                                      "): " + e.what()};
                 }
-                foldScheduledGame(dir, league, s, w, k, readSaved(dir), true);
+                last = caughtGame(caught);
+                foldScheduledGame(dir, league, s, w, k, last, true, &session);
             }
             ++weeksPlayed;
             printWeek(out, league, s, w);
@@ -367,6 +381,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         err << "duv season: " << e.what() << '\n';
         status = 1;
     }
+    leaveSavedGame(dir, last.game, err);
     out.flush();
     return status;
 }
@@ -532,7 +547,7 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
                              "nothing was recorded"};
         // Read again under the lock: nothing else may have recorded this game meanwhile.
         s = requireSchedule(dir, league);
-        const SavedGame game = readSaved(gameDir);
+        SavedGame game = readSaved(gameDir);
         requireScheduledTeams(game, league, visitors, home);
         if (playoff) {
             if (slot >= s.playoffs.size() || s.playoffs[slot].result ||
@@ -547,7 +562,7 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
             if (g.result || g.visitors != visitors || g.home != home)
                 throw RunFailure{"the schedule changed while the game was played: nothing was "
                                  "recorded"};
-            foldScheduledGame(dir, league, s, week, slot, game, false);
+            foldScheduledGame(dir, league, s, week, slot, game, false, nullptr);
             printWeek(out, league, s, week);
             printStandings(out, dir, league);
         }

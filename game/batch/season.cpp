@@ -72,6 +72,11 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
     int status = 0;
     {
         StopSignals signals;
+        // The run holds the lock throughout: the fold log and season files are read once,
+        // and each game is folded straight from its save in memory.
+        FoldSession session(dir);
+        CaughtFiles saved;
+        GameToFold last; // the last game played, left in the league directory at the end
         for (std::size_t k = 0; k < schedule.size() && !signals.requested(); ++k) {
             const QuickGameChoice& game = schedule[k];
             auto teamName = [&league](int t) {
@@ -80,7 +85,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             const std::string which = "game " + std::to_string(k + 1) + " (" +
                                       teamName(game.visitors) + " at " + teamName(game.home) + ")";
             try {
-                playQuickGame(dir, cache, game, gameSeed(seed, k));
+                playQuickGame(dir, cache, game, gameSeed(seed, k), false, false, &saved);
             } catch (const FatalError& e) {
                 if (progress) err << '\n';
                 err << "duv season: " << which << ": " << e.what() << '\n';
@@ -88,7 +93,12 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
                 break;
             }
             // A game just played is new, even when a game of another run had the same bytes.
-            const FoldResult result = foldSavedGame(dir, true);
+            FoldRequest request;
+            request.game = gameToFold(saved.take("STATS.DAT"), saved.take("STATS.JSON"), true);
+            request.again = true;
+            request.session = &session;
+            const FoldResult result = foldGame(dir, request);
+            last = std::move(request.game);
             if (result.status == FoldResult::Status::pending) ++folded; // the next start ends it
             if (result.status != FoldResult::Status::folded) {
                 if (progress) err << '\n';
@@ -108,6 +118,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         }
         if (progress) err << '\n';
         if (signals.requested() && status == 0) status = 130;
+        leaveSavedGame(dir, last, err);
     }
 
     out << "Folded " << folded << " of " << schedule.size() << " game"

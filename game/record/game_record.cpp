@@ -417,7 +417,7 @@ nlohmann::ordered_json gameRecord(Game& g) {
     return record;
 }
 
-std::string gameRecordText(Game& g) {
+std::string gameRecordText(Game& g, std::string_view statsFingerprintText) {
     // Written straight into one buffer sized for a whole game's record, with no JSON object
     // built on the way: the record's members each on a line, and each of their items (a side,
     // a score, a team's totals, a play, a player) flat on a line of its own.
@@ -505,7 +505,10 @@ std::string gameRecordText(Game& g) {
         w.endArray();
     }
     w.endObject();
-    w.key("statsFingerprint").value(statsFingerprint(statsFileText(g)));
+    if (statsFingerprintText.empty())
+        w.key("statsFingerprint").value(statsFingerprint(statsFileText(g)));
+    else
+        w.key("statsFingerprint").value(statsFingerprintText);
     w.endObject();
     w.put("\n", 1);
     w.finish();

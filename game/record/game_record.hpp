@@ -24,8 +24,9 @@ TeamTotals teamTotals(const Game& g, int side);
 // that of the game's STATS.DAT text, written or not, so a saved record and a batch one of
 // the same game are the same bytes.
 nlohmann::ordered_json gameRecord(Game& g);
-// The same as the text written to a file: dump(2) and a final newline.
-std::string gameRecordText(Game& g);
+// The same as the text written to a file: dump(2) and a final newline. A caller that has
+// made the STATS.DAT text's fingerprint already hands it in.
+std::string gameRecordText(Game& g, std::string_view statsFingerprintText = {});
 
 // "own 35", "opp 20": the ball's spot seen from side `side` (1 visitors, 2 home).
 std::string spotText(int ballOn, int side);

@@ -24,29 +24,6 @@ void putLine(std::string& out, std::string_view s) {
     out += "\r\n";
 }
 
-// A player's 60 statistic lines, written straight into room made for the longest ("-32768").
-void putRow(std::string& out, const std::array<i16, statColumnCount + 1>& row) {
-    const std::size_t at = out.size();
-    out.resize(at + 9 * statColumnCount);
-    char* p = out.data() + at;
-    for (int c = 1; c <= statColumnCount; ++c) {
-        const int value = row[static_cast<std::size_t>(c)];
-        if (value >= 0 && value < 10) { // most of them
-            std::memcpy(p, "   \r\n", 5); // " d \r\n"
-            p[1] = static_cast<char>('0' + value);
-            p += 5;
-            continue;
-        }
-        *p++ = value < 0 ? '-' : ' ';
-        const unsigned magnitude =
-            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        p = std::to_chars(p, p + 5, magnitude).ptr;
-        std::memcpy(p, " \r\n", 3);
-        p += 3;
-    }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-}
-
 void teamBlock(std::string& out, const Game& g, int side) {
     const TeamSide& team = g.side(side);
     const float own = side == 2 ? g.homeScore : g.visitorScore;
@@ -60,7 +37,8 @@ void teamBlock(std::string& out, const Game& g, int side) {
     out.reserve(out.size() + static_cast<std::size_t>(n) * (32 + 9 * statColumnCount));
     for (int p = 1; p <= n; ++p) {
         putLine(out, textItem(team.playerText[p][1]));
-        putRow(out, team.gameStats[static_cast<std::size_t>(p)]);
+        appendStatLines(out, team.gameStats[static_cast<std::size_t>(p)].data() + 1,
+                        statColumnCount);
     }
 }
 
@@ -106,7 +84,8 @@ bool writeStatsFile(Game& g, std::string& error) {
     // The game's record goes first, naming the STATS.DAT it belongs to: a record left without
     // its STATS.DAT (a failure between the two) is told apart by its fingerprint.
     const std::string stats = statsFileText(g);
-    if (writeOutputFile(g.io, g.io.dir / "STATS.JSON", gameRecordText(g), error) &&
+    if (writeOutputFile(g.io, g.io.dir / "STATS.JSON", gameRecordText(g, statsFingerprint(stats)),
+                        error) &&
         writeOutputFile(g.io, g.io.dir / "STATS.DAT", stats, error))
         return true;
     error = "Not saved: " + error;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -287,6 +288,34 @@ TEST(DataReader, NumbersBeyondTheirTypeAreOutOfRange) {
             throw DataError(v.str());
         });
         EXPECT_EQ(got, c.expected) << c.item;
+    }
+}
+
+// A row of statistics read at once gives what reading each number alone gives: the lines
+// the files write, what an edited file may hold instead, and the same messages.
+TEST(DataReader, RowsOfStatisticsReadAsEachNumberAlone) {
+    const std::string rows[] = {
+        " 7 \r\n-3 \r\n 32767 \r\n-32768 \r\n 0\r\n 2.5 \r\n  12  \r\n 4 \n 5 ,6,\t8\r\n",
+        " 9 \r\n 9 \r\n 9 \r\n 9 \r\n 9 \r\n 9 \r\n 9 \r\n+9 \r\n 1 \r\n 9 \r\n 9 \r\n",
+        " 1 \r\n 32768 \r\n",
+        " 1 \r\n x \r\n",
+        " 1 \r\n",
+        " 1 \r\n\"2\"\r\n",
+    };
+    for (const std::string& text : rows) {
+        SCOPED_TRACE(text);
+        DataReader a = DataReader::fromText(text, "T.DAT"), b = DataReader::fromText(text, "T.DAT");
+        std::array<std::int16_t, 11> row{};
+        const std::string got = message([&] {
+            a.readInt16s(row.data(), 11, "a statistic");
+            throw DataError("read");
+        });
+        const std::string expected = message([&] {
+            for (std::int16_t v : row) EXPECT_EQ(b.readInt16("a statistic"), v);
+            throw DataError("read");
+        });
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(a.itemsRead(), b.itemsRead());
     }
 }
 

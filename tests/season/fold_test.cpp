@@ -158,6 +158,68 @@ TEST_F(FoldTest, RefusesWhatItCannotFoldSafely) {
     }
 }
 
+// A run holding the lock folds through a session that reads the log and the season files once:
+// what it writes is what folds that read the disk each time write, and a fold that fails
+// leaves both the disk and the session as they were.
+TEST_F(FoldTest, ASessionFoldsAsFoldsThatReadTheDisk) {
+    TempDir other("fold-session");
+    for (const auto& e : fs::directory_iterator(dir.path))
+        fs::copy(e.path(), other.path / e.path().filename(), fs::copy_options::recursive);
+    auto foldIn = [&](const fs::path& where, FoldSession* session) {
+        FoldRequest r;
+        r.game = readGameToFold(where);
+        r.again = true;
+        r.session = session;
+        return foldGame(where, r);
+    };
+    FoldSession session(dir.path);
+    ASSERT_EQ(foldIn(dir.path, &session).status, FoldResult::Status::folded);
+    // A season file that cannot be written: the fold fails and the session keeps the first.
+    fs::permissions(dir.path / "S2.SEA",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const Files before = filesOf(dir.path);
+    EXPECT_EQ(foldIn(dir.path, &session).status, FoldResult::Status::failed);
+    EXPECT_TRUE(filesOf(dir.path) == before);
+    fs::permissions(dir.path / "S2.SEA", fs::perms::owner_write, fs::perm_options::add);
+    for (int k = 0; k < 2; ++k)
+        ASSERT_EQ(foldIn(dir.path, &session).status, FoldResult::Status::folded);
+    EXPECT_EQ(session.nextFoldNumber(dir.path), 4);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(foldIn(other.path, nullptr).status, FoldResult::Status::folded);
+
+    Files mine = filesOf(dir.path), theirs = filesOf(other.path);
+    const std::vector<FoldLogEntry> a = readFoldLog(dir.path), b = readFoldLog(other.path);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].number, b[i].number);
+        EXPECT_EQ(a[i].fingerprint, b[i].fingerprint);
+        EXPECT_EQ(a[i].visitorScore, b[i].visitorScore);
+    }
+    mine.erase("FOLDS.LOG"); // the times differ
+    theirs.erase("FOLDS.LOG");
+    EXPECT_TRUE(mine == theirs);
+    EXPECT_EQ(
+        dir.read("S1.SEA"),
+        (SeasonSpec{"V", 3, 0, 0, 63, 42, {{"Pat", {{st::tackles, 6}}}, {"Gone", {}}}}.text()));
+}
+
+// The files one save of this process wrote: the record's fingerprint is taken as it stands
+// when it ends as the game writes it; otherwise it is made and must match, as on disk.
+TEST_F(FoldTest, TheSavesOwnRecordNamesItsGame) {
+    const std::string fp = statsFingerprint(game);
+    const std::string good = "{\n  \"x\": 1,\n  \"statsFingerprint\": \"" + fp + "\"\n}\n";
+    GameToFold g = gameToFold(game, good, true);
+    EXPECT_EQ(g.fingerprint, fp);
+    EXPECT_EQ(g.recordText, good);
+    g = gameToFold(game, "{\"x\": 1}", true);
+    EXPECT_EQ(g.fingerprint, fp);
+    EXPECT_EQ(g.recordText, "");
+    g = gameToFold(game, "", true);
+    EXPECT_EQ(g.recordText, "");
+}
+
 TEST(FoldLog, ReadsItsLinesAndRefusesAnythingElse) {
     const std::string good = "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\t2026-01-02T03:04:05Z\n"
                              "3\tfedcba9876543210\tB.SEA\t0\tA.SEA\t0\tT\n";

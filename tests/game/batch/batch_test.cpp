@@ -6,6 +6,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
+#include "season/fold_log.hpp"
 #include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"
 
@@ -584,6 +585,10 @@ TEST(BatchSeason, StopsAtTheFirstGameThatCannotBeFolded) {
               std::string::npos)
         << err.str();
     EXPECT_NE(dir.read("AV.SEA"), before); // the first game is in
+    // The game not folded stands in the league directory as its save left it, for the season
+    // program to fold once the file is back.
+    EXPECT_NE(dir.read("STATS.DAT").find("CF.SEA"), std::string::npos);
+    EXPECT_EQ(readFoldLog(dir.path).size(), 1u);
 }
 
 TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
