@@ -8,20 +8,41 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace duv {
 
+bool readRegularFile(const std::filesystem::path& path, std::string& text) {
+    // Opened without waiting (a FIFO must not block the program); only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    text.clear();
+    if (ok) {
+        text.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t got = 0;
+        for (;;) {
+            if (got == text.size()) text.resize(text.size() * 2); // it grew meanwhile
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(ok ? got : 0);
+    }
+    ::close(fd);
+    return ok;
+}
+
 DataReader::DataReader(const std::filesystem::path& path, std::string displayName) {
     name_ = shownFileName(displayName.empty() ? path.filename().string() : displayName);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw DataError("File not found " + name_);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError("File not found " + name_);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text_ = ss.str();
+    if (!readRegularFile(path, text_)) throw DataError("File not found " + name_);
 }
 
 DataReader DataReader::fromText(std::string text, std::string displayName) {
@@ -208,15 +229,22 @@ std::int16_t DataReader::readInt16(std::string_view field) {
 
 void DataReader::readInt16s(std::int16_t* out, int count, std::string_view field) {
     for (int i = 0; i < count; ++i) {
-        // Most statistics are one digit on a line of their own, as the files write them.
-        const char* p = text_.data() + pos_;
-        if (text_.size() - pos_ >= 5 && p[0] == ' ' &&
-            static_cast<unsigned char>(p[1] - '0') <= 9 && p[2] == ' ' && p[3] == '\r' &&
-            p[4] == '\n') {
-            out[i] = static_cast<std::int16_t>(p[1] - '0');
-            pos_ += 5;
-            ++items_;
-            continue;
+        // A line as the statistics files write it: a blank or minus sign, up to five digits
+        // within range, a blank and CR LF.
+        const char* const p = text_.data() + pos_;
+        const char* const e = text_.data() + text_.size();
+        const char* q = p + 1;
+        int n = 0;
+        if (e - p >= 5 && (p[0] == ' ' || p[0] == '-')) {
+            for (; q != e && q - p <= 5 && static_cast<unsigned char>(*q - '0') <= 9; ++q)
+                n = n * 10 + (*q - '0');
+            if (q != p + 1 && e - q >= 3 && q[0] == ' ' && q[1] == '\r' && q[2] == '\n' &&
+                n <= (p[0] == '-' ? 32768 : 32767)) {
+                out[i] = static_cast<std::int16_t>(p[0] == '-' ? -n : n);
+                pos_ = static_cast<std::size_t>(q + 3 - text_.data());
+                ++items_;
+                continue;
+            }
         }
         out[i] = readInt16(field);
     }

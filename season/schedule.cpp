@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -258,32 +259,38 @@ std::vector<int> byesOf(const Schedule& schedule, int week) {
 }
 
 std::string scheduleText(const Schedule& s) {
-    std::vector<std::string> l{headerLine, "LEAGUE," + s.leagueFile,
-                               "SEED," + std::to_string(s.seed),
-                               "GAMES," + std::to_string(s.gamesPerTeam)};
+    std::string text;
+    text.reserve(256 + 32 * static_cast<std::size_t>(s.teamCount()) * (s.weeks.size() + 2));
+    // One line: its parts and CR LF, appended in place.
+    auto line = [&text](std::initializer_list<std::string_view> parts) {
+        for (std::string_view p : parts) text += p;
+        text += "\r\n";
+    };
+    line({headerLine});
+    line({"LEAGUE,", s.leagueFile});
+    line({"SEED,", std::to_string(s.seed)});
+    line({"GAMES,", std::to_string(s.gamesPerTeam)});
     for (int t = 1; t <= s.teamCount(); ++t)
-        l.push_back("TEAM," + std::to_string(t) + "," + s.teams[static_cast<std::size_t>(t - 1)]);
-    for (int t : s.humans) l.push_back("HUMAN," + std::to_string(t));
+        line({"TEAM,", std::to_string(t), ",", s.teams[static_cast<std::size_t>(t - 1)]});
+    for (int t : s.humans) line({"HUMAN,", std::to_string(t)});
     for (int w = 1; w <= static_cast<int>(s.weeks.size()); ++w) {
-        l.push_back("WEEK," + std::to_string(w));
+        line({"WEEK,", std::to_string(w)});
         for (const ScheduledGame& g : s.weeks[static_cast<std::size_t>(w - 1)].games)
-            l.push_back("GAME," + gameFields(g.visitors, g.home, g.result));
-        for (int t : byesOf(s, w)) l.push_back("BYE," + std::to_string(t));
+            line({"GAME,", gameFields(g.visitors, g.home, g.result)});
+        for (int t : byesOf(s, w)) line({"BYE,", std::to_string(t)});
     }
     if (!s.brackets.empty()) {
-        l.emplace_back("PLAYOFFS");
+        line({"PLAYOFFS"});
         for (const PlayoffBracket& b : s.brackets) {
-            l.push_back("BRACKET," + b.name);
+            line({"BRACKET,", b.name});
             std::string seeds = "SEEDS";
             for (int t : b.seeds) seeds += "," + std::to_string(t);
-            l.push_back(seeds);
+            line({seeds});
         }
         for (const PlayoffGame& g : s.playoffs)
-            l.push_back("PLAYOFF," + gameFields(g.visitors, g.home, g.result));
-        if (s.champion != 0) l.push_back("CHAMPION," + std::to_string(s.champion));
+            line({"PLAYOFF,", gameFields(g.visitors, g.home, g.result)});
+        if (s.champion != 0) line({"CHAMPION,", std::to_string(s.champion)});
     }
-    std::string text;
-    for (const std::string& line : l) text += line + "\r\n";
     return text;
 }
 

@@ -3,9 +3,8 @@
 #include "common/rounding.hpp"
 #include "common/screen.hpp"
 
+#include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace duv {
@@ -15,14 +14,9 @@ int SeasonStatsFile::playerCount() const {
 }
 
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw DataError("File not found " + shownFileName(name));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError("File not found " + shownFileName(name));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    if (!readRegularFile(path, text)) throw DataError("File not found " + shownFileName(name));
+    return text;
 }
 
 namespace {
@@ -172,8 +166,13 @@ void foldPlayerStats(SeasonStatsFile& s, int p, const TeamGameBlock& game, int r
                      const std::string& fileName) {
     PlayerStatRow row = s.seasonStats[p];
     const PlayerStatRow& add = game.stats[r];
+    static const std::array<bool, statColumnCount + 1> maxColumn = [] {
+        std::array<bool, statColumnCount + 1> m{};
+        for (int c = 1; c <= statColumnCount; ++c) m[static_cast<std::size_t>(c)] = isMaxColumn(c);
+        return m;
+    }();
     for (int c = 1; c < statColumnCount; ++c) {
-        if (isMaxColumn(c)) {
+        if (maxColumn[static_cast<std::size_t>(c)]) {
             if (row[c] < add[c]) row[c] = add[c];
             continue;
         }
