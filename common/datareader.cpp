@@ -228,22 +228,36 @@ std::int16_t DataReader::readInt16(std::string_view field) {
 }
 
 void DataReader::readInt16s(std::int16_t* out, int count, std::string_view field) {
+    const char* const base = text_.data();
+    const char* const e = base + text_.size();
     for (int i = 0; i < count; ++i) {
         // A line as the statistics files write it: a blank or minus sign, up to five digits
-        // within range, a blank and CR LF.
-        const char* const p = text_.data() + pos_;
-        const char* const e = text_.data() + text_.size();
-        const char* q = p + 1;
-        int n = 0;
+        // within range, a blank and CR LF. Anything else is read as readInt16 reads it.
+        const char* const p = base + pos_;
+        if (e - p >= 5 && p[0] == ' ' && static_cast<unsigned char>(p[1] - '0') <= 9 &&
+            p[2] == ' ' && p[3] == '\r' && p[4] == '\n') { // most of them: one digit
+            out[i] = static_cast<std::int16_t>(p[1] - '0');
+            pos_ += 5;
+            ++items_;
+            continue;
+        }
         if (e - p >= 5 && (p[0] == ' ' || p[0] == '-')) {
-            for (; q != e && q - p <= 5 && static_cast<unsigned char>(*q - '0') <= 9; ++q)
-                n = n * 10 + (*q - '0');
-            if (q != p + 1 && e - q >= 3 && q[0] == ' ' && q[1] == '\r' && q[2] == '\n' &&
-                n <= (p[0] == '-' ? 32768 : 32767)) {
-                out[i] = static_cast<std::int16_t>(p[0] == '-' ? -n : n);
-                pos_ = static_cast<std::size_t>(q + 3 - text_.data());
-                ++items_;
-                continue;
+            const char* q = p + 1;
+            unsigned n = static_cast<unsigned char>(*q - '0');
+            if (n <= 9) {
+                ++q;
+                for (unsigned d;
+                     q != e && q - p <= 5 && (d = static_cast<unsigned char>(*q - '0')) <= 9; ++q)
+                    n = n * 10 + d;
+                const bool minus = p[0] == '-';
+                if (e - q >= 3 && q[0] == ' ' && q[1] == '\r' && q[2] == '\n' &&
+                    n <= (minus ? 32768u : 32767u)) {
+                    const int v = static_cast<int>(n);
+                    out[i] = static_cast<std::int16_t>(minus ? -v : v);
+                    pos_ = static_cast<std::size_t>(q + 3 - base);
+                    ++items_;
+                    continue;
+                }
             }
         }
         out[i] = readInt16(field);
