@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/screen.hpp"
+#include "season/fold.hpp"
 #include "season/standings.hpp"
 
 #include <ostream>
@@ -19,10 +20,23 @@ std::string gameLine(const LeagueFile& league, int visitors, int home,
            teamName(league, home) + " " + std::to_string(result->homeScore);
 }
 
-void printStandings(std::ostream& out, const std::filesystem::path& dir,
-                    const LeagueChoice& league) {
-    const std::array<StandingsGroup, 2> groups =
-        computeStandings(dir, league.file, league.fileName);
+void printStandings(std::ostream& out, const std::filesystem::path& dir, const LeagueChoice& league,
+                    const FoldSession* session) {
+    // A run's session holds the season files it has folded into as they stand; the others
+    // are read.
+    std::vector<SeasonStatsFile> seasons;
+    for (int t = 1; t <= league.file.teamCount; ++t) {
+        const std::filesystem::path path = teamSeasonPath(dir, league.file, league.fileName, t);
+        if (session)
+            if (auto kept = session->seasons.find(path); kept != session->seasons.end()) {
+                seasons.push_back(kept->second);
+                continue;
+            }
+        const std::string& name = league.file.teams[static_cast<std::size_t>(t - 1)].statsFileName;
+        DataReader in(path, name);
+        seasons.push_back(readSeasonHeader(in));
+    }
+    const std::array<StandingsGroup, 2> groups = standingsOf(league.file, seasons);
     Screen screen;
     drawStandings(screen, groups);
     std::vector<std::string> rows;

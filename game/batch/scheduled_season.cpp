@@ -357,7 +357,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             }
             ++weeksPlayed;
             printWeek(out, league, s, w);
-            printStandings(out, dir, league);
+            printStandings(out, dir, league, &session);
             out << '\n';
             if (!humanGames.empty()) {
                 waiting = true;
