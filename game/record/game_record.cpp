@@ -44,7 +44,14 @@ int columnTotal(const TeamSide& team, int column) {
 }
 
 bool isScrimmage(const LoggedPlay& p) {
-    return p.kind == "run" || p.kind == "pass" || p.kind == "kneel";
+    return p.kind == PlayKind::run || p.kind == PlayKind::pass || p.kind == PlayKind::kneel;
+}
+
+// The defensive call as its menu names it ("" when none was made).
+std::string_view defenceName(int call) {
+    static constexpr std::array<std::string_view, 7> names = {
+        "", "RUN", "SHORT PASS", "MED PASS", "LONG PASS", "BLITZ", "KICK"};
+    return names[static_cast<std::size_t>(std::clamp(call, 0, 6))];
 }
 
 // The quarters the game went: four, or the last one a play began in when overtime was played.
@@ -111,16 +118,19 @@ Json totalsJson(const TeamTotals& t) {
 
 Json playJson(const GameLog& log, const LoggedPlay& p) {
     Json penalties = Json::array();
-    for (const LoggedPenalty& f : p.penalties)
-        penalties.push_back({{"kind", cp437ToUtf8(f.kind)},
+    for (std::uint32_t i = 0; i < p.penalties.count; ++i) {
+        const LoggedPenalty& f = log.penalties[p.penalties.first + i];
+        penalties.push_back({{"kind", cp437ToUtf8(log.word(f.kind))},
                              {"team", sideKey(f.team)},
                              {"yards", f.yards},
                              {"accepted", f.accepted}});
+    }
     Json messages = Json::array();
-    for (std::uint32_t i = 0; i < p.messageCount; ++i)
-        messages.push_back(cp437ToUtf8(log.message(p.firstMessage + i)));
+    for (std::uint32_t i = 0; i < p.messages.count; ++i)
+        messages.push_back(cp437ToUtf8(log.message(p.messages.first + i)));
     Json injuries = Json::array();
-    for (const std::string& name : p.injuries) injuries.push_back(cp437ToUtf8(name));
+    for (std::uint32_t i = 0; i < p.injuries.count; ++i)
+        injuries.push_back(cp437ToUtf8(log.word(log.injuries[p.injuries.first + i])));
     return {{"quarter", p.quarter},
             {"clock", recordClockText(p.elapsed)},
             {"possession", sideKey(p.possession)},
@@ -128,13 +138,13 @@ Json playJson(const GameLog& log, const LoggedPlay& p) {
             {"distance", p.distance},
             {"spot", spotText(p.ballOn, p.possession)},
             {"ballOn", p.ballOn},
-            {"offence", cp437ToUtf8(p.offence)},
-            {"defence", p.defence},
+            {"offence", cp437ToUtf8(log.word(p.offence))},
+            {"defence", defenceName(p.defenceCall)},
             {"messages", std::move(messages)},
             {"gain", p.gain},
             {"penalties", std::move(penalties)},
             {"injuries", std::move(injuries)},
-            {"kind", p.kind},
+            {"kind", playKindName(p.kind)},
             {"rushingYards", p.rushingYards},
             {"passingYards", p.passingYards},
             {"sack", p.sack},
@@ -163,10 +173,33 @@ struct Cursor {
         p += N - 1;
     }
     void num(int v) {
-        if (v >= 0 && v < 10)
-            *p++ = static_cast<char>('0' + v);
-        else
-            p = std::to_chars(p, p + 12, v).ptr;
+        // The digits of 0 .. 99 in pairs.
+        static constexpr auto pairs = [] {
+            std::array<char, 200> digits{};
+            for (std::size_t i = 0; i < 100; ++i) {
+                digits[2 * i] = static_cast<char>('0' + i / 10);
+                digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+            return digits;
+        }();
+        auto u = static_cast<unsigned>(v);
+        if (v < 0) {
+            *p++ = '-';
+            u = 0u - u;
+        }
+        if (u >= 1000) {
+            p = std::to_chars(p, p + 12, u).ptr;
+            return;
+        }
+        if (u >= 100) {
+            *p++ = static_cast<char>('0' + u / 100);
+            u %= 100;
+        } else if (u < 10) {
+            *p++ = static_cast<char>('0' + u);
+            return;
+        }
+        std::memcpy(p, pairs.data() + 2 * u, 2);
+        p += 2;
     }
     void boolean(bool b) {
         if (b)
@@ -174,34 +207,22 @@ struct Cursor {
         else
             lit("false");
     }
-    // An ASCII text that needs no escapes (the program's own words).
+    // A text that needs no escapes (the program's own words, or one plainText found so).
     void plain(std::string_view text) {
         *p++ = '"';
         std::memcpy(p, text.data(), text.size());
         p += text.size();
         *p++ = '"';
     }
-    // Code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the JSON escapes).
-    void text437(std::string_view text) {
-        // Copied as it stands while every byte is printable ASCII needing no escape; else
-        // written again, converted and escaped (the rare case).
-        static constexpr auto plainByte = [] {
-            std::array<bool, 256> table{};
-            for (int b = 32; b < 127; ++b) table[static_cast<std::size_t>(b)] = true;
-            table['"'] = table['\\'] = false;
-            return table;
-        }();
-        char* const start = p;
-        *p++ = '"';
-        for (char ch : text) {
-            if (!plainByte[static_cast<unsigned char>(ch)]) {
-                p = JsonWriter::writeString(start, cp437ToUtf8(text));
-                return;
-            }
-            *p++ = ch;
-        }
-        *p++ = '"';
+    // Code page 437 text as a JSON string of its UTF-8 (cp437ToUtf8 and the JSON escapes);
+    // `isPlain`: plainText(text), known beforehand.
+    void text437(std::string_view text, bool isPlain) {
+        if (isPlain)
+            plain(text);
+        else
+            p = JsonWriter::writeString(p, cp437ToUtf8(text));
     }
+    void text437(std::string_view text) { text437(text, plainText(text)); }
     // "m:ss" of the seconds gone in the quarter.
     void clock(int elapsed) {
         const int m = elapsed / 60, sec = elapsed % 60;
@@ -214,18 +235,29 @@ struct Cursor {
     }
 };
 
-// Room a code page 437 text takes at most as a JSON string: 3 bytes of UTF-8 a character,
-// escaped 6.
-std::size_t textRoom(std::string_view text) {
-    return 2 + 18 * text.size();
+// Room a code page 437 text takes at most as a JSON string: as it stands when plain, else 3
+// bytes of UTF-8 a character, escaped 6.
+std::size_t textRoom(std::string_view text, bool isPlain) {
+    return 2 + (isPlain ? 1 : 18) * text.size();
 }
 
-void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
-    std::size_t room = 512 + textRoom(p.offence) + textRoom(p.defence) + textRoom(p.kind);
-    for (std::uint32_t i = 0; i < p.messageCount; ++i)
-        room += 1 + textRoom(log.message(p.firstMessage + i));
-    for (const LoggedPenalty& f : p.penalties) room += 96 + textRoom(f.kind);
-    for (const std::string& name : p.injuries) room += 1 + textRoom(name);
+// Whether the log's two texts hold only plain text (plainText): then each of the texts kept
+// in them is written as it stands.
+struct PlainLog {
+    bool messages, words;
+    explicit PlainLog(const GameLog& log)
+        : messages(plainText(log.text)), words(plainText(log.words)) {}
+};
+
+void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const LoggedPlay& p) {
+    const std::string_view offence = log.word(p.offence);
+    std::size_t room = 512 + textRoom(offence, plain.words);
+    for (std::uint32_t i = 0; i < p.messages.count; ++i)
+        room += 1 + textRoom(log.message(p.messages.first + i), plain.messages);
+    for (std::uint32_t i = 0; i < p.penalties.count; ++i)
+        room += 96 + textRoom(log.word(log.penalties[p.penalties.first + i].kind), plain.words);
+    for (std::uint32_t i = 0; i < p.injuries.count; ++i)
+        room += 1 + textRoom(log.word(log.injuries[p.injuries.first + i]), plain.words);
     Cursor c{w.room(room)};
     c.lit("{\"quarter\":");
     c.num(p.quarter);
@@ -247,22 +279,22 @@ void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
     c.lit("\",\"ballOn\":");
     c.num(p.ballOn);
     c.lit(",\"offence\":");
-    c.text437(p.offence);
+    c.text437(offence, plain.words);
     c.lit(",\"defence\":");
-    c.text437(p.defence);
+    c.plain(defenceName(p.defenceCall));
     c.lit(",\"messages\":[");
-    for (std::uint32_t i = 0; i < p.messageCount; ++i) {
+    for (std::uint32_t i = 0; i < p.messages.count; ++i) {
         if (i > 0) *c.p++ = ',';
-        c.text437(log.message(p.firstMessage + i));
+        c.text437(log.message(p.messages.first + i), plain.messages);
     }
     c.lit("],\"gain\":");
     c.num(p.gain);
     c.lit(",\"penalties\":[");
-    for (std::size_t i = 0; i < p.penalties.size(); ++i) {
-        const LoggedPenalty& f = p.penalties[i];
+    for (std::uint32_t i = 0; i < p.penalties.count; ++i) {
+        const LoggedPenalty& f = log.penalties[p.penalties.first + i];
         if (i > 0) *c.p++ = ',';
         c.lit("{\"kind\":");
-        c.text437(f.kind);
+        c.text437(log.word(f.kind), plain.words);
         c.lit(",\"team\":");
         c.plain(sideKey(f.team));
         c.lit(",\"yards\":");
@@ -272,12 +304,12 @@ void writePlay(JsonWriter& w, const GameLog& log, const LoggedPlay& p) {
         *c.p++ = '}';
     }
     c.lit("],\"injuries\":[");
-    for (std::size_t i = 0; i < p.injuries.size(); ++i) {
+    for (std::uint32_t i = 0; i < p.injuries.count; ++i) {
         if (i > 0) *c.p++ = ',';
-        c.text437(p.injuries[i]);
+        c.text437(log.word(log.injuries[p.injuries.first + i]), plain.words);
     }
     c.lit("],\"kind\":");
-    c.text437(p.kind);
+    c.plain(playKindName(p.kind));
     c.lit(",\"rushingYards\":");
     c.num(p.rushingYards);
     c.lit(",\"passingYards\":");
@@ -308,9 +340,10 @@ void writePlayer(JsonWriter& w, std::string_view name, const PlayerStatRow& stat
         }
     };
     static const Prefixes prefixes;
-    Cursor c{w.room(prefixes.longest + textRoom(name))};
+    const bool plainName = plainText(name);
+    Cursor c{w.room(prefixes.longest + textRoom(name, plainName))};
     c.lit("{\"name\":");
-    c.text437(name);
+    c.text437(name, plainName);
     c.lit(",\"stats\":{");
     bool first = true;
     for (int col = 1; col <= statColumnCount; ++col) {
@@ -347,8 +380,9 @@ TeamTotals teamTotals(const Game& g, int side) {
     for (const LoggedPlay& p : g.log.plays) {
         const int pointsOnPlay = p.scoreAfter[ownIndex] - scoreBefore;
         scoreBefore = p.scoreAfter[ownIndex];
-        for (const LoggedPenalty& f : p.penalties)
-            if (f.team == side && f.accepted) {
+        for (std::uint32_t i = 0; i < p.penalties.count; ++i)
+            if (const LoggedPenalty& f = g.log.penalties[p.penalties.first + i];
+                f.team == side && f.accepted) {
                 ++t.penalties;
                 t.penaltyYards += f.yards;
             }
@@ -400,9 +434,9 @@ nlohmann::ordered_json gameRecord(Game& g) {
         scoring.push_back({{"quarter", s.quarter},
                            {"clock", recordClockText(s.elapsed)},
                            {"team", sideKey(s.team)},
-                           {"kind", s.kind},
-                           {"scorer", cp437ToUtf8(s.scorer)},
-                           {"text", cp437ToUtf8(s.text)},
+                           {"kind", g.log.word(s.kind)},
+                           {"scorer", cp437ToUtf8(g.log.word(s.scorer))},
+                           {"text", cp437ToUtf8(g.log.word(s.text))},
                            {"visitorsScore", s.visitors},
                            {"homeScore", s.home},
                            {"points", s.points}});
@@ -423,8 +457,14 @@ std::string gameRecordText(Game& g) {
     // a score, a team's totals, a play, a player) flat on a line of its own.
     finishLog(g);
     const auto lines = lineScores(g);
+    // Room for the whole record, reckoned from the log: a play takes some 330 bytes besides
+    // its texts, a player rarely more than 100.
+    const std::size_t players =
+        static_cast<std::size_t>(g.side(1).rosterSize() + g.side(2).rosterSize());
+    const std::size_t expected = 8 * 1024 + 256 * g.log.scoring.size() + 400 * g.log.plays.size() +
+                                 g.log.text.size() + g.log.words.size() + 128 * players;
     std::string text;
-    JsonWriter w(text, 96 * 1024);
+    JsonWriter w(text, expected);
     w.beginObject();
     w.key("schemaVersion").value(1);
     w.key("program").value(versionText("duv"));
@@ -452,9 +492,9 @@ std::string gameRecordText(Game& g) {
         w.key("quarter").value(s.quarter);
         w.key("clock").value(recordClockText(s.elapsed));
         w.key("team").value(sideKey(s.team));
-        w.key("kind").value(s.kind);
-        w.key("scorer").value(cp437ToUtf8(s.scorer));
-        w.key("text").value(cp437ToUtf8(s.text));
+        w.key("kind").value(g.log.word(s.kind));
+        w.key("scorer").value(cp437ToUtf8(g.log.word(s.scorer)));
+        w.key("text").value(cp437ToUtf8(g.log.word(s.text)));
         w.key("visitorsScore").value(s.visitors);
         w.key("homeScore").value(s.home);
         w.key("points").value(s.points);
@@ -489,8 +529,9 @@ std::string gameRecordText(Game& g) {
     }
     w.endObject();
     w.key("plays").beginArray();
+    const PlainLog plain(g.log);
     for (const LoggedPlay& p : g.log.plays)
-        w.rawValue([&](JsonWriter& out) { writePlay(out, g.log, p); });
+        w.rawValue([&](JsonWriter& out) { writePlay(out, g.log, plain, p); });
     w.endArray();
     // Each player as playerJson (season/player_json.hpp) shapes him for a record.
     w.key("players").beginObject();
