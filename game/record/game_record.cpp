@@ -163,6 +163,35 @@ Json playersJson(const Game& g, int side) {
     return players;
 }
 
+// A short word of the program's own (at most 15 bytes, no escapes), kept padded so that it is
+// copied by one move of a fixed size.
+struct Word {
+    std::array<char, 16> text{};
+    std::size_t size = 0;
+    constexpr Word() = default;
+    constexpr Word(std::string_view s) : size(s.size()) {
+        for (std::size_t i = 0; i < s.size() && i < text.size(); ++i) text[i] = s[i];
+    }
+};
+template <std::size_t N>
+constexpr std::array<Word, N> words(const std::array<std::string_view, N>& s) {
+    std::array<Word, N> w{};
+    for (std::size_t i = 0; i < N; ++i) w[i] = Word(s[i]);
+    return w;
+}
+constexpr std::array<Word, 2> sideWords = {Word{"visitors"}, Word{"home"}};
+constexpr auto defenceWords =
+    words<7>({"", "RUN", "SHORT PASS", "MED PASS", "LONG PASS", "BLITZ", "KICK"});
+constexpr auto kindWords = words<7>(
+    {playKindName(PlayKind::run), playKindName(PlayKind::pass), playKindName(PlayKind::kneel),
+     playKindName(PlayKind::kickOff), playKindName(PlayKind::punt),
+     playKindName(PlayKind::fieldGoal), playKindName(PlayKind::convert)});
+constexpr auto firstDownWords = words<4>({"", "rushing", "passing", "penalty"});
+
+const Word& sideWord(int side) {
+    return sideWords[side == 2 ? 1 : 0];
+}
+
 // Writes a flat item of the record straight into room made for it: fixed texts copied at
 // their known length, numbers and strings without a call per piece.
 struct Cursor {
@@ -172,7 +201,7 @@ struct Cursor {
         std::memcpy(p, text, N - 1);
         p += N - 1;
     }
-    void num(int v) {
+    [[gnu::always_inline]] void num(int v) {
         // The digits of 0 .. 99 in pairs.
         static constexpr auto pairs = [] {
             std::array<char, 200> digits{};
@@ -206,6 +235,13 @@ struct Cursor {
             lit("true");
         else
             lit("false");
+    }
+    // A word of the program's own: its 16 bytes copied, the pointer moved on by its size.
+    void word(const Word& w) {
+        *p++ = '"';
+        std::memcpy(p, w.text.data(), w.text.size());
+        p += w.size;
+        *p++ = '"';
     }
     // A text that needs no escapes (the program's own words, or one plainText found so).
     void plain(std::string_view text) {
@@ -251,7 +287,7 @@ struct PlainLog {
 
 void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const LoggedPlay& p) {
     const std::string_view offence = log.word(p.offence);
-    std::size_t room = 512 + textRoom(offence, plain.words);
+    std::size_t room = 640 + textRoom(offence, plain.words);
     for (std::uint32_t i = 0; i < p.messages.count; ++i)
         room += 1 + textRoom(log.message(p.messages.first + i), plain.messages);
     for (std::uint32_t i = 0; i < p.penalties.count; ++i)
@@ -264,7 +300,7 @@ void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const L
     c.lit(",\"clock\":");
     c.clock(p.elapsed);
     c.lit(",\"possession\":");
-    c.plain(sideKey(p.possession));
+    c.word(sideWord(p.possession));
     c.lit(",\"down\":");
     c.num(p.down);
     c.lit(",\"distance\":");
@@ -281,7 +317,7 @@ void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const L
     c.lit(",\"offence\":");
     c.text437(offence, plain.words);
     c.lit(",\"defence\":");
-    c.plain(defenceName(p.defenceCall));
+    c.word(defenceWords[static_cast<std::size_t>(std::clamp(p.defenceCall, 0, 6))]);
     c.lit(",\"messages\":[");
     for (std::uint32_t i = 0; i < p.messages.count; ++i) {
         if (i > 0) *c.p++ = ',';
@@ -296,7 +332,7 @@ void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const L
         c.lit("{\"kind\":");
         c.text437(log.word(f.kind), plain.words);
         c.lit(",\"team\":");
-        c.plain(sideKey(f.team));
+        c.word(sideWord(f.team));
         c.lit(",\"yards\":");
         c.num(f.yards);
         c.lit(",\"accepted\":");
@@ -309,7 +345,7 @@ void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const L
         c.text437(log.word(log.injuries[p.injuries.first + i]), plain.words);
     }
     c.lit("],\"kind\":");
-    c.plain(playKindName(p.kind));
+    c.word(kindWords[static_cast<std::size_t>(p.kind)]);
     c.lit(",\"rushingYards\":");
     c.num(p.rushingYards);
     c.lit(",\"passingYards\":");
@@ -319,9 +355,39 @@ void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const L
     c.lit(",\"fumbleLost\":");
     c.boolean(p.fumbleLost);
     c.lit(",\"firstDown\":");
-    c.plain(firstDownBy[std::clamp(p.firstDown, 0, 3)]);
+    c.word(firstDownWords[static_cast<std::size_t>(std::clamp(p.firstDown, 0, 3))]);
     c.lit(",\"seconds\":");
     c.num(p.seconds);
+    *c.p++ = '}';
+    w.commit(c.p);
+}
+
+void writeScore(JsonWriter& w, const GameLog& log, const PlainLog& plain, const LoggedScore& s) {
+    const std::string_view kind = log.word(s.kind), scorer = log.word(s.scorer),
+                           text = log.word(s.text);
+    Cursor c{w.room(256 + textRoom(kind, plain.words) + textRoom(scorer, plain.words) +
+                    textRoom(text, plain.words))};
+    c.lit("{\"quarter\":");
+    c.num(s.quarter);
+    c.lit(",\"clock\":");
+    c.clock(s.elapsed);
+    c.lit(",\"team\":");
+    c.word(sideWord(s.team));
+    c.lit(",\"kind\":"); // the program's own word, not converted
+    if (plain.words || plainText(kind))
+        c.plain(kind);
+    else
+        c.p = JsonWriter::writeString(c.p, kind);
+    c.lit(",\"scorer\":");
+    c.text437(scorer, plain.words || plainText(scorer));
+    c.lit(",\"text\":");
+    c.text437(text, plain.words || plainText(text));
+    c.lit(",\"visitorsScore\":");
+    c.num(s.visitors);
+    c.lit(",\"homeScore\":");
+    c.num(s.home);
+    c.lit(",\"points\":");
+    c.num(s.points);
     *c.p++ = '}';
     w.commit(c.p);
 }
@@ -329,13 +395,20 @@ void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const L
 // A player as playerJson shapes him for a record: his name and only his statistics that are
 // not 0, each a prefix made once (the quoted column name and ':') and the number.
 void writePlayer(JsonWriter& w, std::string_view name, const PlayerStatRow& stats) {
+    // Each prefix in a slot of its own, copied whole by one move of a fixed size.
+    constexpr std::size_t slot = 32;
     struct Prefixes {
-        std::array<std::string, statColumnCount + 1> text; // [c]: the prefix of column c
+        std::array<std::array<char, slot>, statColumnCount + 1> text{}; // [c]: column c's
+        std::array<std::size_t, statColumnCount + 1> size{};
         std::size_t longest = 32;
         Prefixes() {
             for (int c = 1; c <= statColumnCount; ++c) {
-                text[static_cast<std::size_t>(c)] = '"' + std::string(statColumn(c).name) + "\":";
-                longest += text[static_cast<std::size_t>(c)].size() + 7; // ",-32768"
+                const std::string prefix = '"' + std::string(statColumn(c).name) + "\":";
+                if (prefix.size() > slot) throw std::logic_error("statistics column name too long");
+                const auto i = static_cast<std::size_t>(c);
+                std::memcpy(text[i].data(), prefix.data(), prefix.size());
+                size[i] = prefix.size();
+                longest += slot + 7; // ",-32768"
             }
         }
     };
@@ -346,14 +419,24 @@ void writePlayer(JsonWriter& w, std::string_view name, const PlayerStatRow& stat
     c.text437(name, plainName);
     c.lit(",\"stats\":{");
     bool first = true;
-    for (int col = 1; col <= statColumnCount; ++col) {
-        const int v = stats[static_cast<std::size_t>(col)];
+    constexpr auto columns = static_cast<std::size_t>(statColumnCount);
+    for (std::size_t col = 1; col <= columns; ++col) {
+        // Most columns are 0: four at a time passed over while they are.
+        if (col + 3 <= columns) {
+            std::uint64_t four = 0;
+            static_assert(sizeof four == 4 * sizeof stats[0]);
+            std::memcpy(&four, &stats[col], sizeof four);
+            if (four == 0) {
+                col += 3;
+                continue;
+            }
+        }
+        const int v = stats[col];
         if (v == 0) continue;
         if (!first) *c.p++ = ',';
         first = false;
-        const std::string& prefix = prefixes.text[static_cast<std::size_t>(col)];
-        std::memcpy(c.p, prefix.data(), prefix.size());
-        c.p += prefix.size();
+        std::memcpy(c.p, prefixes.text[col].data(), slot);
+        c.p += prefixes.size[col];
         c.num(v);
     }
     c.lit("}}");
@@ -487,19 +570,9 @@ std::string gameRecordText(Game& g) {
         w.endObject();
     }
     w.key("scoring").beginArray();
-    for (const LoggedScore& s : g.log.scoring) {
-        w.beginObject(true);
-        w.key("quarter").value(s.quarter);
-        w.key("clock").value(recordClockText(s.elapsed));
-        w.key("team").value(sideKey(s.team));
-        w.key("kind").value(g.log.word(s.kind));
-        w.key("scorer").value(cp437ToUtf8(g.log.word(s.scorer)));
-        w.key("text").value(cp437ToUtf8(g.log.word(s.text)));
-        w.key("visitorsScore").value(s.visitors);
-        w.key("homeScore").value(s.home);
-        w.key("points").value(s.points);
-        w.endObject();
-    }
+    const PlainLog plain(g.log);
+    for (const LoggedScore& s : g.log.scoring)
+        w.rawValue([&](JsonWriter& out) { writeScore(out, g.log, plain, s); });
     w.endArray();
     w.key("teamTotals").beginObject();
     for (int side : {1, 2}) {
@@ -529,7 +602,6 @@ std::string gameRecordText(Game& g) {
     }
     w.endObject();
     w.key("plays").beginArray();
-    const PlainLog plain(g.log);
     for (const LoggedPlay& p : g.log.plays)
         w.rawValue([&](JsonWriter& out) { writePlay(out, g.log, plain, p); });
     w.endArray();

@@ -15,6 +15,7 @@ LoggedPlay* current(Game& g) {
 // blank line, or one before the first play, is dropped.
 void endLine(GameLog& log) {
     std::size_t end = log.text.size();
+    if (end == log.lineStart) return; // no line in hand
     while (end > log.lineStart && log.text[end - 1] == ' ') --end;
     if (end > log.lineStart && !log.plays.empty()) {
         log.messageEnds.push_back(static_cast<std::uint32_t>(end));
