@@ -98,6 +98,12 @@ struct GameLog {
         const std::size_t start = i == 0 ? 0 : messageEnds[i - 1];
         return std::string_view(text).substr(start, messageEnds[i] - start);
     }
+    // The bytes of the messages r.first .. r.first + r.count - 1 together.
+    std::size_t messagesSize(LoggedRange r) const {
+        if (r.count == 0) return 0;
+        const std::size_t start = r.first == 0 ? 0 : messageEnds[r.first - 1];
+        return messageEnds[r.first + r.count - 1] - start;
+    }
     std::string_view word(LoggedText t) const {
         return std::string_view(words).substr(t.at, t.size);
     }

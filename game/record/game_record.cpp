@@ -192,6 +192,16 @@ const Word& sideWord(int side) {
     return sideWords[side == 2 ? 1 : 0];
 }
 
+// The digits of 0 .. 99 in pairs.
+constexpr auto digitPairs = [] {
+    std::array<char, 200> digits{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        digits[2 * i] = static_cast<char>('0' + i / 10);
+        digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}();
+
 // Writes a flat item of the record straight into room made for it: fixed texts copied at
 // their known length, numbers and strings without a call per piece.
 struct Cursor {
@@ -201,34 +211,17 @@ struct Cursor {
         std::memcpy(p, text, N - 1);
         p += N - 1;
     }
+    // Most numbers of a record are below 100: those written inline, the others by a call.
     [[gnu::always_inline]] void num(int v) {
-        // The digits of 0 .. 99 in pairs.
-        static constexpr auto pairs = [] {
-            std::array<char, 200> digits{};
-            for (std::size_t i = 0; i < 100; ++i) {
-                digits[2 * i] = static_cast<char>('0' + i / 10);
-                digits[2 * i + 1] = static_cast<char>('0' + i % 10);
-            }
-            return digits;
-        }();
-        auto u = static_cast<unsigned>(v);
-        if (v < 0) {
-            *p++ = '-';
-            u = 0u - u;
-        }
-        if (u >= 1000) {
-            p = std::to_chars(p, p + 12, u).ptr;
-            return;
-        }
-        if (u >= 100) {
-            *p++ = static_cast<char>('0' + u / 100);
-            u %= 100;
-        } else if (u < 10) {
+        const auto u = static_cast<unsigned>(v); // negative ones wrap to huge
+        if (u < 10) {
             *p++ = static_cast<char>('0' + u);
-            return;
+        } else if (u < 100) {
+            std::memcpy(p, digitPairs.data() + 2 * u, 2);
+            p += 2;
+        } else {
+            p = std::to_chars(p, p + 12, v).ptr;
         }
-        std::memcpy(p, pairs.data() + 2 * u, 2);
-        p += 2;
     }
     void boolean(bool b) {
         if (b)
@@ -287,9 +280,10 @@ struct PlainLog {
 
 void writePlay(JsonWriter& w, const GameLog& log, const PlainLog& plain, const LoggedPlay& p) {
     const std::string_view offence = log.word(p.offence);
-    std::size_t room = 640 + textRoom(offence, plain.words);
-    for (std::uint32_t i = 0; i < p.messages.count; ++i)
-        room += 1 + textRoom(log.message(p.messages.first + i), plain.messages);
+    // The messages stand one after another in the log: their room (textRoom of each and a
+    // comma) reckoned from all their bytes at once.
+    std::size_t room = 640 + textRoom(offence, plain.words) + 3 * p.messages.count +
+                       (plain.messages ? 1 : 18) * log.messagesSize(p.messages);
     for (std::uint32_t i = 0; i < p.penalties.count; ++i)
         room += 96 + textRoom(log.word(log.penalties[p.penalties.first + i].kind), plain.words);
     for (std::uint32_t i = 0; i < p.injuries.count; ++i)

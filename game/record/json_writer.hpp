@@ -161,8 +161,12 @@ class JsonWriter {
         }
         const std::size_t skip = first ? 1 : 0;
         const std::size_t n = 2 + 2 * d - skip;
-        char* p = room(n + more);
-        std::memcpy(p, blanks.data() + skip, n);
+        // Up to the fourth level the blanks are copied by one move of 16 bytes.
+        char* p = room(std::max<std::size_t>(n, 16) + more);
+        if (n <= 16)
+            std::memcpy(p, blanks.data() + skip, 16);
+        else
+            std::memcpy(p, blanks.data() + skip, n);
         at_ += n;
     }
     void open(char bracket, bool flat) {

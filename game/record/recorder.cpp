@@ -36,7 +36,8 @@ std::array<int, 2> scoreNow(const Game& g) {
 void startPlay(Game& g, PlayKind kind, bool isDown) {
     GameLog& log = g.log;
     endLine(log);
-    if (!log.plays.empty()) log.plays.back().scoreAfter = scoreNow(g);
+    const std::array<int, 2> score = scoreNow(g);
+    if (!log.plays.empty()) log.plays.back().scoreAfter = score;
     LoggedPlay& p = log.plays.emplace_back();
     p.kind = kind;
     // A play after the clock ended the game (the convert and kick-off after a touchdown on
@@ -48,7 +49,7 @@ void startPlay(Game& g, PlayKind kind, bool isDown) {
     p.down = isDown ? roundInt(g.down) : 0;
     p.distance = isDown ? roundInt(g.yardsToGo) : 0;
     p.ballOn = g.ballOn;
-    p.scoreAfter = scoreNow(g);
+    p.scoreAfter = score;
     p.penalties.first = static_cast<std::uint32_t>(log.penalties.size());
     p.injuries.first = static_cast<std::uint32_t>(log.injuries.size());
     log.downOpen = isDown;
