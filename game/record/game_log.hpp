@@ -7,14 +7,62 @@
 // The log is kept in flat arrays, so a play costs no allocation: the plays' texts (messages,
 // calls, flags, names) stand one after another in two texts, and a play names its messages,
 // penalties and injuries as a range of the log's lists.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace duv {
+
+// A text that grows at its end, as the log keeps it: appending is a copy inline, without the
+// library call, checks and terminating zero of a std::string.
+class LogText {
+  public:
+    LogText() = default;
+    LogText(const LogText& other) { *this = other; }
+    LogText& operator=(const LogText& other) {
+        if (this != &other) {
+            clear();
+            append(other.view());
+        }
+        return *this;
+    }
+    LogText(LogText&&) noexcept = default;
+    LogText& operator=(LogText&&) noexcept = default;
+
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_.get(), size_}; }
+    operator std::string_view() const { return view(); }
+
+    void append(std::string_view s) {
+        if (s.size() > capacity_ - size_) reserve(std::max(2 * capacity_, size_ + s.size()));
+        if (!s.empty()) std::memcpy(data_.get() + size_, s.data(), s.size());
+        size_ += s.size();
+    }
+    LogText& operator+=(std::string_view s) {
+        append(s);
+        return *this;
+    }
+    // Drops the text from n on (n at most size()).
+    void cut(std::size_t n) { size_ = std::min(n, size_); }
+    void clear() { size_ = 0; }
+    void reserve(std::size_t n) {
+        if (n <= capacity_) return;
+        std::unique_ptr<char[]> bigger(new char[n]);
+        if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+        data_ = std::move(bigger);
+        capacity_ = n;
+    }
+
+  private:
+    std::unique_ptr<char[]> data_; // only the first size_ bytes are read
+    std::size_t size_ = 0, capacity_ = 0;
+};
 
 // A text kept in GameLog::words: its start and length there.
 struct LoggedText {
@@ -87,16 +135,16 @@ struct GameLog {
     // The plays' messages one after another, and at the end the message line being written
     // (from lineStart on): message i ends at messageEnds[i] and starts where message i - 1
     // ends. One text for all of them, so keeping a message is a copy, not an allocation.
-    std::string text;
+    LogText text;
     std::vector<std::uint32_t> messageEnds;
     std::size_t lineStart = 0;
-    std::string words;     // the other texts (LoggedText), one after another
+    LogText words;         // the other texts (LoggedText), one after another
     bool downOpen = false; // the last play is a down whose own play has not been named yet
     int lastQuarter = 0;   // the last quarter a play began in
 
     std::string_view message(std::size_t i) const {
         const std::size_t start = i == 0 ? 0 : messageEnds[i - 1];
-        return std::string_view(text).substr(start, messageEnds[i] - start);
+        return text.view().substr(start, messageEnds[i] - start);
     }
     // The bytes of the messages r.first .. r.first + r.count - 1 together.
     std::size_t messagesSize(LoggedRange r) const {
@@ -104,9 +152,7 @@ struct GameLog {
         const std::size_t start = r.first == 0 ? 0 : messageEnds[r.first - 1];
         return messageEnds[r.first + r.count - 1] - start;
     }
-    std::string_view word(LoggedText t) const {
-        return std::string_view(words).substr(t.at, t.size);
-    }
+    std::string_view word(LoggedText t) const { return words.view().substr(t.at, t.size); }
     LoggedText keep(std::string_view s) {
         const LoggedText t{static_cast<std::uint32_t>(words.size()),
                            static_cast<std::uint32_t>(s.size())};

@@ -16,7 +16,8 @@ LoggedPlay* current(Game& g) {
 void endLine(GameLog& log) {
     std::size_t end = log.text.size();
     if (end == log.lineStart) return; // no line in hand
-    while (end > log.lineStart && log.text[end - 1] == ' ') --end;
+    const std::string_view text = log.text;
+    while (end > log.lineStart && text[end - 1] == ' ') --end;
     if (end > log.lineStart && !log.plays.empty()) {
         log.messageEnds.push_back(static_cast<std::uint32_t>(end));
         LoggedRange& messages = log.plays.back().messages;
@@ -25,7 +26,7 @@ void endLine(GameLog& log) {
         ++messages.count;
         log.lineStart = end;
     }
-    log.text.resize(log.lineStart);
+    log.text.cut(log.lineStart);
 }
 
 std::array<int, 2> scoreNow(const Game& g) {
