@@ -449,27 +449,33 @@ std::string recordClockText(int elapsed) {
     return std::to_string(m) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
-TeamTotals teamTotals(const Game& g, int side) {
-    TeamTotals t;
-    const TeamSide& own = g.side(side);
-    const std::size_t ownIndex = static_cast<std::size_t>(side - 1);
-    int scoreBefore = 0;
+namespace {
+
+// The totals of both sides, from one pass over the plays.
+std::array<TeamTotals, 2> bothTeamTotals(const Game& g) {
+    std::array<TeamTotals, 2> both{};
+    std::array<int, 2> scoreBefore{};
+    const auto sideIndex = [](int side) { return static_cast<std::size_t>(side - 1); };
     for (const LoggedPlay& p : g.log.plays) {
-        const int pointsOnPlay = p.scoreAfter[ownIndex] - scoreBefore;
-        scoreBefore = p.scoreAfter[ownIndex];
+        const std::array<int, 2> points = {p.scoreAfter[0] - scoreBefore[0],
+                                           p.scoreAfter[1] - scoreBefore[1]};
+        scoreBefore = p.scoreAfter;
         for (std::uint32_t i = 0; i < p.penalties.count; ++i)
-            if (const LoggedPenalty& f = g.log.penalties[p.penalties.first + i];
-                f.team == side && f.accepted) {
+            if (const LoggedPenalty& f = g.log.penalties[p.penalties.first + i]; f.accepted) {
+                TeamTotals& t = both[sideIndex(f.team)]; // 1 or 2, as recorded
                 ++t.penalties;
                 t.penaltyYards += f.yards;
             }
-        if (p.firstDown != 0 && p.firstDownTeam == side) {
+        const bool firstDown = p.firstDown != 0 && (p.firstDownTeam == 1 || p.firstDownTeam == 2);
+        if (firstDown) {
+            TeamTotals& t = both[sideIndex(p.firstDownTeam)];
             ++t.firstDowns;
             if (p.firstDown == 1) ++t.firstDownsRushing;
             if (p.firstDown == 2) ++t.firstDownsPassing;
             if (p.firstDown == 3) ++t.firstDownsPenalty;
         }
-        if (p.possession != side) continue;
+        if (p.possession != 1 && p.possession != 2) continue;
+        TeamTotals& t = both[sideIndex(p.possession)];
         t.timeOfPossession += p.seconds;
         if (p.fumbleLost) ++t.fumblesLost;
         if (p.sack) {
@@ -481,17 +487,28 @@ TeamTotals teamTotals(const Game& g, int side) {
         if (p.down == 2) {
             ++t.secondDownAttempts;
             // Converted: a first down, or a touchdown scored by the offence on the play.
-            if ((p.firstDown != 0 && p.firstDownTeam == side) || pointsOnPlay >= 6)
+            if ((firstDown && p.firstDownTeam == p.possession) ||
+                points[sideIndex(p.possession)] >= 6)
                 ++t.secondDownConversions;
         }
     }
-    t.passingYards = columnTotal(own, stat::passYards);
-    t.rushingYards = columnTotal(own, stat::rushYards);
-    t.totalYards = t.passingYards + t.rushingYards;
-    t.interceptionsThrown = columnTotal(own, stat::passIntercepted);
-    t.punts = columnTotal(own, stat::punts);
-    t.puntYards = columnTotal(own, stat::puntYards);
-    return t;
+    for (int side : {1, 2}) {
+        TeamTotals& t = both[sideIndex(side)];
+        const TeamSide& own = g.side(side);
+        t.passingYards = columnTotal(own, stat::passYards);
+        t.rushingYards = columnTotal(own, stat::rushYards);
+        t.totalYards = t.passingYards + t.rushingYards;
+        t.interceptionsThrown = columnTotal(own, stat::passIntercepted);
+        t.punts = columnTotal(own, stat::punts);
+        t.puntYards = columnTotal(own, stat::puntYards);
+    }
+    return both;
+}
+
+} // namespace
+
+TeamTotals teamTotals(const Game& g, int side) {
+    return bothTeamTotals(g)[side == 2 ? 1 : 0];
 }
 
 nlohmann::ordered_json gameRecord(Game& g) {
@@ -569,8 +586,9 @@ std::string gameRecordText(Game& g) {
         w.rawValue([&](JsonWriter& out) { writeScore(out, g.log, plain, s); });
     w.endArray();
     w.key("teamTotals").beginObject();
+    const std::array<TeamTotals, 2> totals = bothTeamTotals(g);
     for (int side : {1, 2}) {
-        const TeamTotals t = teamTotals(g, side);
+        const TeamTotals& t = totals[static_cast<std::size_t>(side - 1)];
         w.key(sideKey(side)).beginObject(true);
         w.key("firstDowns").value(t.firstDowns);
         w.key("firstDownsRushing").value(t.firstDownsRushing);

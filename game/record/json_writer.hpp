@@ -208,17 +208,29 @@ class JsonWriter {
     std::array<bool, maxDepth> flat_{};
 };
 
-// True when every byte of `text` is printable ASCII other than '"' and '\\': such a text reads
-// the same in code page 437 and in UTF-8, and stands in a JSON string as it is. (One pass
+namespace detail {
+// Not 0 when one of the n bytes at p is not printable ASCII, or is '"' or '\\'. (One pass
 // without a branch, so the compiler checks many bytes at a time.)
-inline bool plainText(std::string_view text) {
+inline unsigned char otherBytes(const char* p, std::size_t n) {
     unsigned char other = 0;
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
         const bool printable = static_cast<unsigned char>(b - 0x20) < 0x5f; // 0x20 .. 0x7e
         other |= static_cast<unsigned char>(!printable || b == '"' || b == '\\');
     }
-    return other == 0;
+    return other;
+}
+} // namespace detail
+
+// True when every byte of `text` is printable ASCII other than '"' and '\\': such a text reads
+// the same in code page 437 and in UTF-8, and stands in a JSON string as it is. The bytes are
+// checked 16 at a time, the last few padded to 16 with a plain letter.
+inline bool plainText(std::string_view text) {
+    const std::size_t whole = text.size() & ~std::size_t{15};
+    std::array<char, 16> last;
+    last.fill('a');
+    if (text.size() > whole) std::memcpy(last.data(), text.data() + whole, text.size() - whole);
+    return (detail::otherBytes(text.data(), whole) | detail::otherBytes(last.data(), 16)) == 0;
 }
 
 // Appends `text` (UTF-8) as a JSON string: \" \\ \b \f \n \r \t, the other bytes below 0x20
