@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace duv {
@@ -32,8 +33,16 @@ class LogText {
         }
         return *this;
     }
-    LogText(LogText&&) noexcept = default;
-    LogText& operator=(LogText&&) noexcept = default;
+    // A text moved from is left empty, with no room.
+    LogText(LogText&& other) noexcept { *this = std::move(other); }
+    LogText& operator=(LogText&& other) noexcept {
+        if (this != &other) {
+            data_ = std::move(other.data_);
+            size_ = std::exchange(other.size_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+        }
+        return *this;
+    }
 
     std::size_t size() const { return size_; }
     std::string_view view() const { return {data_.get(), size_}; }
