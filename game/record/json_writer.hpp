@@ -19,14 +19,18 @@ namespace duv {
 // container opened inside a flat one is flat too. Strings are escaped as nlohmann escapes them.
 class JsonWriter {
   public:
-    // Appends to `out` when finished; `expected` is the room made at the start.
+    // Appends to `out` as it goes, through a small buffer handed over whenever it fills (so
+    // the text is copied a piece at a time while the piece is fresh, never as a whole);
+    // `expected` is the room made in `out` at the start.
     explicit JsonWriter(std::string& out, std::size_t expected = 4096)
-        : out_(out), size_(std::max<std::size_t>(expected, 64)), buffer_(new char[size_]) {}
+        : out_(out), buffer_(new char[size_]) {
+        out_.reserve(out_.size() + expected);
+    }
     ~JsonWriter() { finish(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
-    // Hands what was written to `out` (once; later calls add nothing).
+    // Hands what was written so far to `out`.
     void finish() {
         out_.append(buffer_.get(), at_);
         at_ = 0;
@@ -88,8 +92,9 @@ class JsonWriter {
     }
 
     // At least n bytes to write at the returned place; commit(end) keeps what was written.
+    // (The place holds until the next call of room().)
     char* room(std::size_t n) {
-        if (at_ + n > size_) grow(at_ + n);
+        if (at_ + n > size_) makeRoom(n);
         return buffer_.get() + at_;
     }
     void commit(const char* end) { at_ = static_cast<std::size_t>(end - buffer_.get()); }
@@ -156,8 +161,12 @@ class JsonWriter {
         }
         const std::size_t skip = first ? 1 : 0;
         const std::size_t n = 2 + 2 * d - skip;
-        char* p = room(n + more);
-        std::memcpy(p, blanks.data() + skip, n);
+        // Up to the fourth level the blanks are copied by one move of 16 bytes.
+        char* p = room(std::max<std::size_t>(n, 16) + more);
+        if (n <= 16)
+            std::memcpy(p, blanks.data() + skip, 16);
+        else
+            std::memcpy(p, blanks.data() + skip, n);
         at_ += n;
     }
     void open(char bracket, bool flat) {
@@ -181,16 +190,16 @@ class JsonWriter {
         char* p = buffer_.get() + at_;
         commit(std::to_chars(p, p + 24, n).ptr);
     }
-    void grow(std::size_t need) {
-        const std::size_t size = std::max(2 * size_, need);
-        std::unique_ptr<char[]> bigger(new char[size]);
-        std::memcpy(bigger.get(), buffer_.get(), at_);
-        buffer_ = std::move(bigger);
-        size_ = size;
+    void makeRoom(std::size_t n) {
+        finish();
+        if (n > size_) { // more than a buffer's worth at once (seldom)
+            size_ = n;
+            buffer_.reset(new char[size_]);
+        }
     }
 
     std::string& out_;
-    std::size_t size_;
+    std::size_t size_ = 8 * 1024;    // small enough to stay in the fastest cache
     std::unique_ptr<char[]> buffer_; // not cleared: only what was written is read
     std::size_t at_ = 0;
     int depth_ = 0;
@@ -198,6 +207,31 @@ class JsonWriter {
     std::array<bool, maxDepth> filled_{};
     std::array<bool, maxDepth> flat_{};
 };
+
+namespace detail {
+// Not 0 when one of the n bytes at p is not printable ASCII, or is '"' or '\\'. (One pass
+// without a branch, so the compiler checks many bytes at a time.)
+inline unsigned char otherBytes(const char* p, std::size_t n) {
+    unsigned char other = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        const bool printable = static_cast<unsigned char>(b - 0x20) < 0x5f; // 0x20 .. 0x7e
+        other |= static_cast<unsigned char>(!printable || b == '"' || b == '\\');
+    }
+    return other;
+}
+} // namespace detail
+
+// True when every byte of `text` is printable ASCII other than '"' and '\\': such a text reads
+// the same in code page 437 and in UTF-8, and stands in a JSON string as it is. The bytes are
+// checked 16 at a time, the last few padded to 16 with a plain letter.
+inline bool plainText(std::string_view text) {
+    const std::size_t whole = text.size() & ~std::size_t{15};
+    std::array<char, 16> last;
+    last.fill('a');
+    if (text.size() > whole) std::memcpy(last.data(), text.data() + whole, text.size() - whole);
+    return (detail::otherBytes(text.data(), whole) | detail::otherBytes(last.data(), 16)) == 0;
+}
 
 // Appends `text` (UTF-8) as a JSON string: \" \\ \b \f \n \r \t, the other bytes below 0x20
 // as \u00XX (lower-case hex digits), everything else as it stands.

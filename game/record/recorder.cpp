@@ -15,16 +15,18 @@ LoggedPlay* current(Game& g) {
 // blank line, or one before the first play, is dropped.
 void endLine(GameLog& log) {
     std::size_t end = log.text.size();
-    while (end > log.lineStart && log.text[end - 1] == ' ') --end;
+    if (end == log.lineStart) return; // no line in hand
+    const std::string_view text = log.text;
+    while (end > log.lineStart && text[end - 1] == ' ') --end;
     if (end > log.lineStart && !log.plays.empty()) {
         log.messageEnds.push_back(static_cast<std::uint32_t>(end));
-        LoggedPlay& play = log.plays.back();
-        if (play.messageCount == 0)
-            play.firstMessage = static_cast<std::uint32_t>(log.messageEnds.size() - 1);
-        ++play.messageCount;
+        LoggedRange& messages = log.plays.back().messages;
+        if (messages.count == 0)
+            messages.first = static_cast<std::uint32_t>(log.messageEnds.size() - 1);
+        ++messages.count;
         log.lineStart = end;
     }
-    log.text.resize(log.lineStart);
+    log.text.cut(log.lineStart);
 }
 
 std::array<int, 2> scoreNow(const Game& g) {
@@ -32,12 +34,13 @@ std::array<int, 2> scoreNow(const Game& g) {
 }
 
 // A new play: what stands on the field before it.
-void startPlay(Game& g, std::string kind, bool isDown) {
+void startPlay(Game& g, PlayKind kind, bool isDown) {
     GameLog& log = g.log;
     endLine(log);
-    if (!log.plays.empty()) log.plays.back().scoreAfter = scoreNow(g);
-    LoggedPlay p;
-    p.kind = std::move(kind);
+    const std::array<int, 2> score = scoreNow(g);
+    if (!log.plays.empty()) log.plays.back().scoreAfter = score;
+    LoggedPlay& p = log.plays.emplace_back();
+    p.kind = kind;
     // A play after the clock ended the game (the convert and kick-off after a touchdown on
     // the last play) belongs to the last quarter, at its end.
     const bool afterTheEnd = g.gameOverFlag == 1 && log.lastQuarter > 0;
@@ -47,25 +50,24 @@ void startPlay(Game& g, std::string kind, bool isDown) {
     p.down = isDown ? roundInt(g.down) : 0;
     p.distance = isDown ? roundInt(g.yardsToGo) : 0;
     p.ballOn = g.ballOn;
-    p.scoreAfter = scoreNow(g);
-    log.plays.push_back(std::move(p));
+    p.scoreAfter = score;
+    p.penalties.first = static_cast<std::uint32_t>(log.penalties.size());
+    p.injuries.first = static_cast<std::uint32_t>(log.injuries.size());
     log.downOpen = isDown;
-    log.lastQuarter = log.plays.back().quarter;
+    log.lastQuarter = p.quarter;
 }
 
-// The defensive call as its menu names it ("" when none was made).
-std::string defenceName(int call) {
-    static constexpr const char* names[] = {"RUN",       "SHORT PASS", "MED PASS",
-                                            "LONG PASS", "BLITZ",      "KICK"};
-    return call >= 1 && call <= 6 ? names[call - 1] : "";
+// The defensive call, 0 when none was made.
+int defenceCall(int call) {
+    return call >= 1 && call <= 6 ? call : 0;
 }
 
-const char* kickKind(int kickType) {
+PlayKind kickKind(int kickType) {
     switch (kickType) {
-    case 1: return "kick-off";
-    case 2: return "punt";
-    case 3: return "field goal";
-    default: return "convert";
+    case 1: return PlayKind::kickOff;
+    case 2: return PlayKind::punt;
+    case 3: return PlayKind::fieldGoal;
+    default: return PlayKind::convert;
     }
 }
 
@@ -101,11 +103,14 @@ void recordGameStart(Game& g) {
         g.log.plays.reserve(256);
         g.log.messageEnds.reserve(512);
         g.log.text.reserve(32 * 1024);
+        g.log.words.reserve(4 * 1024);
+        g.log.penalties.reserve(64);
+        g.log.injuries.reserve(16);
     }
 }
 
 void recordDownStart(Game& g) {
-    if (g.log.on) startPlay(g, "run", true);
+    if (g.log.on) startPlay(g, PlayKind::run, true);
 }
 
 void recordCalls(Game& g) {
@@ -113,33 +118,33 @@ void recordCalls(Game& g) {
     if (p == nullptr || !g.log.downOpen) return;
     const int play = g.offensivePlay;
     if (g.kneelTaken == 1) {
-        p->kind = "kneel";
-        p->offence = "KNEEL";
+        p->kind = PlayKind::kneel;
+        p->offence = g.log.keep("KNEEL");
         g.log.downOpen = false;
         return;
     }
     if (g.qbSneakCalled == 1) {
-        p->kind = "run";
-        p->offence = "QB SNEAK";
+        p->kind = PlayKind::run;
+        p->offence = g.log.keep("QB SNEAK");
     } else if (play >= 1 && play <= 22) {
-        p->kind = play <= 8 ? "run" : "pass";
-        p->offence = g.tables.playName[static_cast<std::size_t>(play)];
+        p->kind = play <= 8 ? PlayKind::run : PlayKind::pass;
+        p->offence = g.log.keep(g.tables.playName[static_cast<std::size_t>(play)]);
     } else {
         return; // a kick: named when it starts
     }
-    p->defence = defenceName(g.defensiveCall);
+    p->defenceCall = defenceCall(g.defensiveCall);
     g.log.downOpen = false;
 }
 
 void recordKick(Game& g, int kickType) {
     if (!g.log.on) return;
-    const char* kind = kickKind(kickType);
+    const PlayKind kind = kickKind(kickType);
     LoggedPlay* p = current(g);
     if (p != nullptr && g.log.downOpen && (kickType == 2 || kickType == 3)) {
         // The down's own play.
         p->kind = kind;
-        p->offence = kickType == 2 ? "PUNT" : "FIELD GOAL";
-        p->defence = defenceName(g.defensiveCall);
+        p->offence = g.log.keep(kickType == 2 ? "PUNT" : "FIELD GOAL");
+        p->defenceCall = defenceCall(g.defensiveCall);
         g.log.downOpen = false;
         return;
     }
@@ -164,30 +169,35 @@ void recordScore(Game& g, int team, std::string_view kind, std::string_view scor
     const int q = roundInt(g.quarter);
     s.quarter = log.lastQuarter > 0 ? log.lastQuarter : q;
     s.elapsed = q == s.quarter ? roundInt(g.quarterElapsed) : 900;
-    s.kind = kind;
-    s.scorer = scorer;
-    s.text = text;
+    s.kind = log.keep(kind);
+    s.scorer = log.keep(scorer);
+    s.text = log.keep(text);
     s.visitors = now[0];
     s.home = now[1];
     log.scoring.push_back(std::move(s));
 }
 
 void recordPenalty(Game& g, std::string_view kind, int team, int yards, bool accepted) {
-    if (LoggedPlay* p = current(g))
-        p->penalties.push_back({std::string(kind), team == 2 ? 2 : 1, yards, accepted});
+    if (LoggedPlay* p = current(g)) {
+        g.log.penalties.push_back({g.log.keep(kind), team == 2 ? 2 : 1, yards, accepted});
+        ++p->penalties.count;
+    }
 }
 
 void recordFirstDown(Game& g, int team, bool byPenalty) {
     LoggedPlay* p = current(g);
     if (p == nullptr) return;
     p->firstDownTeam = team;
-    const bool rushing =
-        p->kind == "run" || (g.offensivePlay >= 1 && g.offensivePlay <= 8); // a forced run too
+    const bool rushing = p->kind == PlayKind::run ||
+                         (g.offensivePlay >= 1 && g.offensivePlay <= 8); // a forced run too
     p->firstDown = byPenalty ? 3 : rushing ? 1 : 2;
 }
 
 void recordInjury(Game& g, std::string_view name) {
-    if (LoggedPlay* p = current(g)) p->injuries.emplace_back(name);
+    if (LoggedPlay* p = current(g)) {
+        g.log.injuries.push_back(g.log.keep(name));
+        ++p->injuries.count;
+    }
 }
 
 void recordRushingYards(Game& g, int team, int yards) {
