@@ -43,7 +43,13 @@ Screen::Screen() {
     clear();
 }
 
+void Screen::setUnwatched() {
+    setBlind(true);
+    unwatched_ = true;
+}
+
 void Screen::setBlind(bool blind) {
+    if (!blind) unwatched_ = false;
     if (blind == blind_) return;
     blind_ = blind;
     if (blind) return;
@@ -86,6 +92,7 @@ void Screen::scrollUp() {
 }
 
 void Screen::newline() {
+    if (unwatched_) return;
     col_ = 1;
     if (row_ == screenRows)
         scrollUp();
@@ -132,7 +139,7 @@ void Screen::write(std::string_view text) {
 
 void Screen::printRepeated(char ch, int count) {
     if (blind_) {
-        if (count > 0) moveOver(static_cast<std::size_t>(count));
+        if (count > 0 && !unwatched_) moveOver(static_cast<std::size_t>(count));
         return;
     }
     const std::uint32_t word = cellWord(static_cast<std::uint8_t>(ch), fg_, bg_);
@@ -177,6 +184,7 @@ void Screen::writeNumber(double value) {
 }
 
 void Screen::nextZone() {
+    if (unwatched_) return;
     if (col_ > screenCols) {
         newline();
         return;

@@ -45,13 +45,14 @@ class BatchLauncher final : public Launcher {
     bool launch(const std::string&, std::string&) override { return true; }
 };
 
-// The keys of one quick game on a blind screen: nobody watches the game, so nothing is drawn
-// until the last key, the post-game menu's choice, is taken; from there on the screen holds
-// what the menu shows, such as the message of a failed save.
+// The keys of one quick game on an unwatched screen: nobody watches the game, so nothing is
+// drawn and no cursor kept until the last key, the post-game menu's choice, is taken; from
+// there on the screen holds what the menu shows, such as the message of a failed save (every
+// message of the menu starts at a place it chooses, never where the cursor was left).
 class QuickGameKeys final : public Keyboard {
   public:
     QuickGameKeys(std::string keys, Screen& screen) : keys_(std::move(keys)), screen_(screen) {
-        screen_.setBlind(true);
+        screen_.setUnwatched();
     }
     int getKey() override {
         if (next_ == keys_.size()) throw EndOfInput{};

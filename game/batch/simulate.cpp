@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <ostream>
 #include <thread>
@@ -36,10 +37,14 @@ struct TeamTotals {
         teamGames += 1;
         points += side.score;
         penalties += side.penalties;
-        for (int p = 1; p <= side.playerCount; ++p)
-            for (int c = 1; c <= statColumnCount; ++c)
-                columns[static_cast<std::size_t>(c)] +=
-                    side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+        // The figures are whole numbers: summed over the players as integers first (a few
+        // vector adds), then added once per column. The totals are the same exact values.
+        std::array<std::int32_t, statColumnCount + 1> game{};
+        for (int p = 1; p <= side.playerCount; ++p) {
+            const auto& row = side.stats[static_cast<std::size_t>(p)];
+            for (std::size_t c = 1; c <= statColumnCount; ++c) game[c] += row[c];
+        }
+        for (std::size_t c = 1; c <= statColumnCount; ++c) columns[c] += game[c];
     }
 
     void add(const TeamTotals& o) {
