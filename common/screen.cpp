@@ -75,7 +75,7 @@ void Screen::clear() {
         col_ = 1;
         return;
     }
-    for (auto& c : cells_) c = Cell{' ', fg_, bg_};
+    fillCells(cells_.data(), cells_.size(), cellWord(' ', fg_, bg_));
     for (int r = 1; r <= screenRows; ++r) rowWritten(r);
     row_ = 1;
     col_ = 1;
@@ -231,8 +231,14 @@ int formatNumber(double value, char* buf) {
     *out++ = value < 0 ? '-' : ' ';
     const double mag = std::fabs(value);
     char* const limit = buf + numberTextMax - 1;
-    if (mag < 4294967295.0 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
-        out = std::to_chars(out, limit, static_cast<std::uint32_t>(mag)).ptr; // the usual case
+    if (mag < 1000 && mag == static_cast<double>(static_cast<int>(mag))) {
+        // The usual case (yards, downs, scores): up to three digits.
+        const int n = static_cast<int>(mag);
+        if (n >= 100) *out++ = static_cast<char>('0' + n / 100);
+        if (n >= 10) *out++ = static_cast<char>('0' + n / 10 % 10);
+        *out++ = static_cast<char>('0' + n % 10);
+    } else if (mag < 4294967295.0 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
+        out = std::to_chars(out, limit, static_cast<std::uint32_t>(mag)).ptr;
     } else if (mag == std::floor(mag) && mag < 1e15) {
         out = std::to_chars(out, limit, static_cast<std::uint64_t>(mag)).ptr;
     } else {

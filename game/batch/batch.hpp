@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,25 @@ struct QuickGameResult {
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
                               bool keepRecord = false);
+
+// The same for many games in a row on one thread: the screen, keys, generator and game are
+// made once and set back to their state at the start before each game, so the texts a game
+// takes from the data files are copied into room kept from the game before instead of being
+// allocated and freed again. Every game plays exactly as playQuickGame plays it.
+class QuickGamePlayer {
+  public:
+    QuickGamePlayer(std::filesystem::path dir, DataCache& cache);
+    ~QuickGamePlayer();
+    QuickGamePlayer(const QuickGamePlayer&) = delete;
+    QuickGamePlayer& operator=(const QuickGamePlayer&) = delete;
+
+    QuickGameResult play(const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
+                         bool keepRecord = false);
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // The seed of game `index` (0 for the first) of a run seeded with `seed`: the first game uses
 // the seed itself, so it replays `duv --seed S`; the others a mix of the seed and the index.

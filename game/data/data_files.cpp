@@ -37,7 +37,8 @@ PlayTables readPlayTables(DataReader& in) {
 
 void readGameData(Game& g) {
     const std::filesystem::path& dir = g.io.dir;
-    g.tables = loadThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
+    // Copied into the game's own tables, whose texts keep the room they had (batch games).
+    g.tables = *sharedThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
         return readPlayTables(resolveDataFile(dir, "GAME.DAT"));
     });
 }
