@@ -34,7 +34,14 @@ void storeCell(Cell* to, std::uint32_t word) {
 }
 
 void fillCells(Cell* to, std::size_t n, std::uint32_t word) {
-    for (std::size_t i = 0; i < n; ++i) storeCell(to + i, word);
+    // Whole blocks copied from one block made once: a few wide copies instead of a store a
+    // cell (a clear fills the 2000 cells of the screen).
+    constexpr std::size_t block = 64;
+    std::uint32_t words[block];
+    std::fill(words, words + block, word);
+    for (; n >= block; n -= block, to += block)
+        std::memcpy(static_cast<void*>(to), words, sizeof words);
+    std::memcpy(static_cast<void*>(to), words, n * sizeof word);
 }
 
 } // namespace
