@@ -59,6 +59,10 @@ struct TeamSide {
     int rosterSize() const { return std::clamp(roundInt(playerCount), 0, maxPlayers); }
     // The name as a game screen shows it (cut to shownNameLength).
     std::string shownPlayerName(int p) const { return shownName(playerName(p)); }
+    // The same without a copy, for a message printed at once.
+    std::string_view shownPlayerNameView(int p) const {
+        return std::string_view(playerName(p)).substr(0, shownNameLength);
+    }
     // The player in line-up slot s (0 when out of range).
     int playerInSlot(int s) const { return (s >= 1 && s <= maxPlayers) ? lineup[s] : 0; }
     float rating(int p, int c) const {
