@@ -1,6 +1,7 @@
 // How fast quick games and seasons run headless on the default league (Release builds):
 //  - quickGame_dataLoaded: one quick game, title to post-game menu, with the data files already
-//    read (as `duv simulate` plays every game after its first);
+//    read, by a player that has played the game before (as `duv simulate` plays every game
+//    after its first);
 //  - quickGame_withRecord: the same keeping the game's log and building its record's text, as
 //    `duv simulate --records` does for every game (the file's write left out);
 //  - quickGame_fromTitle: the same with every data file read and parsed again;
@@ -35,9 +36,11 @@ duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed, bool re
 void quickGameDataLoaded(benchmark::State& state) {
     duv::DataCache cache;
     std::uint64_t seed = 1;
-    duv::playQuickGame(DUV_DATA_DIR, cache, {1, 1, 2, false}, seed); // reads the files
+    duv::QuickGamePlayer player(DUV_DATA_DIR, cache); // one thread's player, as in a run
+    player.play({1, 1, 2, false}, seed);              // reads the files
     for (auto _ : state) {
-        duv::QuickGameResult r = playGame(cache, seed);
+        duv::QuickGameResult r =
+            player.play({1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
         ++seed;
         benchmark::DoNotOptimize(r.visitors.score + r.home.score);
     }

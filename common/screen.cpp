@@ -34,7 +34,14 @@ void storeCell(Cell* to, std::uint32_t word) {
 }
 
 void fillCells(Cell* to, std::size_t n, std::uint32_t word) {
-    for (std::size_t i = 0; i < n; ++i) storeCell(to + i, word);
+    // Whole blocks copied from one block made once: a few wide copies instead of a store a
+    // cell (a clear fills the 2000 cells of the screen).
+    constexpr std::size_t block = 64;
+    std::uint32_t words[block];
+    std::fill(words, words + block, word);
+    for (; n >= block; n -= block, to += block)
+        std::memcpy(static_cast<void*>(to), words, sizeof words);
+    std::memcpy(static_cast<void*>(to), words, n * sizeof word);
 }
 
 } // namespace
@@ -43,7 +50,13 @@ Screen::Screen() {
     clear();
 }
 
+void Screen::setUnwatched() {
+    setBlind(true);
+    unwatched_ = true;
+}
+
 void Screen::setBlind(bool blind) {
+    if (!blind) unwatched_ = false;
     if (blind == blind_) return;
     blind_ = blind;
     if (blind) return;
@@ -69,7 +82,7 @@ void Screen::clear() {
         col_ = 1;
         return;
     }
-    for (auto& c : cells_) c = Cell{' ', fg_, bg_};
+    fillCells(cells_.data(), cells_.size(), cellWord(' ', fg_, bg_));
     for (int r = 1; r <= screenRows; ++r) rowWritten(r);
     row_ = 1;
     col_ = 1;
@@ -86,6 +99,7 @@ void Screen::scrollUp() {
 }
 
 void Screen::newline() {
+    if (unwatched_) return;
     col_ = 1;
     if (row_ == screenRows)
         scrollUp();
@@ -132,7 +146,7 @@ void Screen::write(std::string_view text) {
 
 void Screen::printRepeated(char ch, int count) {
     if (blind_) {
-        if (count > 0) moveOver(static_cast<std::size_t>(count));
+        if (count > 0 && !unwatched_) moveOver(static_cast<std::size_t>(count));
         return;
     }
     const std::uint32_t word = cellWord(static_cast<std::uint8_t>(ch), fg_, bg_);
@@ -177,6 +191,7 @@ void Screen::writeNumber(double value) {
 }
 
 void Screen::nextZone() {
+    if (unwatched_) return;
     if (col_ > screenCols) {
         newline();
         return;
@@ -223,8 +238,14 @@ int formatNumber(double value, char* buf) {
     *out++ = value < 0 ? '-' : ' ';
     const double mag = std::fabs(value);
     char* const limit = buf + numberTextMax - 1;
-    if (mag < 4294967295.0 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
-        out = std::to_chars(out, limit, static_cast<std::uint32_t>(mag)).ptr; // the usual case
+    if (mag < 1000 && mag == static_cast<double>(static_cast<int>(mag))) {
+        // The usual case (yards, downs, scores): up to three digits.
+        const int n = static_cast<int>(mag);
+        if (n >= 100) *out++ = static_cast<char>('0' + n / 100);
+        if (n >= 10) *out++ = static_cast<char>('0' + n / 10 % 10);
+        *out++ = static_cast<char>('0' + n % 10);
+    } else if (mag < 4294967295.0 && mag == static_cast<double>(static_cast<std::uint32_t>(mag))) {
+        out = std::to_chars(out, limit, static_cast<std::uint32_t>(mag)).ptr;
     } else if (mag == std::floor(mag) && mag < 1e15) {
         out = std::to_chars(out, limit, static_cast<std::uint64_t>(mag)).ptr;
     } else {

@@ -60,11 +60,14 @@ class Screen {
     // Write text at the cursor; the cursor advances and wraps after column 80. The screen
     // scrolls only when a line ends on row 25 and more follows.
     void print(std::string_view text) {
-        // Blind, text that stays on the row only moves the cursor.
-        if (blind_ && text.size() <= static_cast<std::size_t>(screenCols + 1 - col_) &&
-            (text.empty() || std::memchr(text.data(), '\n', text.size()) == nullptr)) {
-            col_ += static_cast<int>(text.size());
-            return;
+        if (blind_) {
+            if (unwatched_) return;
+            // Blind, text that stays on the row only moves the cursor.
+            if (text.size() <= static_cast<std::size_t>(screenCols + 1 - col_) &&
+                (text.empty() || std::memchr(text.data(), '\n', text.size()) == nullptr)) {
+                col_ += static_cast<int>(text.size());
+                return;
+            }
         }
         write(text);
     }
@@ -75,6 +78,7 @@ class Screen {
     void printRepeated(char ch, int count);
     // A number as a blank or minus sign, its digits and one trailing blank (" 7 ").
     void printNumber(double value) {
+        if (unwatched_) return;
         // Blind, a small whole number only moves the cursor by its length.
         if (blind_ && value > -1000 && value < 1000 && value == static_cast<int>(value) &&
             col_ + 5 <= screenCols + 1) {
@@ -122,6 +126,12 @@ class Screen {
     // drawing would. A screen that sees again starts blank in the current colours.
     void setBlind(bool blind);
     bool blind() const { return blind_; }
+    // An unwatched screen is a blind one whose cursor nobody reads either (batch play until its
+    // last key): text, numbers, line ends, print zones and repeated characters leave the
+    // cursor where it stands, so they cost next to nothing; locate, setCursor, clear and the
+    // colours act as on any screen. Seeing again (setBlind(false)) ends it, from a blank screen.
+    void setUnwatched();
+    bool unwatched() const { return unwatched_; }
 
   private:
     void write(std::string_view text);
@@ -144,6 +154,7 @@ class Screen {
     std::uint64_t writes_ = 0;
     std::array<std::uint64_t, screenRows> rowStamps_{};
     bool blind_ = false;
+    bool unwatched_ = false; // only while blind
 };
 
 // Format a number as the screens and data files print it: " 7 ", "-4 ", " 0 ".

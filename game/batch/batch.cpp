@@ -48,13 +48,18 @@ class BatchLauncher final : public Launcher {
     bool launch(const std::string&, std::string&) override { return true; }
 };
 
-// The keys of one quick game on a blind screen: nobody watches the game, so nothing is drawn
-// until the last key, the post-game menu's choice, is taken; from there on the screen holds
-// what the menu shows, such as the message of a failed save.
+// The keys of one quick game on an unwatched screen: nobody watches the game, so nothing is
+// drawn and no cursor kept until the last key, the post-game menu's choice, is taken; from
+// there on the screen holds what the menu shows, such as the message of a failed save (every
+// message of the menu starts at a place it chooses, never where the cursor was left).
 class QuickGameKeys final : public Keyboard {
   public:
-    QuickGameKeys(std::string keys, Screen& screen) : keys_(std::move(keys)), screen_(screen) {
-        screen_.setBlind(true);
+    explicit QuickGameKeys(Screen& screen) : screen_(screen) {}
+    // The keys of the next game, on a screen that has just been made.
+    void start(std::string keys) {
+        keys_ = std::move(keys);
+        next_ = 0;
+        screen_.setUnwatched();
     }
     int getKey() override {
         if (next_ == keys_.size()) throw EndOfInput{};
@@ -100,17 +105,48 @@ std::string messageLines(const Screen& screen) {
 
 } // namespace
 
-QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
-                              const QuickGameChoice& choice, std::uint64_t seed, bool check,
-                              bool keepRecord, OutputFiles* output) {
+struct QuickGamePlayer::Parts {
+    explicit Parts(std::filesystem::path leagueDir, DataCache& dataCache, OutputFiles* output)
+        : dir(std::move(leagueDir)), cache(dataCache),
+          game(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache, nullptr,
+                        output}) {}
+    std::filesystem::path dir;
+    DataCache& cache;
     Screen screen;
-    QuickGameKeys keyboard(quickGameKeys(choice), screen);
-    SeededRandom random(seed);
+    QuickGameKeys keyboard{screen};
+    SeededRandom random{0};
     SilentSpeaker speaker;
     NoPrinter printer;
     BatchLauncher launcher;
-    Game g(Platform{screen, keyboard, random, speaker, printer, launcher, dir, &cache, nullptr,
-                    output});
+    Game game;
+    const GameState fresh; // the state a game starts from
+};
+
+QuickGamePlayer::QuickGamePlayer(std::filesystem::path dir, DataCache& cache, OutputFiles* output)
+    : parts_(std::make_unique<Parts>(std::move(dir), cache, output)) {}
+
+QuickGamePlayer::~QuickGamePlayer() = default;
+
+QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
+                              const QuickGameChoice& choice, std::uint64_t seed, bool check,
+                              bool keepRecord, OutputFiles* output) {
+    return QuickGamePlayer(dir, cache, output).play(choice, seed, check, keepRecord);
+}
+
+QuickGameResult QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bool check,
+                                      bool keepRecord) {
+    Parts& p = *parts_;
+    // Everything as a game made from nothing has it. Assigned rather than made anew, the texts
+    // keep the room they had; the play tables are read in full at the title screen.
+    p.screen = Screen();
+    p.keyboard.start(quickGameKeys(choice));
+    p.random = SeededRandom(seed);
+    Game& g = p.game;
+    static_cast<GameState&>(g) = p.fresh;
+    g.scoreboardShown = ScoreboardShown{};
+    g.formationShown = FormationShown{};
+    g.log.clear();
+    g.programEnd = Game::ProgramEnd::none;
     // The log costs a little: kept only when a record is wanted (a save writes one).
     g.log.on = check || keepRecord || choice.save;
     g.log.seed = seed;
@@ -124,12 +160,12 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
     } catch (const EndOfInput&) {
         // The keys ran out before the game got to its end: a failed save waits at the
         // post-game menu with its message.
-        std::string shown = messageLines(screen);
+        std::string shown = messageLines(p.screen);
         throw FatalError(shown.empty() ? "The quick game stopped before its end" : shown);
     }
     const bool finished =
         g.programEnd == (choice.save ? Game::ProgramEnd::launched : Game::ProgramEnd::exit);
-    if (!finished || keyboard.remaining() != 0)
+    if (!finished || p.keyboard.remaining() != 0)
         throw FatalError("The quick game did not end at the post-game menu");
     QuickGameResult result;
     result.seed = seed;

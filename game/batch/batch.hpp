@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,26 @@ class CaughtFiles final : public OutputFiles {
 
   private:
     std::map<std::string, std::string> files_;
+};
+
+// The same for many games in a row on one thread: the screen, keys, generator and game are
+// made once and set back to their state at the start before each game, so the texts a game
+// takes from the data files are copied into room kept from the game before instead of being
+// allocated and freed again. Every game plays exactly as playQuickGame plays it.
+class QuickGamePlayer {
+  public:
+    // `output`: where the files a save writes go (none: into `dir`), as for playQuickGame.
+    QuickGamePlayer(std::filesystem::path dir, DataCache& cache, OutputFiles* output = nullptr);
+    ~QuickGamePlayer();
+    QuickGamePlayer(const QuickGamePlayer&) = delete;
+    QuickGamePlayer& operator=(const QuickGamePlayer&) = delete;
+
+    QuickGameResult play(const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
+                         bool keepRecord = false);
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 // The seed of game `index` (0 for the first) of a run seeded with `seed`: the first game uses

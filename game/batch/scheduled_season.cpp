@@ -323,6 +323,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         // The run holds the lock throughout: the fold log and season files are read once.
         FoldSession session(dir);
         CaughtFiles caught; // each game's save, folded straight from memory
+        QuickGamePlayer player(dir, cache, &caught);
         int weeksPlayed = 0;
         bool waiting = false;
         for (std::size_t w = currentWeek(s); w < s.weeks.size() && !waiting; ++w) {
@@ -343,10 +344,9 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                 for (std::size_t v = 0; v < w; ++v) index += s.weeks[v].games.size();
                 index += k;
                 try {
-                    playQuickGame(
-                        dir, cache,
+                    player.play(
                         QuickGameChoice{league.number, g.visitors, g.home, true, o.overtime},
-                        gameSeed(seed, index), false, false, &caught);
+                        gameSeed(seed, index));
                 } catch (const FatalError& e) {
                     throw RunFailure{"week " + std::to_string(w + 1) + " (" +
                                      gameLine(league.file, g.visitors, g.home, {}) +

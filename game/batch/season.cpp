@@ -76,6 +76,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         // and each game is folded straight from its save in memory.
         FoldSession session(dir);
         CaughtFiles saved;
+        QuickGamePlayer player(dir, cache, &saved);
         GameToFold last; // the last game played, left in the league directory at the end
         for (std::size_t k = 0; k < schedule.size() && !signals.requested(); ++k) {
             const QuickGameChoice& game = schedule[k];
@@ -85,7 +86,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             const std::string which = "game " + std::to_string(k + 1) + " (" +
                                       teamName(game.visitors) + " at " + teamName(game.home) + ")";
             try {
-                playQuickGame(dir, cache, game, gameSeed(seed, k), false, false, &saved);
+                player.play(game, gameSeed(seed, k));
             } catch (const FatalError& e) {
                 if (progress) err << '\n';
                 err << "duv season: " << which << ": " << e.what() << '\n';

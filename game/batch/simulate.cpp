@@ -17,7 +17,9 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -36,10 +38,14 @@ struct TeamTotals {
         teamGames += 1;
         points += side.score;
         penalties += side.penalties;
-        for (int p = 1; p <= side.playerCount; ++p)
-            for (int c = 1; c <= statColumnCount; ++c)
-                columns[static_cast<std::size_t>(c)] +=
-                    side.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+        // The figures are whole numbers: summed over the players as integers first (a few
+        // vector adds), then added once per column. The totals are the same exact values.
+        std::array<std::int32_t, statColumnCount + 1> game{};
+        for (int p = 1; p <= side.playerCount; ++p) {
+            const auto& row = side.stats[static_cast<std::size_t>(p)];
+            for (std::size_t c = 1; c <= statColumnCount; ++c) game[c] += row[c];
+        }
+        for (std::size_t c = 1; c <= statColumnCount; ++c) columns[c] += game[c];
     }
 
     void add(const TeamTotals& o) {
@@ -227,8 +233,11 @@ std::string recordFileName(std::uint64_t number) {
 }
 
 // One game of a run: the result, or what went wrong, and the invariant violations found.
+// The result is made by the game itself: nothing is cleared first (a vector's new outcomes
+// are made by the constructor, not zeroed).
 struct GameOutcome {
-    QuickGameResult result;
+    GameOutcome() {}
+    std::optional<QuickGameResult> result;
     std::exception_ptr error;
 };
 
@@ -262,22 +271,22 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     const std::uint64_t chunk = std::max<std::uint64_t>(256, 16ull * jobs);
     Summary summary;
     std::uint64_t violationCount = 0;
-    auto play = [&](std::uint64_t i, GameOutcome& outcome) {
+    auto play = [&](QuickGamePlayer& player, std::uint64_t i, GameOutcome& outcome) {
+        outcome.error = nullptr;
         try {
             QuickGameChoice choice = pairings[i % pairings.size()];
             choice.save = o.save && i + 1 == total;
             choice.overtime = o.overtime;
-            outcome.result =
-                playQuickGame(dir, cache, choice, gameSeed(seed, i), o.check, keepRecords);
+            outcome.result.emplace(player.play(choice, gameSeed(seed, i), o.check, keepRecords));
             // The record is written by the thread that played the game, so no run holds more
             // than a game's record at a time; a run can write it again, so it is not flushed to
             // the disk file by file.
             if (keepRecords) {
                 std::string error;
                 if (!writeFileAtomically(std::filesystem::path(o.records) / recordFileName(i + 1),
-                                         outcome.result.record, error, Durability::replaceable))
+                                         outcome.result->record, error, Durability::replaceable))
                     throw FatalError(error);
-                std::string().swap(outcome.result.record);
+                std::string().swap(outcome.result->record);
             }
         } catch (...) {
             outcome.error = std::current_exception();
@@ -299,19 +308,23 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         ~Chunk() { finish(); }
     };
     std::array<Chunk, 2> chunks;
+    // Each thread plays its games with a player of its own.
+    std::optional<QuickGamePlayer> mainPlayer;
     auto start = [&](Chunk& c, std::uint64_t first) {
         c.first = first;
         c.count = std::min(chunk, total - first);
-        c.outcomes.assign(c.count, GameOutcome{});
+        c.outcomes.resize(c.count); // the room of the chunk before is reused
         if (jobs == 1 || c.count == 1) {
-            for (std::uint64_t k = 0; k < c.count; ++k) play(first + k, c.outcomes[k]);
+            if (!mainPlayer) mainPlayer.emplace(dir, cache);
+            for (std::uint64_t k = 0; k < c.count; ++k) play(*mainPlayer, first + k, c.outcomes[k]);
             return;
         }
         c.next = 0;
         for (unsigned t = 0; t < std::min<std::uint64_t>(jobs, c.count); ++t)
-            c.workers.emplace_back([&c, &play] {
+            c.workers.emplace_back([&c, &play, &dir, &cache] {
+                QuickGamePlayer player(dir, cache);
                 for (std::uint64_t k; (k = c.next.fetch_add(1)) < c.count;)
-                    play(c.first + k, c.outcomes[k]);
+                    play(player, c.first + k, c.outcomes[k]);
             });
     };
     auto startsEarly = [&](std::uint64_t first) {
@@ -338,7 +351,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 }
                 return 1;
             }
-            const QuickGameResult& r = outcome.result;
+            const QuickGameResult& r = *outcome.result;
             if (!o.summary || o.list) {
                 if (o.json)
                     out << gameJson(first + k + 1, r) << '\n';

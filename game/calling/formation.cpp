@@ -92,6 +92,10 @@ void drawFormation(Game& g) {
     const TeamSide& offence = g.offenseSide();
     const TeamSide& defence = g.defenseSide();
 
+    if (sc.unwatched()) { // nobody reads the cursor: only the colours are left as drawn
+        sc.color(colour::yellow, colour::black);
+        return;
+    }
     if (sc.blind()) {
         // Nothing drawn: the cursor after the last slot printed, the colours as the drawing
         // leaves them.

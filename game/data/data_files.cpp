@@ -37,7 +37,8 @@ PlayTables readPlayTables(DataReader& in) {
 
 void readGameData(Game& g) {
     const std::filesystem::path& dir = g.io.dir;
-    g.tables = loadThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
+    // Copied into the game's own tables, whose texts keep the room they had (batch games).
+    g.tables = *sharedThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
         return readPlayTables(resolveDataFile(dir, "GAME.DAT"));
     });
 }
@@ -95,14 +96,16 @@ void loadLeague(Game& g) {
         int col = 23 * static_cast<int>(d);
         sc.locate(1, col);
         sc.color(colour::white);
-        sc.print(shownName(lf.divisions[d - 1].name, 22));
+        sc.print(std::string_view(lf.divisions[d - 1].name).substr(0, 22));
         for (int i = 1; i <= lf.divisions[d - 1].teamCount; ++i) {
             sc.locate(i + 1, col);
             sc.color(colour::white);
-            sc.print(std::string(1, static_cast<char>(64 + k)) + " ");
+            const char letter[] = {static_cast<char>(64 + k), ' '};
+            sc.print(std::string_view(letter, 2));
             sc.color(colour::yellow);
             // Within the division's 23 columns, letter and blank included.
-            sc.printLine(shownName(g.leagueTeams[std::min(k, maxLeagueTeams)][0], 20));
+            sc.printLine(
+                std::string_view(g.leagueTeams[std::min(k, maxLeagueTeams)][0]).substr(0, 20));
             ++k;
         }
     }

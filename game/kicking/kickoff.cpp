@@ -116,7 +116,7 @@ void kickOff(Game& g) {
                                    : specialist(returning, kickoffReturner2);
     g.ballCarrier = static_cast<float>(returner);
     say(g, " BY ");
-    say(g, returning.shownPlayerName(returner));
+    say(g, returning.shownPlayerNameView(returner));
 
     row = g.pick(10);
     int longest = ratingInt(returning, returner, 21);

@@ -87,7 +87,7 @@ void punt(Game& g) {
     clearMessageLines(g);
     sayNumber(g, g.playGain);
     say(g, " YARD PUNT BY ");
-    say(g, kicking.shownPlayerName(punterPlayer));
+    say(g, kicking.shownPlayerNameView(punterPlayer));
     pressAnyKey(g);
 
     g.ballOnBefore = g.ballOn;
@@ -136,7 +136,7 @@ void returnKick(Game& g) {
         r1 <= 0.3f ? specialist(returning, puntReturner1) : specialist(returning, puntReturner2);
     g.ballCarrier = static_cast<float>(returner);
     say(g, "FIELDED BY ");
-    say(g, returning.shownPlayerName(returner));
+    say(g, returning.shownPlayerNameView(returner));
 
     int gain = g.tables.gain(ratingInt(returning, returner, 22), row);
     g.playGain = roundInt16(gain);

@@ -327,7 +327,8 @@ bool checkImportQuota(Game& g, int side) {
     if (!applies) return true;
     const TeamSide& team = g.side(side);
     float imports = 0;
-    for (int s = 1; s <= dressedCount(g, side); ++s) imports += team.rating(team.lineup[s], 37);
+    const int dressed = dressedCount(g, side);
+    for (int s = 1; s <= dressed; ++s) imports += team.rating(team.lineup[s], 37);
     if (imports <= g.importQuota) return true;
     Screen& sc = g.io.screen;
     clearMessageLines(g);

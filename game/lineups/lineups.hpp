@@ -45,7 +45,8 @@ void swapSlots(TeamSide& team, int a, int b);
 // The first dressed reserve slot (25 upward) whose player satisfies `fits`, or 0.
 template <class Fits> int firstReserve(const Game& g, int side, Fits fits) {
     const TeamSide& team = g.side(side);
-    for (int s = 25; s <= dressedCount(g, side); ++s)
+    const int dressed = dressedCount(g, side);
+    for (int s = 25; s <= dressed; ++s)
         if (fits(team.playerInSlot(s))) return s;
     return 0;
 }

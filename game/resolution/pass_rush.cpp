@@ -105,7 +105,7 @@ void sack(Game& g, int rusher) {
     clearMessageLines(g);
     detail::beepIfSound(g);
     say(g, "QB SACKED...BY ");
-    say(g, def.shownPlayerName(rusher));
+    say(g, def.shownPlayerNameView(rusher));
     detail::addStat(def, rusher, stat::sacks, 1);
 
     const int qb = detail::quarterback(off);

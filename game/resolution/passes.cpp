@@ -138,7 +138,7 @@ void resolvePass(Game& g) {
     clearMessageLines(g);
     sc.locate(24, 1);
     say(g, "COVERED BY..");
-    say(g, def.shownPlayerName(playerNumber(g.coverPlayer)));
+    say(g, def.shownPlayerNameView(playerNumber(g.coverPlayer)));
 
     const int qb = detail::quarterback(off);
     g.passChance = off.rating(qb, 3);
@@ -160,7 +160,7 @@ void resolvePass(Game& g) {
     const int play = g.offensivePlay;
     const int receiver = playerNumber(g.ballCarrier);
     say(g, "...PASS COMPLETE TO ");
-    say(g, off.shownPlayerName(receiver));
+    say(g, off.shownPlayerNameView(receiver));
 
     int row = g.pick(10);
     int gain = g.tables.gain(roundInt(off.rating(receiver, receiverColumn(play))), row);

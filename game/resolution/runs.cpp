@@ -105,12 +105,12 @@ void resolveRun(Game& g) {
     g.playGain = roundInt16(gain);
 
     clearMessageLines(g);
-    say(g, off.shownPlayerName(runner));
+    say(g, off.shownPlayerNameView(runner));
     say(g, " CARRIES FOR A ");
     say(g, "GAIN OF ");
     sayNumber(g, g.playGain);
     say(g, "...TACKLED BY ");
-    say(g, def.shownPlayerName(tackler));
+    say(g, def.shownPlayerNameView(tackler));
 
     if (g.forcedRunFlag == 1 && g.playGain < 0) detail::addStat(def, tackler, stat::sacks, 1);
 

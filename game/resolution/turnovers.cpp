@@ -58,7 +58,7 @@ void fumbleCheck(Game& g) {
     if (g.draw() > 0.8f) {
         const int recoverer = off.playerInSlot(detail::pickAtLeastOne(g, 12));
         say(g, " RECOVERED BY OFFENCE...");
-        say(g, off.shownPlayerName(recoverer));
+        say(g, off.shownPlayerNameView(recoverer));
         pressAnyKey(g);
         addStat(off, carrier, stat::fumbles, 1);
         addStat(off, recoverer, stat::fumbleRecoveries, 1);
@@ -67,7 +67,7 @@ void fumbleCheck(Game& g) {
 
     const int recoverer = def.playerInSlot(detail::pickAtLeastOne(g, 12) + 12);
     say(g, " RECOVERED BY DEFENCE...");
-    say(g, def.shownPlayerName(recoverer));
+    say(g, def.shownPlayerNameView(recoverer));
 
     // The return, which cannot carry the ball back past the line of scrimmage by more than
     // one yard, and is held to the recoverer's longest return.
@@ -151,7 +151,7 @@ void interceptionCheck(Game& g) {
     detail::beepIfSound(g);
     detail::beepIfSound(g);
     say(g, "...INTERCEPTED BY ");
-    say(g, def.shownPlayerName(interceptor));
+    say(g, def.shownPlayerNameView(interceptor));
     flipPossession(g);
     say(g, " AT THE");
     sayNumber(g, g.ballOn < 55 ? g.ballOn : 110 - g.ballOn);

@@ -160,8 +160,7 @@ void detail::clearMessageLinesOnScreen(Game& g) {
     sc.locate(24, 1);
 }
 
-void pressAnyKey(Game& g) {
-    if (g.computerRole == 4 && g.quarter > 0) return;
+void detail::pressAnyKeyOnScreen(Game& g) {
     Screen& sc = g.io.screen;
     sc.locate(25, 1);
     sc.color(colour::lightGreen);

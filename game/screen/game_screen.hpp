@@ -15,6 +15,7 @@ namespace detail {
 void drawScoreboardOnScreen(Game& g);
 void drawBallMarkerOnScreen(Game& g);
 void clearMessageLinesOnScreen(Game& g);
+void pressAnyKeyOnScreen(Game& g);
 } // namespace detail
 
 // These are called several times a play. On a blind screen (batch play) they draw nothing and
@@ -39,7 +40,12 @@ inline void clearMessageLines(Game& g) {
     sc.locate(24, 1);
 }
 void drawField(Game& g);
-void pressAnyKey(Game& g);
+// "Press Any Key" on the bottom line and a key, unless the computer coaches both sides of a
+// game under way (then play goes straight on).
+inline void pressAnyKey(Game& g) {
+    if (g.computerRole == 4 && g.quarter > 0) return;
+    detail::pressAnyKeyOnScreen(g);
+}
 
 // The minutes/seconds text of the clock: " 7:05", "12:40".
 std::string clockText(float minutes, float seconds);

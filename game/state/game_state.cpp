@@ -4,19 +4,8 @@
 
 namespace duv {
 
-int PlayTables::gain(int column, int row) const {
-    column = std::clamp(column, 1, 84);
-    row = std::clamp(row, 1, 10);
-    return gainTable[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-}
-
 void flipPossession(Game& g) {
     g.possession = (g.possession == 1) ? 2 : 1;
-}
-
-void updateYardsToGoal(Game& g) {
-    g.yardsToGoal =
-        (g.possession == 1) ? static_cast<float>(110 - g.ballOn) : static_cast<float>(g.ballOn);
 }
 
 void resetGame(Game& g) {

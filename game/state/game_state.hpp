@@ -59,6 +59,10 @@ struct TeamSide {
     int rosterSize() const { return std::clamp(roundInt(playerCount), 0, maxPlayers); }
     // The name as a game screen shows it (cut to shownNameLength).
     std::string shownPlayerName(int p) const { return shownName(playerName(p)); }
+    // The same without a copy, for a message printed at once.
+    std::string_view shownPlayerNameView(int p) const {
+        return std::string_view(playerName(p)).substr(0, shownNameLength);
+    }
     // The player in line-up slot s (0 when out of range).
     int playerInSlot(int s) const { return (s >= 1 && s <= maxPlayers) ? lineup[s] : 0; }
     float rating(int p, int c) const {
@@ -79,7 +83,11 @@ struct PlayTables {
 
     // Yardage for a table column chosen by a rating and a row chosen by pick(10). Columns
     // outside 1..84 and rows outside 1..10 are held to the nearest edge.
-    int gain(int column, int row) const;
+    int gain(int column, int row) const {
+        column = std::clamp(column, 1, 84);
+        row = std::clamp(row, 1, 10);
+        return gainTable[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    }
 };
 
 struct GameState {
@@ -239,7 +247,10 @@ struct Game : GameState {
 
 // Operations on the record.
 void flipPossession(Game& g);
-void updateYardsToGoal(Game& g);
+inline void updateYardsToGoal(Game& g) {
+    g.yardsToGoal =
+        (g.possession == 1) ? static_cast<float>(110 - g.ballOn) : static_cast<float>(g.ballOn);
+}
 void resetGame(Game& g);
 
 } // namespace duv

@@ -91,6 +91,58 @@ TEST(NumberText, MatchesThePrintfFormatting) {
     for (double v : values) EXPECT_EQ(numberText(v), reference(v)) << v;
 }
 
+// An unwatched screen (batch play) keeps no cursor for what is written, but positions and
+// colours as any screen; seeing again ends it and starts from a blank screen.
+TEST(UnwatchedScreen, WritesLeaveTheCursorPositionsAndColoursAct) {
+    Screen s;
+    s.locate(3, 4);
+    s.print("kept");
+    s.setUnwatched();
+    ASSERT_TRUE(s.blind());
+    ASSERT_TRUE(s.unwatched());
+    const std::uint64_t version = s.version();
+    struct Step {
+        const char* what;
+        void (*apply)(Screen&);
+        int row, col; // where the cursor stands after the step
+    } steps[] = {
+        {"locate", [](Screen& x) { x.locate(5, 70); }, 5, 70},
+        {"text", [](Screen& x) { x.print("a long text that would wrap onto the next row"); }, 5,
+         70},
+        {"line", [](Screen& x) { x.printLine("ab\ncd"); }, 5, 70},
+        {"line end", [](Screen& x) { x.newline(); }, 5, 70},
+        {"number", [](Screen& x) { x.printNumber(-12.5); }, 5, 70},
+        {"repeated", [](Screen& x) { x.printRepeated('-', 200); }, 5, 70},
+        {"print zone", [](Screen& x) { x.nextZone(); }, 5, 70},
+        {"cursor put back",
+         [](Screen& x) {
+             x.setCursor({7, 81});
+         },
+         7, 81},
+        {"clear", [](Screen& x) { x.clear(); }, 1, 1},
+        {"line on row 25", [](Screen& x) { x.locate(25, 1), x.printLine("end"); }, 25, 1},
+    };
+    for (const Step& step : steps) {
+        step.apply(s);
+        EXPECT_EQ(s.cursor().row, step.row) << step.what;
+        EXPECT_EQ(s.cursor().col, step.col) << step.what;
+    }
+    s.color(12, 3);
+    EXPECT_EQ(s.fg(), 12);
+    EXPECT_EQ(s.bg(), 3);
+    EXPECT_EQ(s.scrolls(), 0u);
+    EXPECT_EQ(s.version(), version);
+    EXPECT_EQ(s.rowTrimmed(3), "   kept"); // nothing written
+
+    s.setBlind(false);
+    EXPECT_FALSE(s.unwatched());
+    for (int r = 1; r <= screenRows; ++r) EXPECT_EQ(s.rowTrimmed(r), "") << r;
+    s.locate(2, 1);
+    s.print("seen");
+    EXPECT_EQ(s.rowTrimmed(2), "seen");
+    EXPECT_EQ(s.col(), 5);
+}
+
 // A blind screen (batch play) must move the cursor, scroll count and colours exactly as a seen
 // one for every kind of write, wraps, line ends and scrolling on row 25 included, while its
 // cells stay as they were; seeing again starts from a blank screen.

@@ -265,6 +265,55 @@ TEST(BatchFidelity, AFailedSaveReportsTheMessageOfThePostGameMenu) {
     EXPECT_EQ(err.find("stopped before its end"), std::string::npos) << err;
 }
 
+// One player plays game after game on the same screen, generator and game: every game must
+// come out exactly as a game played on its own, after a game that failed too.
+TEST(BatchFidelity, APlayerPlaysEachGameAsAGameOfItsOwn) {
+    TempDir dir("player");
+    copyLeague(dir);
+    DataCache cache;
+    QuickGamePlayer player(dir.path, cache);
+    struct Case {
+        std::uint64_t seed;
+        QuickGameChoice choice;
+        bool check, keepRecord;
+    } cases[] = {
+        {1, {1, 1, 5, false, false}, false, false},
+        {77, {1, 3, 2, false, false}, true, true},
+        {5, {2, 2, 1, false, false}, false, true},
+        {17911839290282890590u, {1, 1, 5, false, true}, true, false}, // goes to overtime
+        {9, {1, 4, 6, true, false}, false, false},                    // saves STATS.DAT
+        {1, {1, 1, 5, false, false}, false, true},
+    };
+    auto expectSame = [](const QuickGameResult& a, const QuickGameResult& b, std::uint64_t seed) {
+        EXPECT_EQ(a.overtime, b.overtime) << seed;
+        EXPECT_EQ(a.violations, b.violations) << seed;
+        EXPECT_EQ(a.record, b.record) << seed;
+        for (auto [x, y] : {std::pair{&a.visitors, &b.visitors}, std::pair{&a.home, &b.home}}) {
+            EXPECT_EQ(x->name, y->name) << seed;
+            EXPECT_EQ(x->score, y->score) << seed;
+            EXPECT_EQ(x->penalties, y->penalties) << seed;
+            EXPECT_EQ(x->playerCount, y->playerCount) << seed;
+            EXPECT_EQ(x->players, y->players) << seed;
+            EXPECT_EQ(x->stats, y->stats) << seed;
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            const QuickGameResult alone =
+                playQuickGame(dir.path, cache, c.choice, c.seed, c.check, c.keepRecord);
+            const QuickGameResult inTurn = player.play(c.choice, c.seed, c.check, c.keepRecord);
+            expectSame(inTurn, alone, c.seed);
+        }
+        if (pass == 0) {
+            // A save that fails ends a game with an error; the player goes on as before.
+            std::filesystem::remove(dir.path / "STATS.DAT");
+            std::filesystem::create_directory(dir.path / "STATS.DAT");
+            EXPECT_THROW(player.play({1, 2, 3, true, false}, 4), FatalError);
+            std::filesystem::remove(dir.path / "STATS.DAT");
+        }
+    }
+}
+
 TEST(BatchFidelity, TheFirstGameOfARunUsesTheSeedItself) {
     EXPECT_EQ(gameSeed(42, 0), 42u);
     EXPECT_NE(gameSeed(42, 1), gameSeed(42, 2));
