@@ -302,7 +302,14 @@ bool needsQuotes(std::string_view text) {
 } // namespace
 
 std::string_view textItemFault(std::string_view text) {
-    if (text.find_first_of("\r\n") != std::string_view::npos) return "holds a line break";
+    // One look at each character for what can matter (names are short and plain).
+    bool lineBreak = false, quote = false;
+    for (char c : text) {
+        lineBreak |= c == '\r' || c == '\n';
+        quote |= c == '"';
+    }
+    if (!lineBreak && !quote) return {};
+    if (lineBreak) return "holds a line break";
     // A double quote opens a quoted text at the start of an item and closes one inside it;
     // anywhere else it is an ordinary character.
     if (!text.empty() && text.front() == '"') return "begins with a double quote";

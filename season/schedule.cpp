@@ -198,10 +198,24 @@ void readGame(const LineReader& r, const std::vector<std::string_view>& f, int t
 }
 
 std::string gameFields(int visitors, int home, const std::optional<GameOutcome>& result) {
-    std::string s = std::to_string(visitors) + "," + std::to_string(home);
-    if (result)
-        s += "," + std::to_string(result->visitorsScore) + "," + std::to_string(result->homeScore) +
-             "," + result->record;
+    std::string s;
+    s.reserve(32 + (result ? result->record.size() : 0));
+    auto number = [&s](int v) {
+        char digits[16];
+        s.append(digits, static_cast<std::size_t>(
+                             std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    };
+    number(visitors);
+    s += ',';
+    number(home);
+    if (result) {
+        s += ',';
+        number(result->visitorsScore);
+        s += ',';
+        number(result->homeScore);
+        s += ',';
+        s += result->record;
+    }
     return s;
 }
 

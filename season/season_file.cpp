@@ -105,6 +105,31 @@ std::string seasonStatsText(const SeasonStatsFile& s, const std::string& fileNam
     return out;
 }
 
+namespace {
+
+void blockText(std::string& out, const TeamGameBlock& b) {
+    addLine(out, textItem(b.teamStatsFileName));
+    addLine(out, b.gameResult);
+    appendNumberLine(out, b.ownPoints);
+    appendNumberLine(out, b.opponentPoints);
+    appendNumberLine(out, b.playerCount);
+    out.reserve(out.size() + static_cast<std::size_t>(b.playerCount) * (32 + 9 * statColumnCount));
+    for (int p = 1; p <= b.playerCount; ++p) {
+        addLine(out, textItem(b.playerName[static_cast<std::size_t>(p)]));
+        appendStatLines(out, b.stats[static_cast<std::size_t>(p)].data() + 1, statColumnCount);
+    }
+}
+
+} // namespace
+
+std::string gameStatsText(const GameStatsFile& game) {
+    std::string out;
+    out.reserve(64 * 1024);
+    blockText(out, game.visitor);
+    blockText(out, game.home);
+    return out;
+}
+
 GameStatsFile readGameStats(DataReader& in) {
     GameStatsFile g;
     readBlock(in, g.visitor);

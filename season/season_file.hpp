@@ -65,6 +65,9 @@ std::string seasonStatsText(const SeasonStatsFile& season,
                             const std::string& fileName = "the season file");
 
 GameStatsFile readGameStats(DataReader& in);
+// STATS.DAT's text for `game` (readGameStats reads it back the same when every text passes
+// textItemFault): every line ended with CR LF, texts as items, numbers in plain digits.
+std::string gameStatsText(const GameStatsFile& game);
 
 // Add a game's result to a season record: wins, losses or ties by the result letter, and
 // the points for and against. Throws DataError (naming `fileName`) when a total would leave

@@ -5,6 +5,7 @@
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
 #include "game/stats/invariants.hpp"
+#include "game/stats/stats_output.hpp"
 #include "season/fold.hpp"
 
 #include <ostream>
@@ -180,6 +181,7 @@ QuickGameResult QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64
         }
         if (keepRecord) result.record = std::move(record);
     }
+    if (choice.save) result.saved = gameStatsOf(g);
     keep(g, 1, result.visitors);
     keep(g, 2, result.home);
     // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.

@@ -5,6 +5,7 @@
 #include "common/data_cache.hpp"
 #include "common/platform.hpp"
 #include "game/state/game_state.hpp"
+#include "season/season_file.hpp"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ struct QuickGameResult {
     bool overtime = false;               // the game went past the fourth quarter
     std::vector<std::string> violations; // box-score rules broken (when checked)
     std::string record;                  // the game record's text (when kept)
+    // With choice.save: STATS.DAT's contents as the game saved them (what reading the saved
+    // text gives), so a run that folds the game at once need not read the text back.
+    std::optional<GameStatsFile> saved;
 };
 
 // Plays one quick game in the league directory `dir` with the draws of `seed`. The data

@@ -49,11 +49,16 @@ struct SavedGame {
     int visitorsScore = 0, homeScore = 0;
 };
 
-SavedGame savedGame(GameToFold game) {
+// `stats`: what reading game.statsText gives, when the caller has it.
+SavedGame savedGame(GameToFold game, std::optional<GameStatsFile> stats = std::nullopt) {
     SavedGame s;
     s.game = std::move(game);
-    DataReader in = DataReader::fromText(s.game.statsText, "STATS.DAT");
-    s.stats = readGameStats(in);
+    if (stats) {
+        s.stats = std::move(*stats);
+    } else {
+        DataReader in = DataReader::fromText(s.game.statsText, "STATS.DAT");
+        s.stats = readGameStats(in);
+    }
     s.visitorsScore = roundInt(s.stats.visitor.ownPoints);
     s.homeScore = roundInt(s.stats.home.ownPoints);
     return s;
@@ -63,9 +68,11 @@ SavedGame readSaved(const std::filesystem::path& dir) {
     return savedGame(readGameToFold(dir));
 }
 
-// The game a batch run's save wrote into `files`.
-SavedGame caughtGame(CaughtFiles& files) {
-    return savedGame(gameToFold(files.take("STATS.DAT"), files.take("STATS.JSON"), true));
+// The game a batch run's save wrote into `files`, with its contents as the game saved them
+// (the text need not be read back).
+SavedGame caughtGame(CaughtFiles& files, QuickGameResult& played) {
+    return savedGame(gameToFold(files.take("STATS.DAT"), files.take("STATS.JSON"), true),
+                     std::move(played.saved));
 }
 
 // Refuses a saved game that is not the scheduled one.
@@ -340,11 +347,12 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                 if (signals.requested()) break;
                 // The game's seed follows from its place in the schedule, so a run stopped and
                 // started again with the same seed plays the same games.
+                QuickGameResult played;
                 std::uint64_t index = 0;
                 for (std::size_t v = 0; v < w; ++v) index += s.weeks[v].games.size();
                 index += k;
                 try {
-                    player.play(
+                    played = player.play(
                         QuickGameChoice{league.number, g.visitors, g.home, true, o.overtime},
                         gameSeed(seed, index));
                 } catch (const FatalError& e) {
@@ -352,7 +360,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                                      gameLine(league.file, g.visitors, g.home, {}) +
                                      "): " + e.what()};
                 }
-                last = caughtGame(caught);
+                last = caughtGame(caught, played);
                 foldScheduledGame(dir, league, s, w, k, last, true, &session);
             }
             ++weeksPlayed;

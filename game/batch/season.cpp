@@ -80,13 +80,14 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         GameToFold last; // the last game played, left in the league directory at the end
         for (std::size_t k = 0; k < schedule.size() && !signals.requested(); ++k) {
             const QuickGameChoice& game = schedule[k];
+            QuickGameResult played;
             auto teamName = [&league](int t) {
                 return league.file.teams[static_cast<std::size_t>(t - 1)].name;
             };
             const std::string which = "game " + std::to_string(k + 1) + " (" +
                                       teamName(game.visitors) + " at " + teamName(game.home) + ")";
             try {
-                player.play(game, gameSeed(seed, k));
+                played = player.play(game, gameSeed(seed, k));
             } catch (const FatalError& e) {
                 if (progress) err << '\n';
                 err << "duv season: " << which << ": " << e.what() << '\n';
@@ -96,6 +97,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             // A game just played is new, even when a game of another run had the same bytes.
             FoldRequest request;
             request.game = gameToFold(saved.take("STATS.DAT"), saved.take("STATS.JSON"), true);
+            if (played.saved) request.stats = &*played.saved; // what the text holds
             request.again = true;
             request.session = &session;
             const FoldResult result = foldGame(dir, request);

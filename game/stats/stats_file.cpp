@@ -1,6 +1,5 @@
-// STATS.DAT: one finished game for the season statistics program. Every value stands on a
-// line of its own ended by CR LF; numbers are a blank or minus sign, the digits and a blank;
-// texts are items, in double quotes when they hold a comma or begin or end with a blank.
+// STATS.DAT: one finished game for the season statistics program, as the game holds it
+// (gameStatsOf) written by the season files' own writer (gameStatsText).
 #include "game/stats/stats_fields.hpp"
 #include "game/stats/stats_output.hpp"
 
@@ -19,26 +18,20 @@ namespace duv {
 
 namespace {
 
-void putLine(std::string& out, std::string_view s) {
-    out += s;
-    out += "\r\n";
-}
-
-void teamBlock(std::string& out, const Game& g, int side) {
+// One team's half of STATS.DAT as the game holds it.
+void fillBlock(TeamGameBlock& b, const Game& g, int side) {
     const TeamSide& team = g.side(side);
     const float own = side == 2 ? g.homeScore : g.visitorScore;
     const float other = side == 2 ? g.visitorScore : g.homeScore;
-    const int n = team.rosterSize();
-    putLine(out, textItem(g.leagueTeams[statsout::teamRow(g, side)][3]));
-    putLine(out, own > other ? "W" : own == other ? "T" : "L");
-    appendNumberLine(out, own);
-    appendNumberLine(out, other);
-    appendNumberLine(out, n);
-    out.reserve(out.size() + static_cast<std::size_t>(n) * (32 + 9 * statColumnCount));
-    for (int p = 1; p <= n; ++p) {
-        putLine(out, textItem(team.playerText[p][1]));
-        appendStatLines(out, team.gameStats[static_cast<std::size_t>(p)].data() + 1,
-                        statColumnCount);
+    b.teamStatsFileName = g.leagueTeams[statsout::teamRow(g, side)][3];
+    b.gameResult = own > other ? "W" : own == other ? "T" : "L";
+    b.ownPoints = own;
+    b.opponentPoints = other;
+    b.playerCount = team.rosterSize();
+    for (int p = 1; p <= b.playerCount; ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        b.playerName[at] = team.playerText[at][1];
+        b.stats[at] = team.gameStats[at];
     }
 }
 
@@ -70,12 +63,15 @@ std::string statsFileRefusal(const Game& g) {
     return refusedText(g);
 }
 
+GameStatsFile gameStatsOf(const Game& g) {
+    GameStatsFile f;
+    fillBlock(f.visitor, g, 1);
+    fillBlock(f.home, g, 2);
+    return f;
+}
+
 std::string statsFileText(const Game& g) {
-    std::string out;
-    out.reserve(64 * 1024);
-    teamBlock(out, g, 1);
-    teamBlock(out, g, 2);
-    return out;
+    return gameStatsText(gameStatsOf(g));
 }
 
 bool writeStatsFile(Game& g, std::string& error) {

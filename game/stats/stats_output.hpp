@@ -2,6 +2,7 @@
 // Game statistics output: the statistics screens, the printout, the post-game menu and
 // STATS.DAT.
 #include "game/state/game_state.hpp"
+#include "season/season_file.hpp"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ void printStats(Game& g);
 // The lines of the printed statistics (without their CR LF).
 std::vector<std::string> statsListing(const Game& g);
 void postGameMenu(Game& g);
+// STATS.DAT's contents for the game in g: what reading its text gives.
+GameStatsFile gameStatsOf(const Game& g);
 // The text of STATS.DAT for the game in g.
 std::string statsFileText(const Game& g);
 // Why STATS.DAT cannot be written for the game in g (a text no item can carry, as

@@ -314,6 +314,40 @@ TEST(BatchFidelity, APlayerPlaysEachGameAsAGameOfItsOwn) {
     }
 }
 
+// A run that folds each game from memory takes STATS.DAT's contents from the game that saved
+// them: they are what reading the saved text gives, game after game of one player.
+TEST(BatchFidelity, TheSavedGamesContentsAreWhatItsTextReadsBack) {
+    TempDir dir("caught");
+    copyLeague(dir);
+    DataCache cache;
+    CaughtFiles caught;
+    QuickGamePlayer player(dir.path, cache, &caught);
+    for (std::uint64_t seed : {3u, 11u, 29u}) {
+        SCOPED_TRACE(seed);
+        const QuickGameResult played =
+            player.play({1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), true}, seed);
+        ASSERT_TRUE(played.saved);
+        const std::string text = caught.take("STATS.DAT");
+        ASSERT_FALSE(text.empty());
+        EXPECT_FALSE(caught.take("STATS.JSON").empty());
+        DataReader in = DataReader::fromText(text, "STATS.DAT");
+        const GameStatsFile read = readGameStats(in);
+        const GameStatsFile& held = *played.saved;
+        for (auto [a, b] : {std::pair{&read.visitor, &held.visitor}, {&read.home, &held.home}}) {
+            EXPECT_EQ(a->teamStatsFileName, b->teamStatsFileName);
+            EXPECT_EQ(a->gameResult, b->gameResult);
+            EXPECT_EQ(a->ownPoints, b->ownPoints);
+            EXPECT_EQ(a->opponentPoints, b->opponentPoints);
+            ASSERT_EQ(a->playerCount, b->playerCount);
+            EXPECT_GT(a->playerCount, 30);
+            EXPECT_EQ(a->playerName, b->playerName);
+            EXPECT_EQ(a->stats, b->stats);
+        }
+        EXPECT_EQ(gameStatsText(held), text);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "STATS.DAT")); // nothing reached the disk
+}
+
 TEST(BatchFidelity, TheFirstGameOfARunUsesTheSeedItself) {
     EXPECT_EQ(gameSeed(42, 0), 42u);
     EXPECT_NE(gameSeed(42, 1), gameSeed(42, 2));
