@@ -102,8 +102,8 @@ void seasonWithFolds(benchmark::State& state) {
 }
 BENCHMARK(seasonWithFolds)->Name("season_withFolds")->Unit(benchmark::kMillisecond);
 
-// The same on the temporary directory's disk, every write flushed to the device (8 flushes a
-// game: the saved game and the journalled pair of season files).
+// The same on the temporary directory's disk, every write flushed to the device (9 flushes a
+// game: the fold's five files, its journal and the directories).
 void seasonWithFoldsOnDisk(benchmark::State& state) {
     seasonIn(state, std::filesystem::temp_directory_path());
 }
