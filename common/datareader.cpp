@@ -1,5 +1,6 @@
 #include "common/datareader.hpp"
 
+#include "common/files.hpp"
 #include "common/rounding.hpp"
 #include "common/screen.hpp"
 
@@ -8,41 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <limits>
 
 namespace duv {
 
-bool readRegularFile(const std::filesystem::path& path, std::string& text) {
-    // Opened without waiting (a FIFO must not block the program); only a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    text.clear();
-    if (ok) {
-        text.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t got = 0;
-        for (;;) {
-            if (got == text.size()) text.resize(text.size() * 2); // it grew meanwhile
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(ok ? got : 0);
-    }
-    ::close(fd);
-    return ok;
-}
-
 DataReader::DataReader(const std::filesystem::path& path, std::string displayName) {
     name_ = shownFileName(displayName.empty() ? path.filename().string() : displayName);
-    if (!readRegularFile(path, text_)) throw DataError("File not found " + name_);
+    if (readSmallRegularFile(path, std::numeric_limits<std::size_t>::max(), true, text_) !=
+        SmallFileRead::read)
+        throw DataError("File not found " + name_);
 }
 
 DataReader DataReader::fromText(std::string text, std::string displayName) {
@@ -231,34 +206,15 @@ void DataReader::readInt16s(std::int16_t* out, int count, std::string_view field
     const char* const base = text_.data();
     const char* const e = base + text_.size();
     for (int i = 0; i < count; ++i) {
-        // A line as the statistics files write it: a blank or minus sign, up to five digits
-        // within range, a blank and CR LF. Anything else is read as readInt16 reads it.
+        // Most statistics are one digit on a line as the files write it (" 7 \r\n"); anything
+        // else is read as readInt16 reads it.
         const char* const p = base + pos_;
         if (e - p >= 5 && p[0] == ' ' && static_cast<unsigned char>(p[1] - '0') <= 9 &&
-            p[2] == ' ' && p[3] == '\r' && p[4] == '\n') { // most of them: one digit
+            p[2] == ' ' && p[3] == '\r' && p[4] == '\n') {
             out[i] = static_cast<std::int16_t>(p[1] - '0');
             pos_ += 5;
             ++items_;
             continue;
-        }
-        if (e - p >= 5 && (p[0] == ' ' || p[0] == '-')) {
-            const char* q = p + 1;
-            unsigned n = static_cast<unsigned char>(*q - '0');
-            if (n <= 9) {
-                ++q;
-                for (unsigned d;
-                     q != e && q - p <= 5 && (d = static_cast<unsigned char>(*q - '0')) <= 9; ++q)
-                    n = n * 10 + d;
-                const bool minus = p[0] == '-';
-                if (e - q >= 3 && q[0] == ' ' && q[1] == '\r' && q[2] == '\n' &&
-                    n <= (minus ? 32768u : 32767u)) {
-                    const int v = static_cast<int>(n);
-                    out[i] = static_cast<std::int16_t>(minus ? -v : v);
-                    pos_ = static_cast<std::size_t>(q + 3 - base);
-                    ++items_;
-                    continue;
-                }
-            }
         }
         out[i] = readInt16(field);
     }

@@ -23,10 +23,6 @@ struct DataError : FatalError {
     using FatalError::FatalError;
 };
 
-// The whole of a regular file (a link to one is followed); false when there is none to read
-// (missing, a directory, a device) or reading fails.
-bool readRegularFile(const std::filesystem::path& path, std::string& text);
-
 class DataReader {
   public:
     // Opens the file; throws DataError("File not found <name>") when it cannot be read.

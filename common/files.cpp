@@ -345,7 +345,11 @@ SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t limit, bool
     while (got < text.size()) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            ::close(fd);
+            return SmallFileRead::unreadable; // not a part of it taken for the whole
+        }
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);

@@ -147,12 +147,17 @@ GameToFold readGameToFold(const std::filesystem::path& dir) {
     return gameToFold(std::move(statsText), std::move(record));
 }
 
-long FoldSession::nextFoldNumber(const std::filesystem::path& dir) {
+const std::vector<FoldLogEntry>& FoldSession::foldLog(const std::filesystem::path& dir) {
     if (!log) {
         log = readFoldLog(dir);
         for (const FoldLogEntry& e : *log) logText += foldLogLine(e);
     }
-    return log->empty() ? 1 : log->back().number + 1;
+    return *log;
+}
+
+long FoldSession::nextFoldNumber(const std::filesystem::path& dir) {
+    const std::vector<FoldLogEntry>& entries = foldLog(dir);
+    return entries.empty() ? 1 : entries.back().number + 1;
 }
 
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request) {
@@ -172,11 +177,8 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     std::optional<GameStatsFile> gameRead;
     try {
         const LeagueWriteNames& names = session ? session->names : namesRead.emplace(dir);
-        if (session)
-            session->nextFoldNumber(dir); // the log read once
-        else
-            logRead = readFoldLog(dir);
-        const std::vector<FoldLogEntry>& log = session ? *session->log : logRead;
+        if (!session) logRead = readFoldLog(dir);
+        const std::vector<FoldLogEntry>& log = session ? session->foldLog(dir) : logRead;
         if (!request.again) {
             for (const FoldLogEntry& e : log)
                 if (e.fingerprint == fingerprint) {

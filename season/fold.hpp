@@ -39,6 +39,8 @@ GameToFold gameToFold(std::string statsText, std::string recordText, bool oneSav
 // on disk may then differ).
 struct FoldSession {
     explicit FoldSession(const std::filesystem::path& dir) : names(dir) {}
+    // The fold log, read at the first call. Throws DataError.
+    const std::vector<FoldLogEntry>& foldLog(const std::filesystem::path& dir);
     // The number the next fold gets. Throws DataError.
     long nextFoldNumber(const std::filesystem::path& dir);
 

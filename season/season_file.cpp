@@ -1,10 +1,12 @@
 #include "season/season_file.hpp"
 
+#include "common/files.hpp"
 #include "common/rounding.hpp"
 #include "common/screen.hpp"
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace duv {
@@ -15,7 +17,9 @@ int SeasonStatsFile::playerCount() const {
 
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name) {
     std::string text;
-    if (!readRegularFile(path, text)) throw DataError("File not found " + shownFileName(name));
+    if (readSmallRegularFile(path, std::numeric_limits<std::size_t>::max(), true, text) !=
+        SmallFileRead::read)
+        throw DataError("File not found " + shownFileName(name));
     return text;
 }
 
