@@ -17,8 +17,11 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -241,6 +244,115 @@ struct GameOutcome {
     std::exception_ptr error;
 };
 
+using PlayOne = std::function<void(QuickGamePlayer&, std::uint64_t, GameOutcome&)>;
+
+// The games of a run with several jobs, played by worker threads while the thread that made
+// them reports the outcomes in game order. The workers are made once for the run, each with a
+// player of its own that keeps its room from game to game, and each takes the next game as it
+// comes free, at most `window` games ahead of the report. They are never all put to sleep and
+// woken together: workers woken at once start on one core and share it until the scheduler
+// moves one away. The game that saves (the run's last, with `lastSaves`) is played only once
+// every game before it has been reported, so a failed game still stops the run before it.
+class Workers {
+  public:
+    Workers(unsigned count, std::uint64_t total, bool lastSaves, const std::filesystem::path& dir,
+            DataCache& cache, PlayOne play)
+        : play_(std::move(play)), total_(total), lastSaves_(lastSaves), slots_(window) {
+        threads_.reserve(count);
+        for (unsigned t = 0; t < count; ++t)
+            threads_.emplace_back([this, &dir, &cache] { work(dir, cache); });
+    }
+    // The games being played are finished; no other is started.
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // The outcome of game i, the first game not reported yet, once it has been played.
+    const GameOutcome& outcome(std::uint64_t i) {
+        if (!slot(i).done.load()) {
+            // Woken once for a few games rather than for every one. The save waits for the
+            // report, so the games before it are awaited on their own.
+            const std::uint64_t lastBeforeReport = lastSaves_ && i + 1 < total_ ? total_ - 2
+                                                                                : total_ - 1;
+            awaitPlayed(std::max(i, std::min(i + wakeEvery - 1, lastBeforeReport)));
+            awaitPlayed(i); // games end out of order
+        }
+        return slot(i).outcome;
+    }
+    // Game i has been reported: its room takes a later game.
+    void reported(std::uint64_t i) {
+        slot(i).done.store(false);
+        reported_.store(i + 1);
+        if (waitingForRoom_.load() > 0) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            room_.notify_all();
+        }
+    }
+
+  private:
+    static constexpr std::uint64_t window = 256, wakeEvery = 16;
+    static constexpr std::uint64_t nobody = ~std::uint64_t{0};
+    struct Slot {
+        GameOutcome outcome;
+        std::atomic<bool> done{false};
+    };
+    Slot& slot(std::uint64_t i) { return slots_[i % window]; }
+
+    void awaitPlayed(std::uint64_t g) {
+        Slot& s = slot(g);
+        if (s.done.load()) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        awaited_.store(g);
+        played_.wait(lock, [&] { return s.done.load(); });
+        awaited_.store(nobody);
+    }
+
+    void work(const std::filesystem::path& dir, DataCache& cache) {
+        QuickGamePlayer player(dir, cache);
+        for (;;) {
+            const std::uint64_t g = next_.fetch_add(1);
+            if (g >= total_) return;
+            // Game g may be played once this many games are reported.
+            const std::uint64_t needed =
+                lastSaves_ && g + 1 == total_ ? g : (g >= window ? g + 1 - window : 0);
+            if (reported_.load() < needed || stopping_.load()) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                waitingForRoom_.fetch_add(1);
+                room_.wait(lock, [&] { return stopping_.load() || reported_.load() >= needed; });
+                waitingForRoom_.fetch_sub(1);
+                if (stopping_.load()) return;
+            }
+            Slot& s = slot(g);
+            play_(player, g, s.outcome);
+            s.done.store(true);
+            if (awaited_.load() == g) {
+                { std::lock_guard<std::mutex> lock(mutex_); }
+                played_.notify_one();
+            }
+        }
+    }
+
+    PlayOne play_;
+    const std::uint64_t total_;
+    const bool lastSaves_;
+    std::vector<Slot> slots_;
+    std::vector<std::thread> threads_;
+    std::atomic<std::uint64_t> next_{0};     // the next game a worker takes
+    std::atomic<std::uint64_t> reported_{0}; // the games reported
+    std::atomic<std::uint64_t> awaited_{nobody};
+    std::atomic<int> waitingForRoom_{0};
+    std::mutex mutex_;
+    std::condition_variable played_, room_;
+    std::atomic<bool> stopping_{false}; // set under the mutex
+};
+
 } // namespace
 
 int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std::ostream& out,
@@ -268,7 +380,6 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     }
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
     const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
-    const std::uint64_t chunk = std::max<std::uint64_t>(256, 16ull * jobs);
     Summary summary;
     std::uint64_t violationCount = 0;
     auto play = [&](QuickGamePlayer& player, std::uint64_t i, GameOutcome& outcome) {
@@ -292,80 +403,39 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             outcome.error = std::current_exception();
         }
     };
-    // The games of a run are played a chunk at a time. With several jobs the workers play the
-    // next chunk while this thread reports the one before; the chunk that saves the last game
-    // is started only once everything before it has been reported, so a failed game still
-    // stops the run before the save.
-    struct Chunk {
-        std::uint64_t first = 0, count = 0;
-        std::vector<GameOutcome> outcomes;
-        std::atomic<std::uint64_t> next{0};
-        std::vector<std::thread> workers;
-        void finish() {
-            for (std::thread& w : workers) w.join();
-            workers.clear();
-        }
-        ~Chunk() { finish(); }
-    };
-    std::array<Chunk, 2> chunks;
-    // Each thread plays its games with a player of its own.
+    // With one job this thread plays each game and reports it; with more, the workers play
+    // them and this thread reports them in game order as they come in.
     std::optional<QuickGamePlayer> mainPlayer;
-    auto start = [&](Chunk& c, std::uint64_t first) {
-        c.first = first;
-        c.count = std::min(chunk, total - first);
-        c.outcomes.resize(c.count); // the room of the chunk before is reused
-        if (jobs == 1 || c.count == 1) {
-            if (!mainPlayer) mainPlayer.emplace(dir, cache);
-            for (std::uint64_t k = 0; k < c.count; ++k) play(*mainPlayer, first + k, c.outcomes[k]);
-            return;
+    GameOutcome single;
+    std::optional<Workers> workers;
+    if (jobs > 1) workers.emplace(jobs, total, o.save, dir, cache, play);
+    else if (total > 0) mainPlayer.emplace(dir, cache);
+    for (std::uint64_t i = 0; i < total; ++i) {
+        if (!workers) play(*mainPlayer, i, single);
+        const GameOutcome& outcome = workers ? workers->outcome(i) : single;
+        if (outcome.error) {
+            out.flush();
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const std::exception& e) {
+                err << e.what() << '\n';
+            }
+            return 1;
         }
-        c.next = 0;
-        for (unsigned t = 0; t < std::min<std::uint64_t>(jobs, c.count); ++t)
-            c.workers.emplace_back([&c, &play, &dir, &cache] {
-                QuickGamePlayer player(dir, cache);
-                for (std::uint64_t k; (k = c.next.fetch_add(1)) < c.count;)
-                    play(player, c.first + k, c.outcomes[k]);
-            });
-    };
-    auto startsEarly = [&](std::uint64_t first) {
-        return jobs > 1 && first < total && !(o.save && total - first <= chunk);
-    };
-    if (total > 0) start(chunks[0], 0);
-    for (std::uint64_t first = 0, n = 0; first < total; first += chunk, ++n) {
-        Chunk& current = chunks[n % 2];
-        current.finish();
-        const std::uint64_t following = first + chunk;
-        const bool early = startsEarly(following);
-        if (early) start(chunks[(n + 1) % 2], following);
-        const std::uint64_t count = current.count;
-        const std::vector<GameOutcome>& outcomes = current.outcomes;
-        // Results in game order, whatever thread played them.
-        for (std::uint64_t k = 0; k < count; ++k) {
-            const GameOutcome& outcome = outcomes[k];
-            if (outcome.error) {
-                out.flush();
-                try {
-                    std::rethrow_exception(outcome.error);
-                } catch (const std::exception& e) {
-                    err << e.what() << '\n';
-                }
-                return 1;
-            }
-            const QuickGameResult& r = *outcome.result;
-            if (!o.summary || o.list) {
-                if (o.json)
-                    out << gameJson(first + k + 1, r) << '\n';
-                else
-                    out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
-                        << r.home.score << '\n';
-            }
-            if (o.summary) summary.add(r);
-            for (const std::string& v : r.violations) {
-                ++violationCount;
-                err << "game " << first + k + 1 << " (seed " << r.seed << "): " << v << '\n';
-            }
+        const QuickGameResult& r = *outcome.result;
+        if (!o.summary || o.list) {
+            if (o.json)
+                out << gameJson(i + 1, r) << '\n';
+            else
+                out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
+                    << r.home.score << '\n';
         }
-        if (!early && following < total) start(chunks[(n + 1) % 2], following);
+        if (o.summary) summary.add(r);
+        for (const std::string& v : r.violations) {
+            ++violationCount;
+            err << "game " << i + 1 << " (seed " << r.seed << "): " << v << '\n';
+        }
+        if (workers) workers->reported(i);
     }
     if (o.summary) {
         if (o.json)

@@ -389,6 +389,57 @@ TEST(BatchSimulate, OutputIsTheSameForAnyNumberOfThreads) {
     EXPECT_TRUE(objects[40]["perTeamAndGame"]["all"].contains("completionPct"));
 }
 
+// More games than the workers may play ahead of the report: every thread count gives the
+// lines of one thread in game order, and the save of the last game is the same.
+TEST(BatchSimulate, ALongRunOnSeveralThreadsReportsAndSavesAsOneThread) {
+    TempDir dir("long-run");
+    duv::testing::writeFixtureLeague(dir);
+    SimulateOptions o;
+    o.seedText = "5";
+    o.games = 700;
+    o.save = true;
+    std::string one, err;
+    ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
+    const std::string saved = dir.read("STATS.DAT");
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 700);
+    for (int jobs : {2, 3}) {
+        std::filesystem::remove(dir.path / "STATS.DAT");
+        o.jobs = jobs;
+        std::string many;
+        ASSERT_EQ(simulate(dir.path, o, many, err), 0) << err;
+        EXPECT_EQ(many, one) << jobs << " jobs";
+        EXPECT_EQ(dir.read("STATS.DAT"), saved) << jobs << " jobs";
+    }
+}
+
+// A game that fails stops the run where it stands, whatever thread played it: the games
+// before it are reported, none after it, and the last game's save is not made.
+TEST(BatchSimulate, AFailedGameStopsTheRunBeforeTheSave) {
+    TempDir dir("fails-midway");
+    duv::testing::writeFixtureLeague(dir);
+    SimulateOptions o;
+    o.seedText = "5";
+    o.games = 300;
+    std::string all, err;
+    ASSERT_EQ(simulate(dir.path, o, all, err), 0) << err;
+    // Game 40's record cannot be written: a directory stands in its place.
+    std::filesystem::create_directories(dir.path / "records" / "game-000040.json");
+    o.records = (dir.path / "records").string();
+    o.save = true;
+    for (int jobs : {1, 2, 3}) {
+        o.jobs = jobs;
+        std::string out;
+        EXPECT_EQ(simulate(dir.path, o, out, err), 1) << jobs << " jobs";
+        std::string first39;
+        std::istringstream lines(all);
+        std::string line;
+        for (int i = 0; i < 39 && std::getline(lines, line); ++i) first39 += line + '\n';
+        EXPECT_EQ(out, first39) << jobs << " jobs";
+        EXPECT_NE(err.find("game-000040.json"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "STATS.DAT")) << jobs << " jobs";
+    }
+}
+
 TEST(BatchSimulate, SummaryAlonePrintsTheTableOnlyAndListAddsTheGames) {
     TempDir dir("summary");
     duv::testing::writeFixtureLeague(dir);
