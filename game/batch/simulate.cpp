@@ -279,8 +279,8 @@ class Workers {
         if (!slot(i).done.load()) {
             // Woken once for a few games rather than for every one. The save waits for the
             // report, so the games before it are awaited on their own.
-            const std::uint64_t lastBeforeReport = lastSaves_ && i + 1 < total_ ? total_ - 2
-                                                                                : total_ - 1;
+            const std::uint64_t lastBeforeReport =
+                lastSaves_ && i + 1 < total_ ? total_ - 2 : total_ - 1;
             awaitPlayed(std::max(i, std::min(i + wakeEvery - 1, lastBeforeReport)));
             awaitPlayed(i); // games end out of order
         }
@@ -408,8 +408,10 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     std::optional<QuickGamePlayer> mainPlayer;
     GameOutcome single;
     std::optional<Workers> workers;
-    if (jobs > 1) workers.emplace(jobs, total, o.save, dir, cache, play);
-    else if (total > 0) mainPlayer.emplace(dir, cache);
+    if (jobs > 1)
+        workers.emplace(jobs, total, o.save, dir, cache, play);
+    else if (total > 0)
+        mainPlayer.emplace(dir, cache);
     for (std::uint64_t i = 0; i < total; ++i) {
         if (!workers) play(*mainPlayer, i, single);
         const GameOutcome& outcome = workers ? workers->outcome(i) : single;
