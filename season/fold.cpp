@@ -117,24 +117,35 @@ std::string gameRecordName(long foldNumber) {
     return name;
 }
 
+namespace {
+
+// The fingerprint a record names in its last line ("statsFingerprint" is the record's last
+// key), or nothing when the text does not end as a record does.
+std::string_view recordFingerprint(std::string_view record) {
+    constexpr std::string_view key = "\n  \"statsFingerprint\": \"", end = "\"\n}\n";
+    if (record.empty() || record.front() != '{' || !record.ends_with(end)) return {};
+    record.remove_suffix(end.size());
+    const std::size_t at = record.rfind(key);
+    if (at == std::string_view::npos) return {};
+    std::string_view fingerprint = record.substr(at + key.size());
+    return isStatsFingerprint(fingerprint) ? fingerprint : std::string_view{};
+}
+
+} // namespace
+
 GameToFold gameToFold(std::string statsText, std::string record, bool oneSave) {
     GameToFold game;
     game.statsText = std::move(statsText);
-    // The record names the STATS.DAT it belongs to in its last line ("statsFingerprint" is the
-    // record's last key); a record left from another game, or cut short, is not kept.
-    if (!record.empty()) {
-        const std::string_view key = "\n  \"statsFingerprint\": \"";
-        // The fingerprint's 16 digits stand before the closing '"', "\n}\n".
-        const std::size_t end = record.size() - std::min<std::size_t>(record.size(), 4);
-        if (oneSave && record.size() > key.size() + 20 &&
-            record.compare(end - 16 - key.size(), key.size(), key) == 0)
-            game.fingerprint = record.substr(end - 16, 16);
-        else
-            game.fingerprint = statsFingerprint(game.statsText);
-        const std::string tail = "\n  \"statsFingerprint\": \"" + game.fingerprint + "\"\n}\n";
-        if (record.size() > tail.size() && record.front() == '{' && record.ends_with(tail))
-            game.recordText = std::move(record);
+    // A record left from another game, or cut short, is not kept.
+    const std::string_view named = recordFingerprint(record);
+    if (oneSave && !named.empty()) {
+        game.fingerprint = named;
+        game.recordText = std::move(record);
+        return game;
     }
+    StatsFingerprints fingerprints(game.statsText);
+    if (!named.empty() && fingerprints.names(named)) game.recordText = std::move(record);
+    game.fingerprint = fingerprints.fingerprint();
     return game;
 }
 
@@ -166,9 +177,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
         if (request.progress) request.progress(line);
     };
     // Made once for a game: a fingerprint handed in belongs to statsText only as it was read.
-    const std::string fingerprint = request.game.fingerprint.empty()
-                                        ? statsFingerprint(request.game.statsText)
-                                        : request.game.fingerprint;
+    StatsFingerprints fingerprints(request.game.statsText, request.game.fingerprint);
     FoldSession* const session = request.session;
     std::optional<LeagueWriteNames> namesRead;
     TeamUpdate visitor, home;
@@ -181,7 +190,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
         const std::vector<FoldLogEntry>& log = session ? session->foldLog(dir) : logRead;
         if (!request.again) {
             for (const FoldLogEntry& e : log)
-                if (e.fingerprint == fingerprint) {
+                if (fingerprints.names(e.fingerprint)) {
                     result.status = FoldResult::Status::alreadyFolded;
                     result.foldNumber = e.number;
                     return result;
@@ -211,7 +220,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
 
     FoldLogEntry entry;
     entry.number = log.empty() ? 1 : log.back().number + 1;
-    entry.fingerprint = fingerprint;
+    entry.fingerprint = fingerprints.fingerprint();
     entry.visitorFile = visitor.path.filename().string();
     entry.homeFile = home.path.filename().string();
     entry.visitorScore = scoreOf(game.visitor.ownPoints);

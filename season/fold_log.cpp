@@ -3,6 +3,7 @@
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "season/fingerprint.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -24,13 +25,6 @@ bool parseLong(std::string_view text, long& out) {
     if (*first == '+') return false;
     auto [end, ec] = std::from_chars(first, first + text.size(), out);
     return ec == std::errc() && end == first + text.size();
-}
-
-bool isFingerprint(std::string_view text) {
-    if (text.size() != 16) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
 }
 
 bool isTimeText(std::string_view text) {
@@ -73,7 +67,7 @@ std::vector<FoldLogEntry> parseFoldLog(std::string_view text) {
         if (!parseLong(f[0], e.number) || e.number < 1) throw bad("has no fold number");
         if (!entries.empty() && e.number <= entries.back().number)
             throw bad("has a fold number that does not follow the one before");
-        if (!isFingerprint(f[1])) throw bad("has no fingerprint");
+        if (!isStatsFingerprint(f[1])) throw bad("has no fingerprint");
         if (!isPlainFileName(f[2]) || !isPlainFileName(f[4])) throw bad("has no season file");
         if (!parseLong(f[3], e.visitorScore) || !parseLong(f[5], e.homeScore))
             throw bad("has no score");

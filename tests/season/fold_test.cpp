@@ -220,17 +220,47 @@ TEST_F(FoldTest, TheSavesOwnRecordNamesItsGame) {
     EXPECT_EQ(g.recordText, "");
 }
 
+// A league folded by an earlier version: its log and records hold the older form of the
+// fingerprint, and the same game is still known for what it is.
+TEST_F(FoldTest, FingerprintsOfTheOlderFormStillNameTheirGame) {
+    const std::string older = olderStatsFingerprint(game);
+    dir.write("FOLDS.LOG", "1\t" + older + "\tS1.SEA\t21\tS2.SEA\t14\t2026-01-02T03:04:05Z\n");
+    FoldResult r = fold();
+    EXPECT_EQ(r.status, FoldResult::Status::alreadyFolded);
+    EXPECT_EQ(r.foldNumber, 1);
+    // A record saved beside its STATS.DAT by an earlier version belongs to it.
+    const std::string record = "{\n  \"x\": 1,\n  \"statsFingerprint\": \"" + older + "\"\n}\n";
+    dir.write("STATS.JSON", record);
+    GameToFold g = readGameToFold(dir.path);
+    EXPECT_EQ(g.recordText, record);
+    EXPECT_EQ(g.fingerprint, statsFingerprint(game));
+    // Another game's is not.
+    dir.write("STATS.JSON", "{\n  \"x\": 1,\n  \"statsFingerprint\": \"" +
+                                olderStatsFingerprint(game + " ") + "\"\n}\n");
+    EXPECT_EQ(readGameToFold(dir.path).recordText, "");
+    // Folded again, the new line holds the fingerprint of today's form.
+    r = fold(true);
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    std::vector<FoldLogEntry> log = readFoldLog(dir.path);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].fingerprint, older);
+    EXPECT_EQ(log[1].fingerprint, statsFingerprint(game));
+}
+
 TEST(FoldLog, ReadsItsLinesAndRefusesAnythingElse) {
     const std::string good = "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\t2026-01-02T03:04:05Z\n"
-                             "3\tfedcba9876543210\tB.SEA\t0\tA.SEA\t0\tT\n";
+                             "3\tfedcba9876543210\tB.SEA\t0\tA.SEA\t0\tT\n"
+                             "4\txxh3-fedcba9876543210\tB.SEA\t0\tA.SEA\t0\tT\n";
     std::vector<FoldLogEntry> log = parseFoldLog(good);
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1].number, 3);
-    EXPECT_EQ(foldLogLine(log[0]) + foldLogLine(log[1]), good);
+    EXPECT_EQ(log[2].fingerprint, "xxh3-fedcba9876543210");
+    EXPECT_EQ(foldLogLine(log[0]) + foldLogLine(log[1]) + foldLogLine(log[2]), good);
     EXPECT_TRUE(parseFoldLog("").empty());
     for (const char* bad : {
              "1\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT", // not ended
              "1\t0123456789ABCDEF\tA.SEA\t7\tB.SEA\t3\tT\n",
+             "1\txxh3-0123456789abcde\tA.SEA\t7\tB.SEA\t3\tT\n",
              "0\t0123456789abcdef\tA.SEA\t7\tB.SEA\t3\tT\n",
              "1\t0123456789abcdef\t../A.SEA\t7\tB.SEA\t3\tT\n",
              "1\t0123456789abcdef\tA.SEA\tseven\tB.SEA\t3\tT\n",
