@@ -104,10 +104,11 @@ bool writeAll(int fd, std::string_view content) {
 // is refused. `shown` is the name used in messages.
 bool writeTemporary(const std::string& shown, const fs::path& target, const fs::path& tmp,
                     std::string_view content, std::string& error, bool flush = true) {
+    // The target is never a link (writeTarget follows them): one that is now is refused, so
+    // what lstat tells of any other is what stat would.
     struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
         error = "Cannot write " + shown + ": too many symbolic links";
         return false;
     }
