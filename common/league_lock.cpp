@@ -15,13 +15,18 @@ namespace duv {
 
 namespace {
 
-// What a holder wrote into the lock file, as a message may show it.
+// What a holder wrote into the lock file, as a message may show it. A holder writes its name
+// just after it takes the lock: a file found empty is read again for a little while.
 std::string readHolder(int fd) {
-    char buffer[200];
-    ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
-    std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (std::size_t nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
+    std::string text;
+    for (int attempt = 0; attempt < 25 && text.empty(); ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        char buffer[200];
+        ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+        text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (std::size_t nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
+    }
     return text.empty() ? std::string("another program") : messageText(text, 80);
 }
 
