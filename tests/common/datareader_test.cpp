@@ -319,6 +319,28 @@ TEST(DataReader, RowsOfStatisticsReadAsEachNumberAlone) {
     }
 }
 
+// Every 16-bit value is written as its sign (a blank for none), its digits, a blank and CR LF,
+// alone or in a row, and a row reads back as it was written.
+TEST(DataReader, StatisticsLinesAreWrittenAsTheFilesHoldThem) {
+    std::string row, expected;
+    std::vector<std::int16_t> values;
+    for (int v = -32768; v <= 32767; ++v) {
+        const std::int16_t value = static_cast<std::int16_t>(v);
+        const std::string line = (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " \r\n";
+        std::string alone = "x";
+        appendStatLines(alone, &value, 1);
+        ASSERT_EQ(alone, "x" + line) << v;
+        values.push_back(value);
+        expected += line;
+    }
+    appendStatLines(row, values.data(), static_cast<int>(values.size()));
+    EXPECT_EQ(row, expected);
+    DataReader in = DataReader::fromText(row, "T.DAT");
+    std::vector<std::int16_t> back(values.size());
+    in.readInt16s(back.data(), static_cast<int>(back.size()), "a statistic");
+    EXPECT_EQ(back, values);
+}
+
 TEST(DataReader, BadItemsInMessagesAreCutAndEscaped) {
     struct Case {
         std::string item;
