@@ -27,10 +27,11 @@ namespace {
 }();
 
 // Game `seed` of a run: a quick game in league 1 between two teams that change with the seed.
-duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed, bool record = false) {
-    return duv::playQuickGame(DUV_DATA_DIR, cache,
-                              {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed, false,
-                              record);
+duv::QuickGameChoice pairing(std::uint64_t seed) {
+    return {1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false};
+}
+duv::QuickGameResult playGame(duv::DataCache& cache, std::uint64_t seed) {
+    return duv::playQuickGame(DUV_DATA_DIR, cache, pairing(seed), seed);
 }
 
 void quickGameDataLoaded(benchmark::State& state) {
@@ -39,8 +40,7 @@ void quickGameDataLoaded(benchmark::State& state) {
     duv::QuickGamePlayer player(DUV_DATA_DIR, cache); // one thread's player, as in a run
     player.play({1, 1, 2, false}, seed);              // reads the files
     for (auto _ : state) {
-        duv::QuickGameResult r =
-            player.play({1, 1 + int(seed % 9), 1 + int((seed + 4) % 9), false}, seed);
+        duv::QuickGameResult r = player.play(pairing(seed), seed);
         ++seed;
         benchmark::DoNotOptimize(r.visitors.score + r.home.score);
     }
@@ -50,9 +50,10 @@ BENCHMARK(quickGameDataLoaded)->Name("quickGame_dataLoaded")->Unit(benchmark::kM
 void quickGameWithRecord(benchmark::State& state) {
     duv::DataCache cache;
     std::uint64_t seed = 1;
-    duv::playQuickGame(DUV_DATA_DIR, cache, {1, 1, 2, false}, seed); // reads the files
+    duv::QuickGamePlayer player(DUV_DATA_DIR, cache); // as quickGame_dataLoaded
+    player.play({1, 1, 2, false}, seed, false, true); // reads the files
     for (auto _ : state) {
-        duv::QuickGameResult r = playGame(cache, seed, true);
+        duv::QuickGameResult r = player.play(pairing(seed), seed, false, true);
         ++seed;
         benchmark::DoNotOptimize(r.record.size());
     }
