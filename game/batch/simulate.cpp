@@ -255,9 +255,10 @@ using PlayOne = std::function<void(QuickGamePlayer&, std::uint64_t, GameOutcome&
 // every game before it has been reported, so a failed game still stops the run before it.
 class Workers {
   public:
-    Workers(unsigned count, std::uint64_t total, bool lastSaves, const std::filesystem::path& dir,
-            DataCache& cache, PlayOne play)
-        : play_(std::move(play)), total_(total), lastSaves_(lastSaves), slots_(window) {
+    Workers(unsigned count, std::uint64_t window, std::uint64_t total, bool lastSaves,
+            const std::filesystem::path& dir, DataCache& cache, PlayOne play)
+        : play_(std::move(play)), window_(window), total_(total), lastSaves_(lastSaves),
+          slots_(window) {
         threads_.reserve(count);
         for (unsigned t = 0; t < count; ++t)
             threads_.emplace_back([this, &dir, &cache] { work(dir, cache); });
@@ -275,7 +276,7 @@ class Workers {
     Workers& operator=(const Workers&) = delete;
 
     // The outcome of game i, the first game not reported yet, once it has been played.
-    const GameOutcome& outcome(std::uint64_t i) {
+    GameOutcome& outcome(std::uint64_t i) {
         if (!slot(i).done.load()) {
             // Woken once for a few games rather than for every one. The save waits for the
             // report, so the games before it are awaited on their own.
@@ -297,13 +298,13 @@ class Workers {
     }
 
   private:
-    static constexpr std::uint64_t window = 256, wakeEvery = 16;
+    static constexpr std::uint64_t wakeEvery = 16; // less than any window
     static constexpr std::uint64_t nobody = ~std::uint64_t{0};
     struct Slot {
         GameOutcome outcome;
         std::atomic<bool> done{false};
     };
-    Slot& slot(std::uint64_t i) { return slots_[i % window]; }
+    Slot& slot(std::uint64_t i) { return slots_[i % window_]; }
 
     void awaitPlayed(std::uint64_t g) {
         Slot& s = slot(g);
@@ -321,7 +322,7 @@ class Workers {
             if (g >= total_) return;
             // Game g may be played once this many games are reported.
             const std::uint64_t needed =
-                lastSaves_ && g + 1 == total_ ? g : (g >= window ? g + 1 - window : 0);
+                lastSaves_ && g + 1 == total_ ? g : (g >= window_ ? g + 1 - window_ : 0);
             if (reported_.load() < needed || stopping_.load()) {
                 std::unique_lock<std::mutex> lock(mutex_);
                 waitingForRoom_.fetch_add(1);
@@ -340,7 +341,7 @@ class Workers {
     }
 
     PlayOne play_;
-    const std::uint64_t total_;
+    const std::uint64_t window_, total_;
     const bool lastSaves_;
     std::vector<Slot> slots_;
     std::vector<std::thread> threads_;
@@ -382,6 +383,18 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
     Summary summary;
     std::uint64_t violationCount = 0;
+    // A record is written by the thread that played its game when several play (no run then
+    // holds more than a game's record a thread), and by this thread as it reports the game
+    // when one plays: the files are made while the next games are played. A run can write its
+    // records again, so they are not flushed to the disk file by file.
+    const bool reportWrites = keepRecords && jobs == 1;
+    auto writeRecord = [&](std::uint64_t i, std::string& record, std::string& error) {
+        const bool written =
+            writeFileAtomically(std::filesystem::path(o.records) / recordFileName(i + 1), record,
+                                error, Durability::replaceable);
+        std::string().swap(record);
+        return written;
+    };
     auto play = [&](QuickGamePlayer& player, std::uint64_t i, GameOutcome& outcome) {
         outcome.error = nullptr;
         try {
@@ -389,32 +402,28 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             choice.save = o.save && i + 1 == total;
             choice.overtime = o.overtime;
             outcome.result.emplace(player.play(choice, gameSeed(seed, i), o.check, keepRecords));
-            // The record is written by the thread that played the game, so no run holds more
-            // than a game's record at a time; a run can write it again, so it is not flushed to
-            // the disk file by file.
-            if (keepRecords) {
-                std::string error;
-                if (!writeFileAtomically(std::filesystem::path(o.records) / recordFileName(i + 1),
-                                         outcome.result->record, error, Durability::replaceable))
-                    throw FatalError(error);
-                std::string().swap(outcome.result->record);
-            }
+            std::string error;
+            if (keepRecords && !reportWrites && !writeRecord(i, outcome.result->record, error))
+                throw FatalError(error);
         } catch (...) {
             outcome.error = std::current_exception();
         }
     };
-    // With one job this thread plays each game and reports it; with more, the workers play
-    // them and this thread reports them in game order as they come in.
+    // With one job and no records this thread plays each game and reports it; else workers
+    // play them and this thread reports them in game order as they come in.
     std::optional<QuickGamePlayer> mainPlayer;
     GameOutcome single;
     std::optional<Workers> workers;
-    if (jobs > 1)
-        workers.emplace(jobs, total, o.save, dir, cache, play);
+    if (jobs > 1 || reportWrites)
+        workers.emplace(jobs, reportWrites ? 32 : 256, total, o.save, dir, cache, play);
     else if (total > 0)
         mainPlayer.emplace(dir, cache);
     for (std::uint64_t i = 0; i < total; ++i) {
         if (!workers) play(*mainPlayer, i, single);
-        const GameOutcome& outcome = workers ? workers->outcome(i) : single;
+        GameOutcome& outcome = workers ? workers->outcome(i) : single;
+        std::string writeError;
+        if (!outcome.error && reportWrites && !writeRecord(i, outcome.result->record, writeError))
+            outcome.error = std::make_exception_ptr(FatalError(writeError));
         if (outcome.error) {
             out.flush();
             try {
