@@ -4,11 +4,13 @@
 //    after its first);
 //  - quickGame_withRecord: the same keeping the game's log and building its record's text, as
 //    `duv simulate --records` does for every game (the file's write left out);
+//    quickGame_withRecordFile the same writing each record to a file of its own;
 //  - quickGame_fromTitle: the same with every data file read and parsed again;
 //  - season_withFolds: the default league's schedule with each game saved and folded into the
 //    season files, as `duv season` does (on a fresh copy of the league each time), in
 //    memory-backed storage; season_withFolds_onDisk the same on disk, where the flushes of
 //    every write to the device add the disk's own time.
+#include "common/files.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/commands.hpp"
 
@@ -60,6 +62,36 @@ void quickGameWithRecord(benchmark::State& state) {
 }
 BENCHMARK(quickGameWithRecord)->Name("quickGame_withRecord")->Unit(benchmark::kMicrosecond);
 
+// Memory-backed storage where there is one (/dev/shm), else the temporary directory.
+std::filesystem::path memoryBacked() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+
+// The same with each record written to a file of its own as `duv simulate --records` writes
+// it, in memory-backed storage: the system's making of the file beside the program's work.
+void quickGameWithRecordFile(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = memoryBacked() / ("duv-bench-records-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    duv::DataCache cache;
+    std::uint64_t seed = 1;
+    duv::QuickGamePlayer player(DUV_DATA_DIR, cache);
+    player.play({1, 1, 2, false}, seed, false, true);
+    for (auto _ : state) {
+        duv::QuickGameResult r = player.play(pairing(seed), seed, false, true);
+        std::string error;
+        if (!duv::writeFileAtomically(dir / ("game-" + std::to_string(seed) + ".json"), r.record,
+                                      error, duv::Durability::replaceable))
+            state.SkipWithError(error.c_str());
+        ++seed;
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(quickGameWithRecordFile)->Name("quickGame_withRecordFile")->Unit(benchmark::kMicrosecond);
+
 void quickGameFromTitle(benchmark::State& state) {
     std::uint64_t seed = 1;
     for (auto _ : state) {
@@ -96,10 +128,7 @@ void seasonIn(benchmark::State& state, const std::filesystem::path& base) {
 // The program's own work: the league in memory-backed storage (/dev/shm where there is one),
 // where flushing a file to its device costs nothing.
 void seasonWithFolds(benchmark::State& state) {
-    std::error_code ec;
-    const bool shm = std::filesystem::is_directory("/dev/shm", ec);
-    seasonIn(state,
-             shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path());
+    seasonIn(state, memoryBacked());
 }
 BENCHMARK(seasonWithFolds)->Name("season_withFolds")->Unit(benchmark::kMillisecond);
 
