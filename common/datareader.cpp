@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -284,8 +285,20 @@ void appendStatLines(std::string& out, const std::int16_t* values, int count) {
     out.resize(at + 9 * static_cast<std::size_t>(count)); // the longest: "-32768 \r\n"
     char* p = out.data() + at;
     for (int c = 0; c < count; ++c) {
+        // Most statistics of most players are 0: four of them at a time while they are.
+        if (c + 4 <= count) {
+            std::uint64_t four;
+            static_assert(sizeof four == 4 * sizeof values[0]);
+            std::memcpy(&four, values + c, sizeof four);
+            if (four == 0) {
+                std::memcpy(p, " 0 \r\n 0 \r\n 0 \r\n 0 \r\n", 20);
+                p += 20;
+                c += 3;
+                continue;
+            }
+        }
         const int value = values[c];
-        if (value >= 0 && value < 10) {   // most of them
+        if (value >= 0 && value < 10) {   // most of the others
             std::memcpy(p, "   \r\n", 5); // " d \r\n"
             p[1] = static_cast<char>('0' + value);
             p += 5;

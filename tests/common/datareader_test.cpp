@@ -339,6 +339,19 @@ TEST(DataReader, StatisticsLinesAreWrittenAsTheFilesHoldThem) {
     std::vector<std::int16_t> back(values.size());
     in.readInt16s(back.data(), static_cast<int>(back.size()), "a statistic");
     EXPECT_EQ(back, values);
+
+    // Rows of 0s (written four at a time) broken by other values at every place and length.
+    for (int length = 0; length <= 13; ++length)
+        for (int at = 0; at <= length; ++at)
+            for (std::int16_t other : {std::int16_t{0}, std::int16_t{7}, std::int16_t{-1}}) {
+                std::vector<std::int16_t> zeros(static_cast<std::size_t>(length), 0);
+                if (at < length) zeros[static_cast<std::size_t>(at)] = other;
+                std::string want, got = "x";
+                for (std::int16_t v : zeros)
+                    want += (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " \r\n";
+                appendStatLines(got, zeros.data(), length);
+                ASSERT_EQ(got, "x" + want) << length << " values, " << other << " at " << at;
+            }
 }
 
 TEST(DataReader, BadItemsInMessagesAreCutAndEscaped) {
