@@ -259,19 +259,18 @@ class Workers {
             const std::filesystem::path& dir, DataCache& cache, PlayOne play)
         : play_(std::move(play)), window_(window), total_(total), lastSaves_(lastSaves),
           slots_(window) {
-        threads_.reserve(count);
-        for (unsigned t = 0; t < count; ++t)
-            threads_.emplace_back([this, &dir, &cache] { work(dir, cache); });
-    }
-    // The games being played are finished; no other is started.
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
+        // No more workers than games.
+        const std::uint64_t workers = std::min<std::uint64_t>(count, total);
+        threads_.reserve(workers);
+        try {
+            for (std::uint64_t t = 0; t < workers; ++t)
+                threads_.emplace_back([this, &dir, &cache] { work(dir, cache); });
+        } catch (...) { // a thread the system would not make: the ones made are ended
+            stop();
+            throw;
         }
-        room_.notify_all();
-        for (std::thread& t : threads_) t.join();
     }
+    ~Workers() { stop(); }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
@@ -299,6 +298,17 @@ class Workers {
 
   private:
     static constexpr std::uint64_t wakeEvery = 16; // less than any window
+
+    // The games being played are finished; no other is started.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
     static constexpr std::uint64_t nobody = ~std::uint64_t{0};
     struct Slot {
         GameOutcome outcome;

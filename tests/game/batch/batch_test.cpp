@@ -412,6 +412,24 @@ TEST(BatchSimulate, ALongRunOnSeveralThreadsReportsAndSavesAsOneThread) {
     }
 }
 
+// More jobs than games, and no games at all.
+TEST(BatchSimulate, MoreJobsThanGamesPlayTheGamesOnce) {
+    TempDir dir("few-games");
+    duv::testing::writeFixtureLeague(dir);
+    SimulateOptions o;
+    o.seedText = "5";
+    o.games = 3;
+    std::string one, many, err;
+    ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
+    o.jobs = 8;
+    ASSERT_EQ(simulate(dir.path, o, many, err), 0) << err;
+    EXPECT_EQ(many, one);
+    EXPECT_EQ(std::count(many.begin(), many.end(), '\n'), 3);
+    o.games = 0;
+    ASSERT_EQ(simulate(dir.path, o, many, err), 0) << err;
+    EXPECT_EQ(many, "");
+}
+
 // A game that fails stops the run where it stands, whatever thread played it: the games
 // before it are reported, none after it, and the last game's save is not made.
 TEST(BatchSimulate, AFailedGameStopsTheRunBeforeTheSave) {
