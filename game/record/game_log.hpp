@@ -49,9 +49,10 @@ class LogText {
     operator std::string_view() const { return view(); }
 
     void append(std::string_view s) {
-        if (s.size() > capacity_ - size_) reserve(std::max(2 * capacity_, size_ + s.size()));
-        if (!s.empty()) std::memcpy(data_.get() + size_, s.data(), s.size());
-        size_ += s.size();
+        const std::size_t n = s.size();
+        if (n > capacity_ - size_) reserve(std::max(2 * capacity_, size_ + n));
+        copyShort(data_.get() + size_, s.data(), n);
+        size_ += n;
     }
     LogText& operator+=(std::string_view s) {
         append(s);
@@ -69,6 +70,29 @@ class LogText {
     }
 
   private:
+    // Most pieces are a few bytes to a few dozen: copied by moves of a fixed size, the two
+    // halves overlapping, rather than by a call.
+    static void copyShort(char* to, const char* from, std::size_t n) {
+        if (n >= 8 && n <= 32) {
+            if (n <= 16) {
+                std::memcpy(to, from, 8);
+                std::memcpy(to + n - 8, from + n - 8, 8);
+            } else {
+                std::memcpy(to, from, 16);
+                std::memcpy(to + n - 16, from + n - 16, 16);
+            }
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0 && n < 4) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        } else if (n > 32) {
+            std::memcpy(to, from, n);
+        }
+    }
+
     std::unique_ptr<char[]> data_; // only the first size_ bytes are read
     std::size_t size_ = 0, capacity_ = 0;
 };

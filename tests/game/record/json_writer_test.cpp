@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 using namespace duv;
@@ -76,6 +77,14 @@ TEST(RecordGameLog, LogTextGrowsKeepsAndCuts) {
         same += piece;
     }
     text += "";
+    EXPECT_EQ(text.view(), same);
+    // Pieces of every length up to beyond the short copies, each byte its own.
+    std::string source;
+    for (int i = 0; i < 80; ++i) source += static_cast<char>('!' + i);
+    for (std::size_t n = 0; n <= source.size(); ++n) {
+        text += std::string_view(source).substr(n % 7, std::min(n, source.size() - n % 7));
+        same += source.substr(n % 7, std::min(n, source.size() - n % 7));
+    }
     EXPECT_EQ(text.view(), same);
     text.cut(10);
     EXPECT_EQ(text.view(), same.substr(0, 10));
