@@ -246,13 +246,14 @@ struct GameOutcome {
 
 using PlayOne = std::function<void(QuickGamePlayer&, std::uint64_t, GameOutcome&)>;
 
-// The games of a run with several jobs, played by worker threads while the thread that made
-// them reports the outcomes in game order. The workers are made once for the run, each with a
-// player of its own that keeps its room from game to game, and each takes the next game as it
-// comes free, at most `window` games ahead of the report. They are never all put to sleep and
-// woken together: workers woken at once start on one core and share it until the scheduler
-// moves one away. The game that saves (the run's last, with `lastSaves`) is played only once
-// every game before it has been reported, so a failed game still stops the run before it.
+// The games of a run played by worker threads (several jobs, or one job keeping records)
+// while the thread that made them reports the outcomes in game order. The workers are made
+// once for the run, each with a player of its own that keeps its room from game to game, and
+// each takes the next game as it comes free, at most `window` games ahead of the report. They
+// are never all put to sleep and woken together: workers woken at once start on one core and
+// share it until the scheduler moves one away. The game that saves (the run's last, with
+// `lastSaves`) is played only once every game before it has been reported, so a failed game
+// still stops the run before it.
 class Workers {
   public:
     Workers(unsigned count, std::uint64_t window, std::uint64_t total, bool lastSaves,
@@ -298,6 +299,12 @@ class Workers {
 
   private:
     static constexpr std::uint64_t wakeEvery = 16; // less than any window
+    static constexpr std::uint64_t nobody = ~std::uint64_t{0};
+    struct Slot {
+        GameOutcome outcome;
+        std::atomic<bool> done{false};
+    };
+    Slot& slot(std::uint64_t i) { return slots_[i % window_]; }
 
     // The games being played are finished; no other is started.
     void stop() {
@@ -309,12 +316,6 @@ class Workers {
         for (std::thread& t : threads_) t.join();
         threads_.clear();
     }
-    static constexpr std::uint64_t nobody = ~std::uint64_t{0};
-    struct Slot {
-        GameOutcome outcome;
-        std::atomic<bool> done{false};
-    };
-    Slot& slot(std::uint64_t i) { return slots_[i % window_]; }
 
     void awaitPlayed(std::uint64_t g) {
         Slot& s = slot(g);
