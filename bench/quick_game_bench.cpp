@@ -12,7 +12,7 @@
 //    every write to the device add the disk's own time.
 #include "common/files.hpp"
 #include "game/batch/batch.hpp"
-#include "game/batch/commands.hpp"
+#include "league/commands.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -9,10 +9,10 @@
 //    schedule by week, the playoffs, an archived season's pages and the career lines.
 // The records are made here in the shape every game record has (the league's own players,
 // 40 plays a quarter), as large as a played game's.
-#include "game/batch/commands.hpp"
+#include "league/commands.hpp"
+#include "league/new_season.hpp"
 #include "season/player_json.hpp"
 #include "statsprog/league_data.hpp"
-#include "statsprog/new_season.hpp"
 #include "statsprog/site.hpp"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 // own operation without the screen.
 #include "common/league.hpp"
 #include "season/season_file.hpp"
+#include "season/season_files.hpp"
 #include "season/standings.hpp"
 
 #include <array>
@@ -12,21 +13,6 @@
 #include <vector>
 
 namespace duv {
-
-// A season file as the menu's choice (6) leaves it: no games, every statistic 0; the team and
-// player names stay.
-void zeroSeason(SeasonStatsFile& season);
-
-// Zeroes the season files of `teams` (numbers 1..teamCount) of the league file `leagueFileName`
-// in `dir` as one group write: every file is read first, so a missing or bad one changes
-// nothing. The caller holds the league's lock. Throws DataError or FatalError naming the file.
-void zeroSeasonFiles(const std::filesystem::path& dir, const LeagueFile& league,
-                     const std::string& leagueFileName, const std::vector<int>& teams);
-
-// The games the league's season files hold: every team's wins, losses and ties, halved (each
-// game counts for two teams). Throws DataError naming a missing or bad season file.
-int gamesInSeasonFiles(const std::filesystem::path& dir, const LeagueFile& league,
-                       const std::string& leagueFileName);
 
 // The standings as text: per group the division's name, a line of column headings and a line
 // a team, in the standings screen's order and with its figures.

@@ -11,6 +11,8 @@ have_cmd g++ || need+=(g++)
 if [ "${DUV_DEPS:-all}" != game ]; then
   have_pkg libgtest-dev || need+=(libgtest-dev)
   have_pkg libgmock-dev || need+=(libgmock-dev)
+  # tools/check-layers, run by the tests.
+  have_cmd python3 || need+=(python3)
 fi
 have_pkg libcli11-dev || need+=(libcli11-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)

@@ -3,9 +3,9 @@
 #include "common/league_dir.hpp"
 #include "common/recording.hpp"
 #include "common/terminal/terminal.hpp"
-#include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
+#include "league/commands.hpp"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

@@ -3,10 +3,10 @@
 #include "common/keyboard.hpp"
 #include "common/league_dir.hpp"
 #include "common/terminal/terminal.hpp"
+#include "league/new_season.hpp"
 #include "season/boxscore.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
-#include "statsprog/new_season.hpp"
 #include "statsprog/site.hpp"
 #include "statsprog/statsprog.hpp"
 

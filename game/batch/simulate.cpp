@@ -1,5 +1,7 @@
 // `duv simulate`: quick games one after another (or on several threads), printed one line or
 // one JSON object each, with an optional table of averages.
+#include <malloc.h>
+
 #include "common/app.hpp"
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
@@ -7,8 +9,8 @@
 #include "common/random.hpp"
 #include "common/statcolumns.hpp"
 #include "game/batch/batch.hpp"
-#include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
+#include "game/batch/simulate.hpp"
 #include "season/player_json.hpp"
 
 #include <nlohmann/json.hpp>
@@ -472,6 +474,14 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         return 1;
     }
     return 0;
+}
+
+void keepFreedMemoryForBatchGames() {
+    // A batch run makes and drops a game's worth of memory (the game, its log and record)
+    // over and over: the freed memory is kept for the next game instead of going back to the
+    // system and being faulted in again, game after game.
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
 }
 
 } // namespace duv

@@ -2,8 +2,8 @@
 #include "common/keyboard.hpp"
 #include "common/rounding.hpp"
 #include "game/calling/calling.hpp"
-#include "game/flow/flow.hpp"
-#include "game/record/recorder.hpp"
+#include "game/clock/clock.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
 

@@ -14,11 +14,6 @@ void showOffenseMenu(Game& g);
 void chooseFromSubMenu(Game& g);
 void takeKnee(Game& g);
 
-// The formation diagram on rows 11..22: the offence's slots and the defence by formation.
-void drawFormation(Game& g);
-// The game screen again after a line-up screen: field, scoreboard and formation.
-void redrawGameScreen(Game& g);
-
 // The human defence: its menu (blitz prompt included) and the computer offence's call shown
 // afterwards.
 void humanDefenseMenu(Game& g);

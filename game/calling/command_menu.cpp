@@ -4,9 +4,9 @@
 #include "common/keyboard.hpp"
 #include "common/rounding.hpp"
 #include "game/calling/calling.hpp"
-#include "game/flow/flow.hpp"
 #include "game/lineups/lineups.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/setup/setup.hpp"
 #include "game/stats/stats_output.hpp"
 
 #include <cmath>
@@ -14,11 +14,6 @@
 namespace duv {
 
 namespace {
-
-void clearScreen(Game& g) {
-    g.io.screen.color(colour::yellow, colour::black);
-    g.io.screen.clear();
-}
 
 // One field of the situation editor: where it lives, and the values it may take. Every field
 // holds a whole number; the ranges keep the tables and screens that read them in bounds.
@@ -49,13 +44,6 @@ bool acceptable(const EditField& f, double v) {
 }
 
 } // namespace
-
-void redrawGameScreen(Game& g) {
-    clearScreen(g);
-    drawField(g);
-    drawScoreboard(g);
-    drawFormation(g);
-}
 
 bool commandMenu(Game& g, int key) {
     Screen& sc = g.io.screen;

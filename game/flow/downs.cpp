@@ -1,11 +1,13 @@
 // The down loop's handlers and the play and kick dispatchers.
 #include "common/recording.hpp"
 #include "game/calling/calling.hpp"
+#include "game/clock/clock.hpp"
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/stats/accumulate.hpp"
 
 namespace duv {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Program start, the down loop, the dispatchers, the clock, the title and set-up screens and
-// the coin toss.
+// The game program's top: program start, the down loop and its dispatchers, half time, the end
+// of the game and overtime. It calls every room of the game below it; none of them calls it.
 #include "game/state/game_state.hpp"
 
 namespace duv {
@@ -23,16 +23,7 @@ void playThirdDown(Game& g);
 void dispatchPlay(Game& g);
 void dispatchKick(Game& g);
 
-void advanceClock(Game& g);
 void halfOver(Game& g);
 void checkEndOfGame(Game& g);
-
-void showTitle(Game& g);
-void setUpGame(Game& g);
-void optionsMenu(Game& g);
-void coinToss(Game& g);
-
-// The kick-off spot of the side in possession: kickoffYardLine, or 110 - it for the home team.
-i16 kickoffSpot(const Game& g);
 
 } // namespace duv

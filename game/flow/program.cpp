@@ -3,12 +3,14 @@
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "game/calling/calling.hpp"
+#include "game/clock/clock.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/lineups/lineups.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/setup/setup.hpp"
 
 namespace duv {
 

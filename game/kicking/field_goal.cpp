@@ -5,12 +5,12 @@
 // own 35, a missed one stays in play and is returned like a punt. After every touchdown the
 // scoring side kicks a convert or tries for two.
 #include "common/statcolumns.hpp"
-#include "game/flow/flow.hpp"
+#include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/kicking/kicking_support.hpp"
-#include "game/record/recorder.hpp"
-#include "game/resolution/resolution.hpp"
+#include "game/log/recorder.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/stats/accumulate.hpp"
 
 namespace duv {
 

@@ -1,6 +1,6 @@
 #include "game/kicking/kicking_support.hpp"
 
-#include "game/flow/flow.hpp"
+#include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/screen/game_screen.hpp"
 

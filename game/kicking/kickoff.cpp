@@ -6,12 +6,12 @@
 // for the kickers) or in the kickers' end zone (a touchdown, followed by the convert and the
 // scoring side's kick-off).
 #include "common/statcolumns.hpp"
-#include "game/flow/flow.hpp"
+#include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/kicking/kicking_support.hpp"
-#include "game/record/recorder.hpp"
-#include "game/resolution/resolution.hpp"
+#include "game/log/recorder.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/stats/accumulate.hpp"
 
 namespace duv {
 

@@ -6,12 +6,12 @@
 // code also serves missed field goals kicked into play (`singleChoiceFlag` = 1), whose
 // singles go to the place kicker instead of the punter.
 #include "common/statcolumns.hpp"
-#include "game/flow/flow.hpp"
+#include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
 #include "game/kicking/kicking_support.hpp"
-#include "game/record/recorder.hpp"
-#include "game/resolution/resolution.hpp"
+#include "game/log/recorder.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/stats/accumulate.hpp"
 
 namespace duv {
 

@@ -5,9 +5,8 @@
 // 36), a number of games; his rating column 0 records it. A human coach is taken to his
 // line-up screen, the computer substitutes by itself.
 #include "common/rounding.hpp"
-#include "game/calling/calling.hpp"
 #include "game/lineups/lineups.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"

@@ -1,7 +1,7 @@
 // The pass rush: the option keep, pressure, sacks, the scramble and safety touches.
 #include "common/statcolumns.hpp"
-#include "game/flow/flow.hpp"
-#include "game/record/recorder.hpp"
+#include "game/clock/clock.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"

@@ -1,5 +1,5 @@
 // Passing plays and the option.
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"

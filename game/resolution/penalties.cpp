@@ -6,7 +6,7 @@
 // is enforced from the spot of the snap, and the down is played again. Punt fouls are always
 // enforced.
 #include "common/rounding.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"

@@ -1,6 +1,6 @@
 #pragma once
-// Play resolution: runs, passes, sacks, turnovers, penalties, injuries and the crediting of
-// statistics.
+// Play resolution: runs, passes, sacks, turnovers, penalties and injuries. The crediting of
+// statistics (accumulateStats) lives with the statistics in game/stats/accumulate.hpp.
 #include "game/state/game_state.hpp"
 
 namespace duv {
@@ -16,7 +16,6 @@ void interceptionCheck(Game& g);
 void scrimmagePenalty(Game& g);
 void puntPenalty(Game& g);
 void injuryCheck(Game& g);
-void accumulateStats(Game& g);
 
 // After a safety touch scored against the side in possession: that side chooses how play
 // restarts (a computer coach lets the scoring side kick off). Leaves the kick-off set up with

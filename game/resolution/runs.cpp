@@ -1,6 +1,6 @@
 // Running plays, the quarterback sneak and the run of a quarterback forced to scramble.
 #include "common/statcolumns.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"

@@ -1,8 +1,8 @@
 // Fumbles and interceptions: recoveries, returns and return touchdowns.
 #include "common/statcolumns.hpp"
-#include "game/flow/flow.hpp"
+#include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
 #include "game/screen/game_screen.hpp"

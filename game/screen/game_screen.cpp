@@ -1,7 +1,7 @@
 #include "game/screen/game_screen.hpp"
 
 #include "common/rounding.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game screen: scoreboard (rows 1..4), field strip (rows 5..10), message lines (24, 25).
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/state/game_state.hpp"
 
 namespace duv {
@@ -49,5 +49,12 @@ inline void pressAnyKey(Game& g) {
 
 // The minutes/seconds text of the clock: " 7:05", "12:40".
 std::string clockText(float minutes, float seconds);
+
+// The formation diagram on rows 11..22: the offence's slots and the defence by formation.
+void drawFormation(Game& g);
+// The whole screen cleared to the game's colours (yellow on black).
+void clearScreen(Game& g);
+// The game screen again after a line-up screen: field, scoreboard and formation.
+void redrawGameScreen(Game& g);
 
 } // namespace duv

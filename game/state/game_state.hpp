@@ -5,7 +5,7 @@
 #include "common/league.hpp"
 #include "common/platform.hpp"
 #include "common/rounding.hpp"
-#include "game/record/game_log.hpp"
+#include "game/state/game_log.hpp"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,6 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/statcolumns.hpp"
-#include "game/record/game_record.hpp"
-#include "season/fingerprint.hpp"
 
 #include <array>
 #include <charconv>
@@ -72,20 +70,6 @@ GameStatsFile gameStatsOf(const Game& g) {
 
 std::string statsFileText(const Game& g) {
     return gameStatsText(gameStatsOf(g));
-}
-
-bool writeStatsFile(Game& g, std::string& error) {
-    error = refusedText(g);
-    if (!error.empty()) return false;
-    // The game's record goes first, naming the STATS.DAT it belongs to: a record left without
-    // its STATS.DAT (a failure between the two) is told apart by its fingerprint.
-    const std::string stats = statsFileText(g);
-    if (writeOutputFile(g.io, g.io.dir / "STATS.JSON", gameRecordText(g, statsFingerprint(stats)),
-                        error) &&
-        writeOutputFile(g.io, g.io.dir / "STATS.DAT", stats, error))
-        return true;
-    error = "Not saved: " + error;
-    return false;
 }
 
 } // namespace duv

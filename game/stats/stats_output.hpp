@@ -1,6 +1,6 @@
 #pragma once
-// Game statistics output: the statistics screens, the printout, the post-game menu and
-// STATS.DAT.
+// Game statistics output: the statistics screens, the printout and the text of STATS.DAT.
+// Saving the game (and the post-game menu that does it) is game/postgame's.
 #include "game/state/game_state.hpp"
 #include "season/season_file.hpp"
 
@@ -19,15 +19,12 @@ void drawStatsScreen(Game& g, int side, int screen);
 void printStats(Game& g);
 // The lines of the printed statistics (without their CR LF).
 std::vector<std::string> statsListing(const Game& g);
-void postGameMenu(Game& g);
 // STATS.DAT's contents for the game in g: what reading its text gives.
 GameStatsFile gameStatsOf(const Game& g);
 // The text of STATS.DAT for the game in g.
 std::string statsFileText(const Game& g);
 // Why STATS.DAT cannot be written for the game in g (a text no item can carry, as
-// writeStatsFile reports it), or empty.
+// the save reports it), or empty.
 std::string statsFileRefusal(const Game& g);
-// Write STATS.DAT into the league directory; false with a message on failure.
-bool writeStatsFile(Game& g, std::string& error);
 
 } // namespace duv

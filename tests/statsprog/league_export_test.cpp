@@ -1,10 +1,10 @@
 // What the export gains from a league run by its schedule: the schedule with its results, the
 // champions of the archived seasons and each player's career.
 #include "common/datareader.hpp"
+#include "league/new_season.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "statsprog/export.hpp"
-#include "statsprog/new_season.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>

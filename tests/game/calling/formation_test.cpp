@@ -1,4 +1,5 @@
 #include "calling_fixture.hpp"
+#include "game/screen/game_screen.hpp"
 
 #include <map>
 #include <string>

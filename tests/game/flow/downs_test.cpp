@@ -1,5 +1,6 @@
 #include "game/flow/flow.hpp"
 
+#include "game/clock/clock.hpp"
 #include "tests/support/test_game.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "common/errors.hpp"
 #include "game/data/data_files.hpp"
 #include "game/screen/game_screen.hpp"
+#include "game/setup/setup.hpp"
 #include "tests/support/fixture_league.hpp"
 #include "tests/support/test_game.hpp"
 

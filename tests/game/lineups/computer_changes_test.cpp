@@ -1,4 +1,5 @@
 // The computer's line-up changes at the end of a quarter.
+#include "game/clock/clock.hpp"
 #include "game/flow/flow.hpp"
 #include "tests/game/lineups/lineup_fixture.hpp"
 

@@ -4,12 +4,12 @@
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
 #include "game/batch/batch.hpp"
-#include "game/batch/commands.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
 #include "game/record/json_writer.hpp"
 #include "game/stats/invariants.hpp"
 #include "game/stats/stats_output.hpp"
+#include "league/commands.hpp"
 #include "season/fingerprint.hpp"
 #include "tests/support/fixture_league.hpp"
 

@@ -1,7 +1,7 @@
 // The record writer's pieces: the plain-text check that lets a text be copied as it stands,
 // the writer's output handed over a buffer at a time, and the log's growing text.
-#include "game/record/game_log.hpp"
 #include "game/record/json_writer.hpp"
+#include "game/state/game_log.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

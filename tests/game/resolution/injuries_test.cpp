@@ -2,6 +2,7 @@
 // replacement, and the injury report that lists them.
 #include "game/calling/calling.hpp"
 #include "game/resolution/resolution.hpp"
+#include "game/screen/game_screen.hpp"
 #include "game/stats/stats_output.hpp"
 #include "tests/game/kicking/kick_game.hpp"
 

@@ -1,5 +1,6 @@
 #include "common/statcolumns.hpp"
 #include "game/resolution/resolution.hpp"
+#include "game/stats/accumulate.hpp"
 #include "tests/game/resolution/play_fixture.hpp"
 
 #include <gtest/gtest.h>

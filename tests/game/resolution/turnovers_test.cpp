@@ -1,6 +1,7 @@
 #include "common/errors.hpp"
 #include "common/statcolumns.hpp"
 #include "game/resolution/resolution.hpp"
+#include "game/stats/accumulate.hpp"
 #include "tests/game/resolution/play_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "game/postgame/postgame.hpp"
 #include "game/stats/stats_output.hpp"
 #include "tests/game/stats/stats_fixture.hpp"
 #include "tests/support/fixture_league.hpp"

@@ -1,3 +1,4 @@
+#include "game/postgame/postgame.hpp"
 #include "game/stats/stats_output.hpp"
 #include "season/fingerprint.hpp"
 #include "season/season_file.hpp"

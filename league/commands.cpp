@@ -1,14 +1,13 @@
 // The command-line side of the batch commands: their options and help, and the dispatch.
-#include "game/batch/commands.hpp"
+#include "league/commands.hpp"
 
 #include "common/app.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/league.hpp"
-#include "statsprog/commands.hpp"
+#include "season/season_files.hpp"
 
 #include <CLI/CLI.hpp>
-#include <malloc.h>
 
 #include <ostream>
 #include <string>
@@ -186,14 +185,6 @@ int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& 
         err << "duv season: " << e.what() << '\n';
         return 1;
     }
-}
-
-void keepFreedMemoryForBatchGames() {
-    // A batch run makes and drops a game's worth of memory (the game, its log and record)
-    // over and over: the freed memory is kept for the next game instead of going back to the
-    // system and being faulted in again, game after game.
-    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
 }
 
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,

@@ -8,7 +8,7 @@
 //  5. COMPLETE.TXT is written into the season's folder.
 // A run that finds the newest folder without COMPLETE.TXT finishes steps 3 to 5, provided every
 // season file still holds what the folder kept (or is already zeroed).
-#include "statsprog/new_season.hpp"
+#include "league/new_season.hpp"
 
 #include "common/datareader.hpp"
 #include "common/files.hpp"

@@ -1,4 +1,4 @@
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 
 #include "common/rounding.hpp"
 

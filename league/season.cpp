@@ -5,13 +5,12 @@
 #include "common/app.hpp"
 #include "common/errors.hpp"
 #include "game/batch/batch.hpp"
-#include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
-#include "game/batch/league_run.hpp"
 #include "game/batch/stop_signals.hpp"
+#include "league/commands.hpp"
+#include "league/league_run.hpp"
 #include "season/fold.hpp"
 #include "season/standings.hpp"
-#include "statsprog/stats_program.hpp"
 
 #include <algorithm>
 #include <csignal>

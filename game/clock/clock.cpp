@@ -1,12 +1,11 @@
-// The game clock: time charged per play, quarter ends, half time, end of game, overtime.
+// The game clock: the time charged per play and the quarter ends it brings; the kick-off spot.
 #include "common/rounding.hpp"
 #include <algorithm>
 
-#include "game/flow/flow.hpp"
+#include "game/clock/clock.hpp"
 #include "game/lineups/lineups.hpp"
-#include "game/record/recorder.hpp"
+#include "game/log/recorder.hpp"
 #include "game/screen/game_screen.hpp"
-#include "game/stats/stats_output.hpp"
 
 namespace duv {
 
@@ -57,57 +56,6 @@ void advanceClock(Game& g) {
     drawScoreboard(g);
     g.clockMinutes = static_cast<float>(static_cast<int>(g.quarterElapsed / 60.0f));
     g.clockSeconds = g.quarterElapsed - 60.0f * g.clockMinutes;
-}
-
-namespace {
-void beeps(Game& g, int n) {
-    if (g.soundOption != "Y") return;
-    for (int i = 0; i < n; ++i) g.io.speaker.beep();
-}
-} // namespace
-
-void halfOver(Game& g) {
-    clearMessageLines(g);
-    g.io.screen.color(colour::lightMagenta);
-    say(g, "Half Over");
-    beeps(g, 2);
-    g.possession = g.openingReceiver;
-    g.down = 1;
-    g.yardsToGo = 10;
-    g.ballOn = kickoffSpot(g);
-    updateYardsToGoal(g);
-    drawScoreboard(g);
-    drawField(g);
-    drawBallMarker(g);
-    pressAnyKey(g);
-    g.offensivePlay = 0;
-    g.kickType = 1;
-    dispatchKick(g);
-}
-
-void checkEndOfGame(Game& g) {
-    if (g.gameOverFlag == 1) {
-        drawScoreboard(g);
-        clearMessageLines(g);
-        beeps(g, 3);
-        say(g, "END OF GAME!");
-        pressAnyKey(g);
-        postGameMenu(g);
-        if (g.programEnded()) return;
-    }
-    if (g.quarter == 5 && g.quarterElapsed == 0 && g.visitorScore == g.homeScore) {
-        drawScoreboard(g);
-        clearMessageLines(g);
-        beeps(g, 1);
-        say(g, " OVERTIME!");
-        pressAnyKey(g);
-        g.possession = g.openingReceiver == 1 ? 2 : 1;
-        g.offensivePlay = 0;
-        g.kickType = 1;
-        g.ballOn = kickoffSpot(g);
-        dispatchKick(g);
-        drawScoreboard(g);
-    }
 }
 
 } // namespace duv

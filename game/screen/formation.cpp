@@ -2,7 +2,6 @@
 // the defence by its formation. The visitors stand on the left half, the home team on the
 // right.
 #include "common/rounding.hpp"
-#include "game/calling/calling.hpp"
 #include "game/screen/game_screen.hpp"
 
 #include <algorithm>
@@ -154,6 +153,18 @@ void drawFormation(Game& g) {
         shown.names[static_cast<std::size_t>(slot - 1)] = team.playerName(team.playerInSlot(slot));
     }
     shown.cursor = sc.cursor();
+}
+
+void clearScreen(Game& g) {
+    g.io.screen.color(colour::yellow, colour::black);
+    g.io.screen.clear();
+}
+
+void redrawGameScreen(Game& g) {
+    clearScreen(g);
+    drawField(g);
+    drawScoreboard(g);
+    drawFormation(g);
 }
 
 } // namespace duv

@@ -6,11 +6,11 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/platform.hpp"
-#include "game/batch/commands.hpp"
+#include "league/commands.hpp"
+#include "league/new_season.hpp"
 #include "season/fold_log.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
-#include "statsprog/new_season.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>

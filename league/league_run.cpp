@@ -1,4 +1,4 @@
-#include "game/batch/league_run.hpp"
+#include "league/league_run.hpp"
 
 #include "common/errors.hpp"
 #include "common/screen.hpp"

@@ -1,8 +1,7 @@
 // Crediting one play to the players' game statistics.
+#include "game/stats/accumulate.hpp"
 #include "common/statcolumns.hpp"
-#include "game/record/recorder.hpp"
-#include "game/resolution/resolution.hpp"
-#include "game/resolution/resolution_detail.hpp"
+#include "game/log/recorder.hpp"
 
 namespace duv {
 
@@ -24,10 +23,6 @@ void maxStat(TeamSide& side, int p, int c, int v) {
     if (!inTable(p, c)) return;
     auto& cell = side.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
     if (v > cell) cell = roundInt16(v);
-}
-
-void beepIfSound(Game& g) {
-    if (g.soundOption == "Y") g.io.speaker.beep();
 }
 
 void creditInterception(Game& g) {

@@ -1,9 +1,8 @@
 // The title screen, the set-up screen, the in-game options menu and the coin toss.
+#include "game/setup/setup.hpp"
 #include "common/errors.hpp"
 #include "common/rounding.hpp"
-#include "game/calling/calling.hpp"
 #include "game/data/data_files.hpp"
-#include "game/flow/flow.hpp"
 #include "game/screen/game_screen.hpp"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // written when a file is bad.
 #include "common/datareader.hpp"
 #include "common/league_lock.hpp"
+#include "league/new_season.hpp"
 #include "season/history.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
-#include "statsprog/new_season.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>

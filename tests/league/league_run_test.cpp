@@ -3,7 +3,7 @@
 #include "common/app.hpp"
 #include "common/datareader.hpp"
 #include "common/league_lock.hpp"
-#include "game/batch/commands.hpp"
+#include "league/commands.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"

@@ -4,6 +4,7 @@
 
 #include "common/errors.hpp"
 #include "common/league_lock.hpp"
+#include "game/postgame/postgame.hpp"
 #include "game/screen/game_screen.hpp"
 
 #include <optional>

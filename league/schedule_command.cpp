@@ -2,9 +2,9 @@
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
-#include "game/batch/commands.hpp"
 #include "game/batch/league_choice.hpp"
-#include "game/batch/league_run.hpp"
+#include "league/commands.hpp"
+#include "league/league_run.hpp"
 
 #include <algorithm>
 #include <ostream>

@@ -1,5 +1,8 @@
 #pragma once
-// `duv simulate` and `duv season`: the batch commands of the game program.
+// The game program's commands without the terminal: `duv simulate` (game/batch) and the
+// league's commands (schedule, season, next, playoffs), their options and the dispatch.
+#include "game/batch/simulate.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,21 +16,6 @@ namespace duv {
 class CommandLineParser;
 struct LeagueFile;
 struct CommandLine;
-
-struct SimulateOptions {
-    int league = 1;
-    std::string visitors, home; // a team letter or name; empty: every pairing in turn
-    int games = 1;
-    std::string seedText; // --seed S
-    int jobs = 1;
-    bool json = false;
-    bool summary = false;
-    bool list = false; // with summary: the games' lines too
-    bool save = false;
-    bool check = false;
-    bool overtime = false;
-    std::string records; // --records DIR: one game record per game
-};
 
 struct SeasonOptions {
     int rounds = 1;
@@ -76,16 +64,9 @@ struct BatchOptions {
 // Adds the subcommands "simulate" and "season" with their options, bound to `options`.
 void addBatchCommands(CommandLineParser& parser, BatchOptions& options);
 
-// The version of the JSON objects `duv simulate --json` writes.
-inline constexpr int simulateSchemaVersion = 1;
-
 // Runs a batch subcommand chosen on the command line in the league directory `dir`.
 // Returns the exit status: 0, 1 for a data file or save failure, 2 for a bad option or team,
 // 130 when interrupted.
-// Batch games keep the memory they free for the next game (the allocator's trim and mmap
-// thresholds raised); runBatchCommand does it before any game.
-void keepFreedMemoryForBatchGames();
-
 int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
                     std::ostream& out, std::ostream& err);
 
@@ -98,8 +79,6 @@ int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& 
                      const LeagueFile& league, const std::string& leagueFileName,
                      std::ostream& err);
 
-int runSimulate(const SimulateOptions& options, const std::filesystem::path& dir, std::ostream& out,
-                std::ostream& err);
 int runSeason(const SeasonOptions& options, const std::filesystem::path& dir, std::ostream& out,
               std::ostream& err);
 // `duv schedule`: draws the league's schedule file.

@@ -1,5 +1,5 @@
 #pragma once
-// The game code's few calls that keep the game log (game/record/game_log.hpp). Each is made
+// The game code's few calls that keep the game log (game/state/game_log.hpp). Each is made
 // where the game does the thing it reports: a message line is written, a down or kick starts,
 // points are scored, a flag is thrown, a player is hurt, the clock runs. None of them draws or
 // changes what the screen shows; with the log off they only print (the say calls) or do
