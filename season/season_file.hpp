@@ -1,9 +1,11 @@
 #pragma once
-// The season statistics files (one per team) and the game statistics file STATS.DAT that the
-// game leaves for this program. Both hold one item per line: texts run to the end of their
-// line, numbers are written as a blank or minus sign, the digits and one blank.
+// The season statistics files (one per team) and the folding of a game's statistics
+// (STATS.DAT, season/stats_dat.hpp) into them. A season file holds one item per line: texts
+// run to the end of their line, numbers are written as a blank or minus sign, the digits and
+// one blank.
 #include "common/datareader.hpp"
 #include "common/statcolumns.hpp"
+#include "season/stats_dat.hpp"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +14,6 @@
 #include <vector>
 
 namespace duv {
-
-constexpr int maxStatPlayers = 46;
-
-// Statistic columns 1..60 of one player; column 0 is unused.
-using PlayerStatRow = std::array<std::int16_t, statColumnCount + 1>;
 
 // One team's season statistics, as held in memory while a function works on it.
 struct SeasonStatsFile {
@@ -33,22 +30,6 @@ struct SeasonStatsFile {
     int playerCount() const;
 };
 
-// One team's half of STATS.DAT.
-struct TeamGameBlock {
-    std::string teamStatsFileName;
-    std::string gameResult; // "W", "L" or "T"
-    float ownPoints = 0;
-    float opponentPoints = 0;
-    int playerCount = 0;
-    std::array<std::string, maxStatPlayers + 1> playerName;
-    std::array<PlayerStatRow, maxStatPlayers + 1> stats{};
-};
-
-struct GameStatsFile {
-    TeamGameBlock visitor;
-    TeamGameBlock home;
-};
-
 // The whole content of a file in the league directory. Throws DataError("File not found
 // <name>") when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name);
@@ -63,11 +44,6 @@ SeasonStatsFile readSeasonHeader(DataReader& in);
 // name no item can carry): nothing is then written.
 std::string seasonStatsText(const SeasonStatsFile& season,
                             const std::string& fileName = "the season file");
-
-GameStatsFile readGameStats(DataReader& in);
-// STATS.DAT's text for `game` (readGameStats reads it back the same when every text passes
-// textItemFault): every line ended with CR LF, texts as items, numbers in plain digits.
-std::string gameStatsText(const GameStatsFile& game);
 
 // Add a game's result to a season record: wins, losses or ties by the result letter, and
 // the points for and against. Throws DataError (naming `fileName`) when a total would leave
