@@ -29,6 +29,14 @@ std::string escape437(std::string_view cp437) {
     return escape(cp437ToUtf8(cp437));
 }
 
+std::string plural(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string note(const std::string& html) {
+    return "<p class=\"note\">" + html + "</p>\n";
+}
+
 std::string link(std::string_view href, std::string_view html) {
     std::string s = "<a href=\"";
     s += escape(href);

@@ -13,6 +13,12 @@ std::string escape(std::string_view utf8);
 // Code page 437 text (the data files' names) as escaped UTF-8.
 std::string escape437(std::string_view cp437);
 
+// "1 team", "2 teams".
+std::string plural(long n, const char* one, const char* many);
+
+// A paragraph of the note class: a remark about what a page cannot show yet (HTML).
+std::string note(const std::string& html);
+
 // A link; `href` is a relative path the site writes (no escaping needed beyond quotes).
 std::string link(std::string_view href, std::string_view html);
 

@@ -1,0 +1,158 @@
+// The site's model read whole: the leagues, their archived seasons and the game records, with
+// the name of every page.
+#include "statsprog/site/model.hpp"
+
+#include "common/cp437.hpp"
+#include "common/errors.hpp"
+#include "season/history.hpp"
+#include "statsprog/site/html.hpp"
+
+#include <set>
+
+namespace duv::site {
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+// A name safe in a file name and a URL: letters, digits, '-' and '_' stay, the rest become '_'.
+std::string safeName(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        out += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_'
+                   ? c
+                   : '_';
+    return out.empty() ? "_" : out;
+}
+
+// A finished season's schedule as the history folder keeps it, or none. Throws DataError
+// naming the file (`shownDir`/<STEM>.SCH) when it is not a schedule of the league's teams.
+std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& seasonDir,
+                                             const std::string& shownDir, const LeagueData& d) {
+    const std::string name = scheduleFileName(d.fileName);
+    const std::string shown = shownDir + "/" + name;
+    const std::filesystem::path path = seasonDir / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DataError(shownFileName(shown) + " is not a regular file");
+    if (std::filesystem::file_size(path, ec) > (std::uintmax_t{8} << 20))
+        throw DataError(shownFileName(shown) + " is too large for a schedule");
+    Schedule s = parseSchedule(readWholeFile(path, shown), shown);
+    if (s.teamCount() != d.league.teamCount)
+        throw DataError(shownFileName(shown) + " holds " + plural(s.teamCount(), "team", "teams") +
+                        ", " + d.fileName + " " + std::to_string(d.league.teamCount));
+    return s;
+}
+
+LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
+                         std::shared_ptr<const std::vector<GameRecord>> records,
+                         std::optional<Schedule> schedule) {
+    LeagueSite ls;
+    ls.number = number;
+    ls.dir = dir;
+    ls.leagueDir = dir;
+    ls.data = std::move(data);
+    ls.records = std::move(records);
+    ls.schedule = std::move(schedule);
+    std::set<std::string> pages;
+    for (int i = 0; i < ls.teamCount(); ++i) {
+        TeamInfo info;
+        std::string base = safeName(fileStem(ls.team(i).statsFileName));
+        if (!pages.insert(upper(base)).second) {
+            base += "-" + std::to_string(i + 1);
+            pages.insert(upper(base));
+        }
+        info.page = "team-" + base + ".html";
+        auto& names = ls.utf8Players.emplace_back();
+        for (int p = 1; p <= ls.season(i).playerCount(); ++p)
+            names.emplace(cp437ToUtf8(ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)]),
+                          p);
+        for (int p = 1; p <= ls.season(i).playerCount(); ++p)
+            info.playerPages.push_back("player-" + base + "-" + std::to_string(p) + ".html");
+        ls.teams.push_back(std::move(info));
+    }
+    for (const GameRecord& g : *ls.records) {
+        if (upper(g.league) != upper(ls.data.fileName)) continue;
+        GameRef ref{
+            &g, "games/" + safeName(std::filesystem::path(g.fileName).stem().string()) + ".html",
+            ls.teamByStatsFile(g.visitors.statsFile), ls.teamByStatsFile(g.home.statsFile)};
+        (g.playoff ? ls.playoffs : ls.games).push_back(ref);
+    }
+    return ls;
+}
+
+} // namespace
+
+int LeagueSite::teamByStatsFile(const std::string& file) const {
+    for (int i = 0; i < teamCount(); ++i)
+        if (upper(team(i).statsFileName) == upper(file)) return i;
+    return -1;
+}
+
+std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league) {
+    // Everything is read first; the pages are named once all of it is in.
+    // A finished season: its season files, schedule and game records as the history folder
+    // keeps them.
+    struct ReadSeason {
+        int number = 0;
+        LeagueData data;
+        std::optional<Schedule> schedule;
+        std::shared_ptr<const std::vector<GameRecord>> records;
+    };
+    struct ReadLeague {
+        int number = 0;
+        LeagueData data;
+        std::optional<Schedule> schedule;
+        std::vector<ReadSeason> archived;
+    };
+    std::vector<ReadLeague> read;
+    for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
+        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}};
+        r.schedule = readSchedule(leagueDir, fileName, r.data.league);
+        for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
+            if (!a.complete) continue; // still being archived by duvstats new-season
+            const std::string shown =
+                (std::filesystem::path(historyFolderName) / a.dir.filename()).string();
+            ReadSeason season{a.number, readArchivedLeagueData(r.data, a.dir, shown), std::nullopt,
+                              nullptr};
+            season.schedule = readArchivedSchedule(a.dir, shown, season.data);
+            season.records =
+                std::make_shared<const std::vector<GameRecord>>(readGameRecords(a.dir, shown));
+            r.archived.push_back(std::move(season));
+        }
+        read.push_back(std::move(r));
+    }
+    const auto records =
+        std::make_shared<const std::vector<GameRecord>>(readGameRecords(leagueDir));
+
+    std::vector<LeagueSite> leagues;
+    std::set<std::string> dirs{"GAMES"};
+    for (ReadLeague& r : read) {
+        std::string dir = safeName(fileStem(r.data.fileName));
+        if (!dirs.insert(upper(dir)).second) {
+            dir += "-" + std::to_string(r.number);
+            dirs.insert(upper(dir));
+        }
+        LeagueSite ls =
+            prepareLeague(r.number, std::move(r.data), dir, records, std::move(r.schedule));
+        for (ReadSeason& a : r.archived) {
+            LeagueSite past =
+                prepareLeague(r.number, std::move(a.data), dir, a.records, std::move(a.schedule));
+            past.seasonNumber = a.number;
+            past.dir = dir + "/seasons/" + std::to_string(a.number);
+            past.depth = 3;
+            ls.archived.push_back(std::move(past));
+        }
+        leagues.push_back(std::move(ls));
+    }
+    return leagues;
+}
+
+} // namespace duv::site

@@ -1,0 +1,95 @@
+#pragma once
+// The site's model: a league's season as the pages see it (the league and season files, the
+// schedule, the game records and the page every team, player and game gets), read whole
+// before any page is made. The current season carries its archived seasons.
+#include "season/schedule.hpp"
+#include "statsprog/league_data.hpp"
+#include "statsprog/site/records.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace duv::site {
+
+struct TeamInfo {
+    std::string page;                     // "team-RAVENHLT.html"
+    std::vector<std::string> playerPages; // player p at [p - 1]
+};
+
+struct GameRef {
+    const GameRecord* game;
+    std::string page;                     // "games/game-0001.html"
+    int visitorsTeam = -1, homeTeam = -1; // team index (0-based) in the league, -1: not in it
+};
+
+struct LeagueSite {
+    int number = 0;
+    std::string dir;       // the folder of this season's pages in the site ("MAPLE")
+    std::string leagueDir; // the league's own folder ("MAPLE"; archived seasons lie below it)
+    int depth = 1;         // how many folders below the site's root `dir` lies
+    int seasonNumber = 0;  // an archived season's number, 0 for the current one
+    LeagueData data;
+    std::vector<TeamInfo> teams;
+    std::vector<GameRef> games;                             // regular season, in fold order
+    std::vector<GameRef> playoffs;                          // playoff games
+    std::shared_ptr<const std::vector<GameRecord>> records; // what `games` and `playoffs` point to
+    std::optional<Schedule> schedule;
+    // The current season's finished seasons from the history folder, oldest first (the
+    // archived seasons themselves have none).
+    std::vector<LeagueSite> archived;
+
+    const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
+    const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }
+    int teamCount() const { return data.league.teamCount; }
+    // The season's number: an archived one's, or the one after the last archived season.
+    int currentNumber() const {
+        return seasonNumber > 0 ? seasonNumber
+                                : (archived.empty() ? 1 : archived.back().seasonNumber + 1);
+    }
+
+    // The box score of the record GAMES/<name>, or none.
+    const GameRef* recordRef(const std::string& name) const {
+        if (name.empty()) return nullptr;
+        for (const auto* list : {&games, &playoffs})
+            for (const GameRef& g : *list)
+                if (g.game->recordName == name) return &g;
+        return nullptr;
+    }
+
+    // The team whose season file is `file` (any case), -1 when none.
+    int teamByStatsFile(const std::string& file) const;
+    int teamByName(const std::string& name) const {
+        for (int i = 0; i < teamCount(); ++i)
+            if (team(i).name == name) return i;
+        return -1;
+    }
+    // Player p (1-based) of team i named `name` (code page 437), 0 when none.
+    int playerByName(int i, const std::string& name) const {
+        const SeasonStatsFile& s = season(i);
+        for (int p = 1; p <= s.playerCount(); ++p)
+            if (s.seasonPlayerName[static_cast<std::size_t>(p)] == name) return p;
+        return 0;
+    }
+    // The same by the name as records write it (UTF-8).
+    int playerByUtf8Name(int i, const std::string& name) const {
+        const auto& names = utf8Players[static_cast<std::size_t>(i)];
+        auto it = names.find(name);
+        return it == names.end() ? 0 : it->second;
+    }
+    // Team i's players by their UTF-8 names (the first of a name), for the box scores.
+    std::vector<std::map<std::string, int, std::less<>>> utf8Players;
+};
+
+// Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
+// schedule and its complete archived seasons (season files, schedule and game records of
+// the history folder), and the game records in GAMES/, and names every page: a league's
+// folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
+// "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
+std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);
+
+} // namespace duv::site

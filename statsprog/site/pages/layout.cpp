@@ -1,0 +1,96 @@
+#include "statsprog/site/pages/layout.hpp"
+
+namespace duv::site {
+
+std::string teamLink(const LeagueSite& ls, int i, const std::string& up) {
+    if (i < 0) return "";
+    return link(up + ls.teams[static_cast<std::size_t>(i)].page, escape437(ls.team(i).name));
+}
+
+std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,
+                       const std::string& nameHtml) {
+    if (i < 0 || p <= 0) return nameHtml;
+    return link(
+        up + ls.teams[static_cast<std::size_t>(i)].playerPages[static_cast<std::size_t>(p - 1)],
+        nameHtml);
+}
+
+std::string sideName(const LeagueSite& ls, const RecordSide& side, int team,
+                     const std::string& up) {
+    return team >= 0 ? teamLink(ls, team, up) : escape(side.name);
+}
+
+std::string scoreText(long a, long b) {
+    return std::to_string(a) + "&#8211;" + std::to_string(b);
+}
+
+std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
+                         const std::vector<SectionRow>& rows, const SectionRow* total, bool listAll,
+                         const char* rowHeading) {
+    Table t;
+    t.caption = captionHtml;
+    t.headings.push_back(rowHeading);
+    for (const StatField& f : sec.fields) t.headings.push_back(escape(f.heading));
+    auto cells = [&](const SectionRow& r) {
+        std::vector<TableCell> row{TableCell(r.nameHtml, true)};
+        for (const StatField& f : sec.fields) row.emplace_back(figure(f.value(r.line), f.decimals));
+        return row;
+    };
+    for (const SectionRow& r : rows)
+        if (listAll || sec.lists(r.line)) t.rows.push_back(cells(r));
+    if (t.rows.empty()) return "";
+    if (total) t.foot.push_back(cells(*total));
+    return render(t);
+}
+
+std::string sectionTables(const std::vector<SectionRow>& rows, const SectionRow* total,
+                          const std::string& captionPrefix, const char* rowHeading) {
+    std::string s;
+    for (const StatSection& sec : statSections())
+        s += sectionTable(sec, captionPrefix + escape(sec.title), rows, total, false, rowHeading);
+    return s;
+}
+
+std::string rootOf(int depth) {
+    std::string up;
+    for (int i = 0; i < depth; ++i) up += "../";
+    return up;
+}
+
+std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra) {
+    const std::string root = rootOf(ls.depth + extra);
+    std::vector<std::string> crumbs{
+        link(root + ls.leagueDir + "/index.html", escape437(ls.data.league.name))};
+    if (ls.seasonNumber > 0)
+        crumbs.push_back(
+            link(root + ls.dir + "/index.html", "Season " + std::to_string(ls.seasonNumber)));
+    return crumbs;
+}
+
+std::string seasonTitle(const LeagueSite& ls, const std::string& title) {
+    return ls.seasonNumber > 0 ? title + ", season " + std::to_string(ls.seasonNumber) : title;
+}
+
+std::string historyHref(const LeagueSite& ls, int extra) {
+    return ls.seasonNumber == 0 && extra == 0
+               ? std::string("history.html")
+               : rootOf(ls.depth + extra) + ls.leagueDir + "/history.html";
+}
+
+std::string archivedPrefix(const LeagueSite& archived) {
+    return "seasons/" + std::to_string(archived.seasonNumber) + "/";
+}
+
+std::string championOf(const LeagueSite& ls, const std::string& up) {
+    if (!ls.schedule || ls.schedule->champion == 0) return "";
+    return teamLink(ls, ls.schedule->champion - 1, up);
+}
+
+TableCell boxScoreCell(const LeagueSite& ls, const std::optional<GameOutcome>& result,
+                       const std::string& up) {
+    if (!result) return TableCell("Not played yet", true);
+    if (const GameRef* ref = ls.recordRef(result->record)) return link(up + ref->page, "Box score");
+    return TableCell("No record kept", true);
+}
+
+} // namespace duv::site

@@ -1,0 +1,64 @@
+#pragma once
+// What the site's pages share beyond the page frame (html.hpp): links to teams and players,
+// the navigation line above a page and its title, the statistics sections as tables and the
+// box score cell of a scheduled game. `up` is the path from the page to the season's folder
+// ("" for a page in it, "../" from games/).
+#include "season/schedule.hpp"
+#include "statsprog/site/html.hpp"
+#include "statsprog/site/model.hpp"
+#include "statsprog/site/sections.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace duv::site {
+
+// Team i's name linked to its page; "" for no team (-1).
+std::string teamLink(const LeagueSite& ls, int i, const std::string& up);
+// `nameHtml` linked to the page of player p of team i, as it stands when there is none.
+std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,
+                       const std::string& nameHtml);
+// A side of a record: linked team name when the team is in the league.
+std::string sideName(const LeagueSite& ls, const RecordSide& side, int team, const std::string& up);
+// Two scores with an en dash between them, in the order given (HTML).
+std::string scoreText(long a, long b);
+
+// The navigation line and title
+
+// "../" once for each folder a page lies below the site's root.
+std::string rootOf(int depth);
+// The links above a page `extra` folders below the season's folder: the league, and an
+// archived season.
+std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra = 0);
+// A page title with the archived season's number.
+std::string seasonTitle(const LeagueSite& ls, const std::string& title);
+// The league's history page from a page `extra` folders below the season's folder.
+std::string historyHref(const LeagueSite& ls, int extra = 0);
+// "seasons/<n>/" below the season's folder: an archived season's pages.
+std::string archivedPrefix(const LeagueSite& archived);
+// The champion of a season with a schedule, linked (`up` leads to the season's folder), or "".
+std::string championOf(const LeagueSite& ls, const std::string& up);
+
+// Statistics tables
+
+// One statistics section as a table: a row per listed player, and an optional totals row.
+struct SectionRow {
+    std::string nameHtml;
+    StatLine line;
+};
+// The table of section `sec`: the rows it lists (all of them with `listAll`), none ("") when
+// it lists nobody; `rowHeading` heads the rows' names.
+std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
+                         const std::vector<SectionRow>& rows, const SectionRow* total,
+                         bool listAll = false, const char* rowHeading = "NAME");
+// Every section that lists somebody; `captionPrefix` (HTML) goes before the section's title,
+// `rowHeading` heads the rows' names.
+std::string sectionTables(const std::vector<SectionRow>& rows, const SectionRow* total,
+                          const std::string& captionPrefix, const char* rowHeading = "NAME");
+
+// The last cell of a scheduled game's row: its box score, or why there is none.
+TableCell boxScoreCell(const LeagueSite& ls, const std::optional<GameOutcome>& result,
+                       const std::string& up);
+
+} // namespace duv::site

@@ -1,0 +1,39 @@
+#pragma once
+// The site's pages, a builder each (pages/<kind>.cpp), every one a whole HTML page of the
+// season `ls` in its folder. Each page's text is escaped where it is put on the page.
+#include "statsprog/site/model.hpp"
+
+#include <string>
+#include <vector>
+
+namespace duv::site {
+
+// index.html: every league with its summary, standings and chart of points.
+std::string indexPage(const std::vector<LeagueSite>& leagues);
+// <season>/index.html: summary, standings, charts and the teams.
+std::string leaguePage(const LeagueSite& ls);
+// <season>/leaders.html: the leaders tables of every category.
+std::string leadersPage(const LeagueSite& ls);
+// <season>/schedule.html: the weeks, the playoffs and the games the schedule does not name,
+// or the folded games of a league without a schedule.
+std::string schedulePage(const LeagueSite& ls);
+// <STEM>/history.html (the current season only): every archived season with its champion.
+std::string historyPage(const LeagueSite& ls);
+// <season>/team-*.html: team i's record, game log, roster and season statistics.
+std::string teamPage(const LeagueSite& ls, int i);
+// <season>/player-*.html: player p of team i this season, and his career.
+std::string playerPage(const LeagueSite& ls, int i, int p);
+// <season>/games/*.html: the box score of a game record.
+std::string boxScorePage(const LeagueSite& ls, const GameRef& ref);
+
+// What the index shows of each league as the league page does (pages/league.cpp).
+
+// One line on a league: its champion, or the leaders so far and how far the season is;
+// the last archived season's champion. `up` leads to the league's folder.
+std::string leagueSummary(const LeagueSite& ls, const std::string& up);
+// The standings of each division, every team linked (`up` leads to the season's folder).
+std::string standingsTables(const LeagueSite& ls, const std::string& up);
+// The chart of every team's points for and against; `id` unique on its page.
+std::string pointsChart(const LeagueSite& ls, const std::string& id);
+
+} // namespace duv::site

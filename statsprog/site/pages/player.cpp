@@ -1,0 +1,55 @@
+// A player's page: this season's statistics and the career season by season.
+#include "statsprog/site/pages/pages.hpp"
+
+#include "statsprog/site/pages/layout.hpp"
+
+namespace duv::site {
+
+namespace {
+
+// A player's career season by season: the archived seasons of his team in which a player of
+// his name appears, then this season, and the career's totals.
+std::string careerTables(const LeagueSite& ls, int i, int p) {
+    if (ls.archived.empty())
+        return note("No past seasons are kept for this league yet: the career line grows a row "
+                    "for each archived season.");
+    const std::string& name = ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)];
+    std::vector<SectionRow> rows;
+    SectionRow total{"Career", {}};
+    for (const LeagueSite& a : ls.archived) {
+        const int q = a.playerByName(i, name);
+        if (q == 0) continue;
+        StatLine l = statLine(a.season(i).seasonStats[static_cast<std::size_t>(q)]);
+        addLine(total.line, l);
+        rows.push_back({link(archivedPrefix(a) + a.teams[static_cast<std::size_t>(i)]
+                                                     .playerPages[static_cast<std::size_t>(q - 1)],
+                             "Season " + std::to_string(a.seasonNumber)),
+                        l});
+    }
+    StatLine now = statLine(ls.season(i).seasonStats[static_cast<std::size_t>(p)]);
+    addLine(total.line, now);
+    rows.push_back({"Season " + std::to_string(ls.currentNumber()) + " (this season)", now});
+    std::string tables = sectionTables(rows, &total, "Career: ", "SEASON");
+    return "<p>" + plural(static_cast<long>(rows.size()), "season", "seasons") + " with " +
+           escape437(ls.team(i).name) + ".</p>\n" +
+           (tables.empty() ? note("No statistics in any season.") : tables);
+}
+
+} // namespace
+
+std::string playerPage(const LeagueSite& ls, int i, int p) {
+    const SeasonStatsFile& se = ls.season(i);
+    const std::string name = escape437(se.seasonPlayerName[static_cast<std::size_t>(p)]);
+    std::string body = "<p>" + teamLink(ls, i, "") + ", " + escape437(ls.data.league.name) +
+                       ".</p>\n<h2>This season</h2>\n";
+    std::vector<SectionRow> rows{
+        {"This season", statLine(se.seasonStats[static_cast<std::size_t>(p)])}};
+    std::string tables = sectionTables(rows, nullptr, "", "SEASON");
+    body += tables.empty() ? note("No statistics this season.") : tables;
+    if (ls.seasonNumber == 0) body += "<h2>Career</h2>\n" + careerTables(ls, i, p);
+    std::vector<std::string> crumbs = leagueCrumbs(ls);
+    crumbs.push_back(teamLink(ls, i, ""));
+    return page(seasonTitle(ls, name), ls.depth, crumbs, body);
+}
+
+} // namespace duv::site
