@@ -308,118 +308,155 @@ std::string scheduleText(const Schedule& s) {
     return text;
 }
 
-Schedule parseSchedule(std::string_view text, const std::string& fileName) {
+namespace {
+
+// The reading of a schedule file, one line at a time: the head (league, seed, games, teams,
+// humans), the weeks and their games, then the playoffs. Each kind of line is checked where
+// it stands; the whole is checked at the end.
+struct ScheduleParser {
+    explicit ScheduleParser(const std::string& fileName) : r{fileName} {}
+
     Schedule s;
-    LineReader r{fileName};
+    LineReader r;
     bool seenLeague = false, seenSeed = false, seenGames = false, inPlayoffs = false;
     std::set<int> weekTeams;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        ++r.lineNumber;
-        if (r.lineNumber == 1) {
-            if (line != headerLine)
-                r.fail("not a schedule file (the first line is not \"" + std::string(headerLine) +
-                       "\")");
-            continue;
-        }
-        if (line.empty()) continue;
-        const std::vector<std::string_view> f = fields(line);
-        const std::string_view kind = f[0];
-        const int n = s.teamCount();
-        auto needFields = [&](std::size_t count) {
-            if (f.size() != count)
-                r.fail(std::string(kind) + " takes " + std::to_string(count - 1) + " field" +
-                       (count == 2 ? "" : "s"));
-        };
-        if (kind == "LEAGUE") {
-            needFields(2);
-            if (seenLeague) r.fail("a second LEAGUE line");
-            s.leagueFile = std::string(f[1]);
-            if (!isPlainFileName(s.leagueFile)) r.fail("the league file name is not plain");
-            seenLeague = true;
-        } else if (kind == "SEED") {
-            needFields(2);
-            std::uint64_t seed = 0;
-            if (!parseWholeNumber(f[1], seed)) r.fail("the seed must be a whole number");
-            s.seed = seed;
-            seenSeed = true;
-        } else if (kind == "GAMES") {
-            needFields(2);
-            s.gamesPerTeam =
-                static_cast<int>(r.number(f[1], 1, maxGamesPerTeam, "the games per team"));
-            seenGames = true;
-        } else if (kind == "TEAM") {
-            if (f.size() < 3) r.fail("TEAM takes a number and a name");
-            if (!s.weeks.empty() || !s.humans.empty()) r.fail("a TEAM line after the weeks");
-            const long t = r.number(f[1], 1, maxScheduleTeams, "a team number");
-            if (t != n + 1) r.fail("the teams must be numbered 1, 2, ... in order");
-            // The name is the rest of the line: it may hold commas.
-            s.teams.emplace_back(line.substr(f[0].size() + f[1].size() + 2));
-        } else if (kind == "HUMAN") {
-            needFields(2);
-            if (!s.weeks.empty()) r.fail("a HUMAN line after the weeks");
-            const int t = r.team(f[1], n);
-            if (s.isHuman(t)) r.fail("team " + std::to_string(t) + " is named twice");
-            s.humans.push_back(t);
-        } else if (kind == "WEEK") {
-            needFields(2);
-            if (inPlayoffs) r.fail("a week after the playoffs");
-            if (r.number(f[1], 1, 1000000, "a week number") !=
-                static_cast<long>(s.weeks.size()) + 1)
-                r.fail("the weeks must be numbered 1, 2, ... in order");
-            s.weeks.emplace_back();
-            weekTeams.clear();
-        } else if (kind == "GAME") {
-            if (s.weeks.empty() || inPlayoffs) r.fail("a game outside a week");
-            ScheduledGame g;
-            readGame(r, f, n, g.visitors, g.home, g.result);
-            if (!weekTeams.insert(g.visitors).second || !weekTeams.insert(g.home).second)
-                r.fail("a team plays twice in week " + std::to_string(s.weeks.size()));
-            s.weeks.back().games.push_back(std::move(g));
-        } else if (kind == "BYE") {
-            needFields(2);
-            if (s.weeks.empty() || inPlayoffs) r.fail("a bye outside a week");
-            r.team(f[1], n); // derived from the games; checked, not kept
-        } else if (kind == "PLAYOFFS") {
-            needFields(1);
-            if (inPlayoffs) r.fail("a second PLAYOFFS line");
-            inPlayoffs = true;
-        } else if (kind == "BRACKET") {
-            if (!inPlayoffs || !s.playoffs.empty()) r.fail("a bracket outside the playoffs' head");
-            s.brackets.push_back(PlayoffBracket{std::string(line.substr(kind.size() + 1)), {}});
-        } else if (kind == "SEEDS") {
-            if (s.brackets.empty() || !s.brackets.back().seeds.empty() || f.size() < 2 ||
-                f.size() > 5)
-                r.fail("SEEDS follows its BRACKET line with one to four teams");
-            for (std::size_t i = 1; i < f.size(); ++i) {
-                const int t = r.team(f[i], n);
-                for (const PlayoffBracket& b : s.brackets)
-                    if (std::find(b.seeds.begin(), b.seeds.end(), t) != b.seeds.end())
-                        r.fail("team " + std::to_string(t) + " is seeded twice");
-                s.brackets.back().seeds.push_back(t);
-            }
-        } else if (kind == "PLAYOFF") {
-            if (s.brackets.empty() || s.brackets.back().seeds.empty())
-                r.fail("a playoff game before the seeds");
-            if (s.champion != 0) r.fail("a playoff game after the champion");
-            PlayoffGame g;
-            readGame(r, f, n, g.visitors, g.home, g.result);
-            if (g.result && g.result->visitorsScore == g.result->homeScore)
-                r.fail("a playoff game cannot end tied");
-            s.playoffs.push_back(std::move(g));
-        } else if (kind == "CHAMPION") {
-            needFields(2);
-            if (!inPlayoffs || s.champion != 0) r.fail("CHAMPION belongs once after the playoffs");
-            s.champion = r.team(f[1], n);
-        } else {
-            r.fail("unknown line " + quotedItem(line));
-        }
+
+    void line(std::string_view line);
+    Schedule finish(const std::string& fileName);
+
+  private:
+    using Fields = std::vector<std::string_view>;
+    void needFields(const Fields& f, std::size_t count);
+    bool headLine(std::string_view line, const Fields& f);
+    bool weekLine(const Fields& f);
+    bool playoffLine(std::string_view line, const Fields& f);
+};
+
+void ScheduleParser::needFields(const Fields& f, std::size_t count) {
+    if (f.size() != count)
+        r.fail(std::string(f[0]) + " takes " + std::to_string(count - 1) + " field" +
+               (count == 2 ? "" : "s"));
+}
+
+void ScheduleParser::line(std::string_view line) {
+    ++r.lineNumber;
+    if (r.lineNumber == 1) {
+        if (line != headerLine)
+            r.fail("not a schedule file (the first line is not \"" + std::string(headerLine) +
+                   "\")");
+        return;
     }
+    if (line.empty()) return;
+    const Fields f = fields(line);
+    if (!headLine(line, f) && !weekLine(f) && !playoffLine(line, f))
+        r.fail("unknown line " + quotedItem(line));
+}
+
+bool ScheduleParser::headLine(std::string_view line, const Fields& f) {
+    const std::string_view kind = f[0];
+    const int n = s.teamCount();
+    if (kind == "LEAGUE") {
+        needFields(f, 2);
+        if (seenLeague) r.fail("a second LEAGUE line");
+        s.leagueFile = std::string(f[1]);
+        if (!isPlainFileName(s.leagueFile)) r.fail("the league file name is not plain");
+        seenLeague = true;
+    } else if (kind == "SEED") {
+        needFields(f, 2);
+        std::uint64_t seed = 0;
+        if (!parseWholeNumber(f[1], seed)) r.fail("the seed must be a whole number");
+        s.seed = seed;
+        seenSeed = true;
+    } else if (kind == "GAMES") {
+        needFields(f, 2);
+        s.gamesPerTeam = static_cast<int>(r.number(f[1], 1, maxGamesPerTeam, "the games per team"));
+        seenGames = true;
+    } else if (kind == "TEAM") {
+        if (f.size() < 3) r.fail("TEAM takes a number and a name");
+        if (!s.weeks.empty() || !s.humans.empty()) r.fail("a TEAM line after the weeks");
+        const long t = r.number(f[1], 1, maxScheduleTeams, "a team number");
+        if (t != n + 1) r.fail("the teams must be numbered 1, 2, ... in order");
+        // The name is the rest of the line: it may hold commas.
+        s.teams.emplace_back(line.substr(f[0].size() + f[1].size() + 2));
+    } else if (kind == "HUMAN") {
+        needFields(f, 2);
+        if (!s.weeks.empty()) r.fail("a HUMAN line after the weeks");
+        const int t = r.team(f[1], n);
+        if (s.isHuman(t)) r.fail("team " + std::to_string(t) + " is named twice");
+        s.humans.push_back(t);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ScheduleParser::weekLine(const Fields& f) {
+    const std::string_view kind = f[0];
+    const int n = s.teamCount();
+    if (kind == "WEEK") {
+        needFields(f, 2);
+        if (inPlayoffs) r.fail("a week after the playoffs");
+        if (r.number(f[1], 1, 1000000, "a week number") != static_cast<long>(s.weeks.size()) + 1)
+            r.fail("the weeks must be numbered 1, 2, ... in order");
+        s.weeks.emplace_back();
+        weekTeams.clear();
+    } else if (kind == "GAME") {
+        if (s.weeks.empty() || inPlayoffs) r.fail("a game outside a week");
+        ScheduledGame g;
+        readGame(r, f, n, g.visitors, g.home, g.result);
+        if (!weekTeams.insert(g.visitors).second || !weekTeams.insert(g.home).second)
+            r.fail("a team plays twice in week " + std::to_string(s.weeks.size()));
+        s.weeks.back().games.push_back(std::move(g));
+    } else if (kind == "BYE") {
+        needFields(f, 2);
+        if (s.weeks.empty() || inPlayoffs) r.fail("a bye outside a week");
+        r.team(f[1], n); // derived from the games; checked, not kept
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ScheduleParser::playoffLine(std::string_view line, const Fields& f) {
+    const std::string_view kind = f[0];
+    const int n = s.teamCount();
+    if (kind == "PLAYOFFS") {
+        needFields(f, 1);
+        if (inPlayoffs) r.fail("a second PLAYOFFS line");
+        inPlayoffs = true;
+    } else if (kind == "BRACKET") {
+        if (!inPlayoffs || !s.playoffs.empty()) r.fail("a bracket outside the playoffs' head");
+        s.brackets.push_back(PlayoffBracket{std::string(line.substr(kind.size() + 1)), {}});
+    } else if (kind == "SEEDS") {
+        if (s.brackets.empty() || !s.brackets.back().seeds.empty() || f.size() < 2 || f.size() > 5)
+            r.fail("SEEDS follows its BRACKET line with one to four teams");
+        for (std::size_t i = 1; i < f.size(); ++i) {
+            const int t = r.team(f[i], n);
+            for (const PlayoffBracket& b : s.brackets)
+                if (std::find(b.seeds.begin(), b.seeds.end(), t) != b.seeds.end())
+                    r.fail("team " + std::to_string(t) + " is seeded twice");
+            s.brackets.back().seeds.push_back(t);
+        }
+    } else if (kind == "PLAYOFF") {
+        if (s.brackets.empty() || s.brackets.back().seeds.empty())
+            r.fail("a playoff game before the seeds");
+        if (s.champion != 0) r.fail("a playoff game after the champion");
+        PlayoffGame g;
+        readGame(r, f, n, g.visitors, g.home, g.result);
+        if (g.result && g.result->visitorsScore == g.result->homeScore)
+            r.fail("a playoff game cannot end tied");
+        s.playoffs.push_back(std::move(g));
+    } else if (kind == "CHAMPION") {
+        needFields(f, 2);
+        if (!inPlayoffs || s.champion != 0) r.fail("CHAMPION belongs once after the playoffs");
+        s.champion = r.team(f[1], n);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Schedule ScheduleParser::finish(const std::string& fileName) {
     if (r.lineNumber == 0) {
         r.lineNumber = 1;
         r.fail("the file is empty");
@@ -428,7 +465,23 @@ Schedule parseSchedule(std::string_view text, const std::string& fileName) {
     if (!seenLeague || !seenSeed || !seenGames) r.fail("the LEAGUE, SEED or GAMES line is missing");
     if (s.teamCount() < 2) r.fail("a schedule needs two teams at least");
     requirePlayoffsConsistent(s, fileName);
-    return s;
+    return std::move(s);
+}
+
+} // namespace
+
+Schedule parseSchedule(std::string_view text, const std::string& fileName) {
+    ScheduleParser parser(fileName);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        parser.line(line);
+    }
+    return parser.finish(fileName);
 }
 
 void requireScheduleMatchesLeague(const Schedule& schedule, const LeagueFile& league,

@@ -15,53 +15,76 @@ namespace {
 
 using statsout::Row;
 
+// The listing's lines. Each team's block is its sections in the printed order: the offence,
+// the kicking game, the defence, the injury report.
 struct Listing {
+    using Build = std::function<std::string(Row&)>;
+
+    explicit Listing(const Game& game) : g(game) {}
+
     const Game& g;
     std::vector<std::string> lines;
 
     void line(std::string s = {}) { lines.push_back(std::move(s)); }
 
     void block(int side);
-};
 
-void Listing::block(int side) {
-    const bool v = side != 2;
-    const TeamSide& team = g.side(v ? 1 : 2);
-    const int n = team.rosterSize();
-    using Build = std::function<std::string(Row&)>;
+  private:
+    // The team of the block being written, visitors (v) or home.
+    const TeamSide* team = nullptr;
+    bool v = true;
 
     // A list section: one line per player with a positive filter column.
-    auto list = [&](int filter, const Build& build) {
-        for (int p = 1; p <= n; ++p) {
-            if (team.gameStats[p][filter] <= 0) continue;
-            Row r(team, p);
-            line(build(r));
-        }
-    };
+    void list(int filter, const Build& build);
     // A run-on list: every row on one line, which ends after the last row.
-    auto runOn = [&](int filter, const Build& build) {
-        std::string s;
-        bool any = false;
-        for (int p = 1; p <= n; ++p) {
-            if (team.gameStats[p][filter] <= 0) continue;
-            Row r(team, p);
-            s += build(r);
-            any = true;
-        }
-        if (any) line(s);
-    };
+    void runOn(int filter, const Build& build);
     // A specialist's row, when his filter column (if any) is positive.
-    auto specialist = [&](int p, int filter, const Build& build) {
-        if (filter > 0 && statsout::statValue(team, p, filter) <= 0) return;
-        Row r(team, p);
+    void specialist(int p, int filter, const Build& build);
+
+    void offence();
+    void kicking();
+    void defence();
+    void injuries();
+};
+
+void Listing::list(int filter, const Build& build) {
+    for (int p = 1; p <= team->rosterSize(); ++p) {
+        if (team->gameStats[p][filter] <= 0) continue;
+        Row r(*team, p);
         line(build(r));
-    };
-    const int kickoffKicker = team.specialists[1];
-    const int punter = team.specialists[2];
-    const int placeKicker = team.specialists[3];
+    }
+}
 
+void Listing::runOn(int filter, const Build& build) {
+    std::string s;
+    bool any = false;
+    for (int p = 1; p <= team->rosterSize(); ++p) {
+        if (team->gameStats[p][filter] <= 0) continue;
+        Row r(*team, p);
+        s += build(r);
+        any = true;
+    }
+    if (any) line(s);
+}
+
+void Listing::specialist(int p, int filter, const Build& build) {
+    if (filter > 0 && statsout::statValue(*team, p, filter) <= 0) return;
+    Row r(*team, p);
+    line(build(r));
+}
+
+void Listing::block(int side) {
+    v = side != 2;
+    team = &g.side(v ? 1 : 2);
     line(g.leagueTeams[statsout::teamRow(g, side)][1]);
+    offence();
+    kicking();
+    defence();
+    injuries();
+}
 
+// Passing, rushing and receiving.
+void Listing::offence() {
     line("PASSING       ATT COMP PCTG. YDS TD INT");
     list(stat::passAttempts, [&](Row& r) {
         r.name(v ? 13 : 14)
@@ -123,6 +146,13 @@ void Listing::block(int side) {
         return r.str();
     });
     line();
+}
+
+// Kick-offs, punts, missed field goals, returns, field goals and converts.
+void Listing::kicking() {
+    const int kickoffKicker = team->specialists[1];
+    const int punter = team->specialists[2];
+    const int placeKicker = team->specialists[3];
 
     line("KICKOFFS       NO YDS LONG AVG.");
     specialist(kickoffKicker, stat::kickoffs, [&](Row& r) {
@@ -211,7 +241,10 @@ void Listing::block(int side) {
             .str();
     });
     line();
+}
 
+// Fumbles, tackles, interceptions, sacks and fumble recoveries.
+void Listing::defence() {
     line("FUMBLES       NO.");
     if (v) {
         list(stat::fumbles, [&](Row& r) { return r.name(14).plain(stat::fumbles).str(); });
@@ -251,14 +284,17 @@ void Listing::block(int side) {
     });
     line();
     line();
+}
 
+// The injured players and how long each is out ("ROG": the rest of the game).
+void Listing::injuries() {
     line("INJURY REPORT");
     const int last = std::clamp(roundInt(g.lineupCount), 0, maxPlayers);
     for (int p = 1; p <= last; ++p) {
-        float injury = team.ratings[p][0];
+        float injury = team->ratings[p][0];
         if (injury <= 0) continue;
-        std::string s = team.playerText[p][1] + " ";
-        if (team.ratings[p][36] != 0)
+        std::string s = team->playerText[p][1] + " ";
+        if (team->ratings[p][36] != 0)
             s += numberText(injury) + " games";
         else
             s += "ROG";
@@ -270,7 +306,7 @@ void Listing::block(int side) {
 } // namespace
 
 std::vector<std::string> statsListing(const Game& g) {
-    Listing l{g, {}};
+    Listing l(g);
     l.line(g.leagueTeams[statsout::teamRow(g, 1)][0] + numberText(g.visitorScore) + "   " +
            g.leagueTeams[statsout::teamRow(g, 2)][0] + numberText(g.homeScore));
     l.line();
