@@ -1,4 +1,4 @@
-#include "calling_fixture.hpp"
+#include "tests/game/calling/calling_fixture.hpp"
 #include "game/screen/game_screen.hpp"
 
 #include <map>
