@@ -142,4 +142,80 @@ bool isTemporaryFileName(std::string_view name);
 using WriteStepHook = void (*)(int step);
 void setWriteStepHookForTests(WriteStepHook hook);
 
+// Replaces a directory whole. `begin` makes a new, empty directory beside the target
+// (".<name>.duvnew" in the same parent); the caller fills it through `path()`. `swapIn` makes
+// every file and directory in it durable, then puts it in the target's place: in one step
+// (the old directory and the new exchange names) where the file system can, else in two
+// renames (the old one to ".<name>.duvold", the new one to the target). The parent is then
+// flushed, and `finish` removes the old directory. A kill or power loss at any moment leaves
+// the old or the new directory whole at the target, except between the two renames, where
+// the target is missing: the next `begin` for the same target puts a leftover ".duvold" back
+// in its place when the target is missing and removes every other leftover, so the user
+// finds the old or the new directory, never neither.
+// Nothing is followed: the target, the new and the aside names are taken as they stand (a
+// symbolic link there is swapped out or removed, never written through), and no removal or
+// flush follows a link inside them. `begin` holds a lock on the parent directory until
+// `finish` (replacements into one parent from one process share it), so two runs replacing
+// in the same parent take turns.
+class DirectoryReplacement {
+  public:
+    // What may stand at the target when the new directory goes in.
+    enum class Existing {
+        replaced, // anything (a directory, a file, a link) is swapped out and removed
+        refused,  // the target must not exist: `swapIn` fails, nothing is replaced
+    };
+    // The step that failed, with the path it concerned and the system's reason.
+    enum class Step {
+        create, // the new directory could not be made (the path is the new directory)
+        flush,  // a file or directory in it could not be made durable (the path is that file)
+        aside,  // the old one could not be moved or exchanged (the path is the target)
+        move,   // the new one could not be put at the target (the path is the target)
+    };
+    struct Failure {
+        Step step = Step::create;
+        std::filesystem::path path;
+        std::string why;
+    };
+
+    explicit DirectoryReplacement(std::filesystem::path target,
+                                  Existing existing = Existing::replaced);
+    DirectoryReplacement(const DirectoryReplacement&) = delete;
+    DirectoryReplacement& operator=(const DirectoryReplacement&) = delete;
+    // An unfinished replacement is finished: before `swapIn` that removes the new directory,
+    // after it the old one.
+    ~DirectoryReplacement();
+
+    // Takes the parent's lock, resolves what an interrupted replacement left and makes the
+    // new directory. False (with `failure` set) when it cannot; nothing is changed then but
+    // the leftovers.
+    bool begin(Failure& failure);
+    const std::filesystem::path& target() const { return target_; }
+    // The new directory to fill.
+    const std::filesystem::path& path() const { return fresh_; }
+    // Flushes the new directory and puts it in place. False (with `failure` set) when a step
+    // fails: the target then holds the old directory (or nothing, where there was none).
+    bool swapIn(Failure& failure);
+    // After `swapIn`: puts the old directory back in place (or removes the new one, where
+    // there was none), for a caller whose later step failed. Best effort: on a failure the
+    // target keeps the new directory.
+    void undo();
+    // Removes the old directory (after `swapIn`) or the new one (before it) and releases
+    // the lock.
+    void finish();
+
+  private:
+    std::filesystem::path target_, fresh_;
+    std::string name_, freshName_, asideName_;
+    Existing existing_;
+    int parent_ = -1; // the parent directory, open and locked
+    enum class State { idle, begun, created, exchanged, movedAside } state_ = State::idle;
+};
+
+// For the crash-safety test of DirectoryReplacement: `hook` is called with 0 once `begin`
+// made the new directory, then with 1, 2, ... after each step: the new directory flushed, the
+// exchange (or the old one moved aside, then the new one moved in), the old one removed.
+// With `exchange` false the two renames are used even where the file system could exchange.
+using DirectoryStepHook = void (*)(int step);
+void setDirectoryReplacementForTests(DirectoryStepHook hook, bool exchange);
+
 } // namespace duv

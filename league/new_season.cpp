@@ -1,8 +1,9 @@
 // The next season. The order of the steps makes a kill at any moment harmless:
 //  1. everything is read and checked first; a bad file stops the run before anything is written;
-//  2. the season's files are copied into HISTORY/<STEM>-<n>.partial, each written whole and
-//     flushed, and the folder is renamed to HISTORY/<STEM>-<n> (a kill before the rename leaves
-//     only the .partial folder, which the next run removes and makes again);
+//  2. the season's files are copied into a new folder beside HISTORY/<STEM>-<n>, which is
+//     flushed and renamed to HISTORY/<STEM>-<n> (DirectoryReplacement: a kill before the rename
+//     leaves only the new folder, HISTORY/.<STEM>-<n>.duvnew, which the next run removes and
+//     makes again);
 //  3. the season files are zeroed in one journalled group write;
 //  4. the schedule and the archived game records are removed from the league directory;
 //  5. COMPLETE.TXT is written into the season's folder.
@@ -42,9 +43,10 @@ void syncFolder(const fs::path& dir) {
     ::close(fd);
 }
 
-void writeWhole(const fs::path& path, const std::string& content) {
+void writeWhole(const fs::path& path, const std::string& content,
+                Durability durability = Durability::flushed) {
     std::string error;
-    if (!writeFileAtomically(path, content, error)) throw Failure{error};
+    if (!writeFileAtomically(path, content, error, durability)) throw Failure{error};
 }
 
 // One team's files: its season file as it stands and zeroed for the next season.
@@ -187,24 +189,32 @@ int runNewSeason(const fs::path& dir, int leagueNumber, std::ostream& out, std::
 
         const int number = history.empty() ? 1 : history.back().number + 1;
         const std::string folderName = leagueStem(leagueFileName) + "-" + std::to_string(number);
-        const fs::path partial = historyDir / (folderName + ".partial");
         const fs::path folder = historyDir / folderName;
         std::error_code ec;
         fs::create_directory(historyDir, ec);
         if (!fs::is_directory(fs::symlink_status(historyDir, ec)))
             throw Failure{"Cannot make the folder " + historyDir.string()};
-        fs::remove_all(partial, ec);
-        if (!fs::create_directory(partial, ec) || !fs::create_directory(partial / "GAMES", ec))
+        // The half-made folder of an earlier version ("<STEM>-<n>.partial").
+        fs::remove_all(historyDir / (folderName + ".partial"), ec);
+        // The folder's name is free (a directory there would be a season of the history): a
+        // file or a link standing there is refused, never replaced.
+        DirectoryReplacement archive(folder, DirectoryReplacement::Existing::refused);
+        DirectoryReplacement::Failure failure;
+        const fs::path partial = archive.path();
+        if (!archive.begin(failure) || !fs::create_directory(partial / "GAMES", ec))
             throw Failure{"Cannot make the folder " + partial.string()};
-        for (const TeamSeason& t : s.teams) writeWhole(partial / t.fileName, t.text);
-        if (s.scheduleText) writeWhole(partial / scheduleFileName(leagueFileName), *s.scheduleText);
+        // Each copy is flushed with the folder, before it is renamed.
+        const Durability copy = Durability::replaceable;
+        for (const TeamSeason& t : s.teams) writeWhole(partial / t.fileName, t.text, copy);
+        if (s.scheduleText)
+            writeWhole(partial / scheduleFileName(leagueFileName), *s.scheduleText, copy);
         for (const std::string& r : s.records)
-            writeWhole(partial / "GAMES" / r, readWholeFile(dir / "GAMES" / r, r));
-        syncFolder(partial / "GAMES");
-        syncFolder(partial);
-        fs::rename(partial, folder, ec);
-        if (ec) throw Failure{"Cannot rename " + partial.string() + ": " + ec.message()};
-        syncFolder(historyDir);
+            writeWhole(partial / "GAMES" / r, readWholeFile(dir / "GAMES" / r, r), copy);
+        if (!archive.swapIn(failure))
+            throw Failure{failure.step == DirectoryReplacement::Step::flush
+                              ? "Cannot write " + failure.path.string() + ": " + failure.why
+                              : "Cannot rename " + partial.string() + ": " + failure.why};
+        archive.finish();
         finishSeason(dir, s, folder);
 
         out << "Season " << number << " of " << leagueFileName << " archived in "

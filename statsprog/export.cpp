@@ -20,15 +20,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -501,7 +499,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a new file (never through a link, never over a file) and makes it durable.
+// Writes a new file (never through a link, never over a file); the directory replacement
+// makes it durable.
 void writeNewFile(const fs::path& path, std::string_view content) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
@@ -511,44 +510,9 @@ void writeNewFile(const fs::path& path, std::string_view content) {
         ok = n > 0;
         if (ok) done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (!ok) throw FatalError("Cannot write " + path.string());
 }
-
-void syncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
-// Swaps two names in one step; false where the system cannot.
-bool exchangeNames(const fs::path& a, const fs::path& b) {
-#ifdef SYS_renameat2
-    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), 2 /* exchange */) ==
-           0;
-#else
-    (void)a;
-    (void)b;
-    errno = ENOSYS;
-    return false;
-#endif
-}
-
-// Removes what a failed or replaced export left; links are removed, never followed.
-void removeTree(const fs::path& p) {
-    std::error_code ec;
-    fs::remove_all(p, ec);
-}
-
-// One league's export directory: the new one written beside it, then put in its place.
-struct LeagueOutput {
-    fs::path target;      // <out>/<STEM>
-    fs::path fresh;       // the new directory beside it
-    bool swapped = false; // exchanged with the previous export (now under `fresh`)
-    bool created = false; // there was none before
-};
 
 } // namespace
 
@@ -556,69 +520,38 @@ void writeExport(const fs::path& out, const std::vector<ExportFile>& files) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) throw FatalError("Cannot create " + out.string() + ": " + ec.message());
-    // Every file lies in a league's directory: <STEM>/<name>.
-    std::vector<LeagueOutput> leagues;
-    auto cleanUp = [&leagues] {
-        for (const LeagueOutput& l : leagues) removeTree(l.fresh);
-    };
-    try {
-        for (const ExportFile& f : files) {
-            const fs::path league = f.path.parent_path();
-            if (league.empty() || league.has_parent_path())
-                throw FatalError("Cannot write " + f.path.string());
-            auto it = std::find_if(leagues.begin(), leagues.end(),
-                                   [&](const LeagueOutput& l) { return l.target == out / league; });
-            if (it == leagues.end()) {
-                std::string pattern = (out / ("." + league.string() + ".new-XXXXXX")).string();
-                if (::mkdtemp(pattern.data()) == nullptr)
-                    throw FatalError("Cannot create a directory in " + out.string() + ": " +
-                                     std::strerror(errno));
-                leagues.push_back({out / league, fs::path(pattern)});
-                it = leagues.end() - 1;
-            }
-            writeNewFile(it->fresh / f.path.filename(), f.content);
+    // Every file lies in a league's directory: <STEM>/<name>. Each league's directory is made
+    // whole beside it; a failure removes the new ones and leaves the previous export as it was.
+    std::deque<DirectoryReplacement> leagues;
+    DirectoryReplacement::Failure failure;
+    for (const ExportFile& f : files) {
+        const fs::path league = f.path.parent_path();
+        if (league.empty() || league.has_parent_path())
+            throw FatalError("Cannot write " + f.path.string());
+        const fs::path target = out / league;
+        auto it = std::find_if(leagues.begin(), leagues.end(),
+                               [&](const DirectoryReplacement& l) { return l.target() == target; });
+        if (it == leagues.end()) {
+            leagues.emplace_back(target);
+            it = leagues.end() - 1;
+            if (!it->begin(failure))
+                throw FatalError("Cannot create a directory in " + out.string() + ": " +
+                                 failure.why);
         }
-        for (const LeagueOutput& l : leagues) syncDirectory(l.fresh);
-    } catch (...) {
-        cleanUp();
-        throw;
+        writeNewFile(it->path() / f.path.filename(), f.content);
     }
 
     // Every new directory is whole: put them in place, each in one step. A failure puts back
-    // the ones already exchanged.
-    for (LeagueOutput& l : leagues) {
-        struct stat st {};
-        const bool exists = ::lstat(l.target.c_str(), &st) == 0;
-        bool ok = exists ? exchangeNames(l.fresh, l.target)
-                         : ::rename(l.fresh.c_str(), l.target.c_str()) == 0;
-        if (!ok && exists && (errno == ENOSYS || errno == EINVAL)) {
-            // No exchange here: the old one moves aside first, and back on failure.
-            fs::path aside = l.fresh;
-            aside += ".old";
-            ok = ::rename(l.target.c_str(), aside.c_str()) == 0;
-            if (ok && ::rename(l.fresh.c_str(), l.target.c_str()) != 0) {
-                (void)::rename(aside.c_str(), l.target.c_str());
-                ok = false;
-            }
-            if (ok) l.fresh = aside;
-        }
-        if (!ok) {
-            const std::string why = std::strerror(errno);
-            for (LeagueOutput& done : leagues) {
-                if (done.swapped) exchangeNames(done.fresh, done.target);
-                if (done.created) removeTree(done.target);
-            }
-            cleanUp();
-            throw FatalError("Cannot replace " + l.target.string() + ": " + why);
-        }
-        l.swapped = exists && !l.fresh.string().ends_with(".old");
-        l.created = !exists;
-        if (!exists) l.fresh.clear();
+    // the ones already swapped in.
+    for (auto it = leagues.begin(); it != leagues.end(); ++it) {
+        if (it->swapIn(failure)) continue;
+        for (auto done = leagues.begin(); done != it; ++done) done->undo();
+        if (failure.step == DirectoryReplacement::Step::flush)
+            throw FatalError("Cannot write " + failure.path.string());
+        throw FatalError("Cannot replace " + it->target().string() + ": " + failure.why);
     }
-    syncDirectory(out);
-    // The previous exports (now under the temporary names) go.
-    for (const LeagueOutput& l : leagues)
-        if (!l.fresh.empty()) removeTree(l.fresh);
+    // The previous exports go.
+    for (DirectoryReplacement& l : leagues) l.finish();
 }
 
 int runExport(const fs::path& leagueDir, const ExportOptions& options, std::ostream& out,

@@ -41,8 +41,9 @@ struct ExportFile {
 std::vector<ExportFile> buildExport(const std::filesystem::path& leagueDir,
                                     const ExportOptions& options);
 
-// Writes the files below `out` (directories created as needed), each through a temporary file
-// and a rename. Throws FatalError naming the file that could not be written.
+// Writes the files below `out` (created as needed): each league's directory whole, made beside
+// it and then put in its place (DirectoryReplacement, common/files.hpp); a failure leaves
+// every league's previous directory. Throws FatalError naming what could not be written.
 void writeExport(const std::filesystem::path& out, const std::vector<ExportFile>& files);
 
 // `duvstats export`: builds everything first, so a bad season file leaves nothing written,

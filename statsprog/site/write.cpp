@@ -1,11 +1,11 @@
 // The site written as a whole: built in a new directory beside the output, which then takes
-// the output's place.
+// the output's place (common/files.hpp, DirectoryReplacement).
 #include "statsprog/site.hpp"
 
 #include "common/errors.hpp"
+#include "common/files.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -52,16 +52,6 @@ void writeNewFile(const fs::path& path, const std::string& content) {
     if (::close(fd) != 0) fail("Cannot write", path, std::strerror(errno));
 }
 
-// Removes the temporary directory unless the write got through.
-struct TempSite {
-    fs::path path;
-    bool keep = false;
-    ~TempSite() {
-        std::error_code ec;
-        if (!keep && !path.empty()) fs::remove_all(path, ec);
-    }
-};
-
 } // namespace
 
 void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files) {
@@ -82,46 +72,23 @@ void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files) {
     fs::create_directories(parent, ec);
     if (ec) fail("Cannot create", parent, ec.message());
 
-    TempSite temp;
-    const std::string base = "." + out.filename().string() + ".new-" + std::to_string(::getpid());
-    for (int k = 0;; ++k) {
-        fs::path candidate = parent / (base + (k ? "-" + std::to_string(k) : ""));
-        if (fs::create_directory(candidate, ec)) {
-            temp.path = candidate;
-            break;
-        }
-        if (ec || k > 100) fail("Cannot create a directory beside", out, ec.message());
-    }
+    DirectoryReplacement site(out);
+    DirectoryReplacement::Failure failure;
+    if (!site.begin(failure)) fail("Cannot create a directory beside", out, failure.why);
     for (const ExportFile& f : files) {
-        const fs::path path = temp.path / f.path;
+        const fs::path path = site.path() / f.path;
         fs::create_directories(path.parent_path(), ec);
         if (ec) fail("Cannot create", path.parent_path(), ec.message());
         writeNewFile(path, f.content);
     }
-
-    if (!exists) {
-        if (::rename(temp.path.c_str(), out.c_str()) != 0)
-            fail("Cannot move the new site to", out, std::strerror(errno));
-        temp.keep = true;
-        return;
+    if (!site.swapIn(failure)) {
+        switch (failure.step) {
+        case DirectoryReplacement::Step::flush: fail("Cannot write", failure.path, failure.why);
+        case DirectoryReplacement::Step::aside: fail("Cannot replace", out, failure.why);
+        default: fail("Cannot move the new site to", out, failure.why);
+        }
     }
-    // Swap the new site with the old one in one step where the system can, else in two.
-    if (::renameat2(AT_FDCWD, temp.path.c_str(), AT_FDCWD, out.c_str(), RENAME_EXCHANGE) == 0) {
-        return; // temp.path now holds the old site, removed by TempSite
-    }
-    TempSite old;
-    old.path = parent / ("." + out.filename().string() + ".old-" + std::to_string(::getpid()));
-    fs::remove_all(old.path, ec);
-    if (::rename(out.c_str(), old.path.c_str()) != 0) {
-        old.path.clear();
-        fail("Cannot replace", out, std::strerror(errno));
-    }
-    if (::rename(temp.path.c_str(), out.c_str()) != 0) {
-        int e = errno;
-        if (::rename(old.path.c_str(), out.c_str()) == 0) old.keep = true;
-        fail("Cannot move the new site to", out, std::strerror(e));
-    }
-    temp.keep = true;
+    site.finish();
 }
 
 } // namespace duv

@@ -126,12 +126,12 @@ TEST(NewSeason, ARunStoppedAfterArchivingIsFinishedByTheNext) {
     TempDir dir("new-season-resume");
     playedSeason(dir);
     // What a kill after the archive's rename leaves: the folder without COMPLETE.TXT and the
-    // league directory untouched; a kill before it leaves a .partial folder.
+    // league directory untouched; a kill before it leaves the new folder beside it.
     fs::create_directories(dir.path / "HISTORY" / "ONE-1" / "GAMES");
     for (const char* name : {"AV.SEA", "BT.SEA", "CF.SEA", "ONE.SCH"})
         dir.write(std::string("HISTORY/ONE-1/") + name, dir.read(name));
     dir.write("HISTORY/ONE-1/GAMES/game-0001.json", dir.read("GAMES/game-0001.json"));
-    fs::create_directories(dir.path / "HISTORY" / "ONE-2.partial");
+    fs::create_directories(dir.path / "HISTORY" / ".ONE-2.duvnew");
     // One team already zeroed (the group write is all or nothing per run, but a user may zero).
     dir.write("CF.SEA", duv::testing::fixtureSeasonFile("Cford", "Cal"));
     std::string out, err;
