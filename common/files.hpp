@@ -142,6 +142,11 @@ bool isTemporaryFileName(std::string_view name);
 using WriteStepHook = void (*)(int step);
 void setWriteStepHookForTests(WriteStepHook hook);
 
+// Writes `content` into a new file at `path`: never over a file that exists, never through a
+// link. It is not flushed: a DirectoryReplacement flushes the whole new directory. False, with
+// the system's reason in `why`, when the file cannot be made or written.
+bool writeNewFile(const std::filesystem::path& path, std::string_view content, std::string& why);
+
 // Replaces a directory whole. `begin` makes a new, empty directory beside the target
 // (".<name>.duvnew" in the same parent); the caller fills it through `path()`. `swapIn` makes
 // every file and directory in it durable, then puts it in the target's place: in one step

@@ -499,21 +499,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a new file (never through a link, never over a file); the directory replacement
-// makes it durable.
-void writeNewFile(const fs::path& path, std::string_view content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    for (std::size_t done = 0; ok && done < content.size();) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    if (!ok) throw FatalError("Cannot write " + path.string());
-}
-
 } // namespace
 
 void writeExport(const fs::path& out, const std::vector<ExportFile>& files) {
@@ -538,7 +523,8 @@ void writeExport(const fs::path& out, const std::vector<ExportFile>& files) {
                 throw FatalError("Cannot create a directory in " + out.string() + ": " +
                                  failure.why);
         }
-        writeNewFile(it->path() / f.path.filename(), f.content);
+        if (std::string why; !writeNewFile(it->path() / f.path.filename(), f.content, why))
+            throw FatalError("Cannot write " + (it->path() / f.path.filename()).string());
     }
 
     // Every new directory is whole: put them in place, each in one step. A failure puts back

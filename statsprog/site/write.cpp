@@ -34,24 +34,6 @@ bool isEarlierSite(const fs::path& dir) {
     return head.find("<meta name=\"generator\" content=\"duvstats site\">") != std::string::npos;
 }
 
-// A new file (never an existing one, never through a link) holding `content`.
-void writeNewFile(const fs::path& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) fail("Cannot write", path, std::strerror(errno));
-    std::size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            fail("Cannot write", path, std::strerror(e));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) fail("Cannot write", path, std::strerror(errno));
-}
-
 } // namespace
 
 void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files) {
@@ -79,7 +61,7 @@ void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files) {
         const fs::path path = site.path() / f.path;
         fs::create_directories(path.parent_path(), ec);
         if (ec) fail("Cannot create", path.parent_path(), ec.message());
-        writeNewFile(path, f.content);
+        if (std::string why; !writeNewFile(path, f.content, why)) fail("Cannot write", path, why);
     }
     if (!site.swapIn(failure)) {
         switch (failure.step) {
