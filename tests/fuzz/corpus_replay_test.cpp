@@ -12,6 +12,13 @@
 namespace fs = std::filesystem;
 using duv::fuzz::Target;
 
+namespace duv::fuzz {
+// A target prints as its name in ctest's list and in a failure's header.
+void PrintTo(const Target& target, std::ostream* os) {
+    *os << target.name;
+}
+} // namespace duv::fuzz
+
 namespace {
 
 class CorpusReplay : public ::testing::TestWithParam<Target> {};

@@ -176,6 +176,11 @@ std::string goodStatsDat(long homeTackles = 1) {
                         {"S2.SEA", "L", 3, 7, {{"Pat", {{st::tackles, homeTackles}}}}});
 }
 
+// A case prints as its description; the files it writes would span many lines.
+void PrintTo(const FailureCase& fc, std::ostream* os) {
+    *os << fc.what;
+}
+
 class UpdateFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(UpdateFailure, ReportsTheFileAndLeavesBothSeasonFilesUntouched) {

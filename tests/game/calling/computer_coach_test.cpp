@@ -342,9 +342,16 @@ TEST_P(ComputerOffenceTable, CallsByTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(Situations, ComputerOffenceTable, ::testing::ValuesIn(coachCases),
                          [](const ::testing::TestParamInfo<CoachCase>& info) {
+                             // "no kneel at t 853: protect the lead" gives
+                             // no_kneel_at_t_853_protect_the_lead.
                              std::string n;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             for (const char* p = info.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     n += *p;
+                                 else if (!n.empty() && n.back() != '_')
+                                     n += '_';
+                             }
+                             if (!n.empty() && n.back() == '_') n.pop_back();
                              return n;
                          });
 
