@@ -1,10 +1,13 @@
 #include "common/app.hpp"
 
+#include "common/league.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -22,13 +25,19 @@ bool parseWholeNumber(std::string_view text, std::uint64_t& value) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
+namespace {
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+} // namespace
+
 CLI::Validator wholeNumber(std::uint64_t lo, std::uint64_t hi) {
     return CLI::Validator(
         [lo, hi](std::string& text) -> std::string {
             std::uint64_t value = 0;
-            bool digits =
-                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-            if (!digits) return text + " is not a whole number";
+            if (!allDigits(text)) return text + " is not a whole number";
             if (!parseWholeNumber(text, value) || value < lo || value > hi)
                 return "must be " + std::to_string(lo) + ".." + std::to_string(hi);
             return {};
@@ -74,10 +83,13 @@ std::string wrapHelp(const std::string& text, std::size_t width) {
 
 namespace {
 
-// CLI11's help, wrapped to 80 columns.
+// CLI11's help, wrapped to 80 columns; a program's subcommands are its commands.
 class WrappingFormatter final : public CLI::Formatter {
   public:
-    WrappingFormatter() { column_width(26); }
+    WrappingFormatter() {
+        column_width(26);
+        label("SUBCOMMAND", "COMMAND");
+    }
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
         return wrapHelp(CLI::Formatter::make_help(app, std::move(name), mode));
@@ -133,14 +145,119 @@ CommandLineParser::CommandLineParser(std::string program, std::string descriptio
     app_->require_subcommand(0, 1);
 }
 
+// A command of the table, as the parser keeps it for the run.
+struct CommandLineParser::Entry {
+    std::string name; // empty: the program itself
+    std::function<int(const CommandContext&)> run;
+    const CLI::Option* league = nullptr; // its --league, when it takes one
+    const int* leagueValue = nullptr;
+};
+
+CommandLineParser::CommandLineParser(const Program& program)
+    : CommandLineParser(program.main.name, program.main.help, program.seed) {
+    leagueLimit_ = program.leagueLimit;
+    entries_.push_back({"", program.main.run});
+    for (const Command& command : program.commands) {
+        CommandOptions options{addSubcommand(command.name, command.help)};
+        if (command.addOptions) command.addOptions(options);
+        entries_.push_back({command.name, command.run, options.leagueOption, options.leagueValue});
+    }
+    // The program's own options may refer to its commands (an option no command takes).
+    CommandOptions own{*app_};
+    if (program.main.addOptions) program.main.addOptions(own);
+    entries_.front().league = own.leagueOption;
+    entries_.front().leagueValue = own.leagueValue;
+    app_->footer(program.examples);
+}
+
 CommandLineParser::~CommandLineParser() = default;
 
 CLI::App& CommandLineParser::addSubcommand(const std::string& name,
                                            const std::string& description) {
     CLI::App* sub = app_->add_subcommand(name, description);
+    sub->group("Commands");
+    // A command's help shows its own examples, not the program's.
+    sub->footer(std::string());
     sub->set_help_flag("-h,--help", "show this help and exit");
     sub->add_option("--dir", dirText_, dirHelp)->type_name("DIR");
     return *sub;
+}
+
+int CommandLineParser::run(const CommandLine& cl, const CommandContext& run) const {
+    auto chosen = std::find_if(entries_.begin(), entries_.end(),
+                               [&cl](const Entry& e) { return e.name == cl.subcommand; });
+    if (chosen == entries_.end())
+        return usageError(program_, "no such command '" + cl.subcommand + "'", run.err);
+    const std::string name = program_ + (chosen->name.empty() ? "" : " " + chosen->name);
+    if (chosen->league && chosen->league->count() > 0)
+        if (int status =
+                checkLeagueNumber(run.dir(), *chosen->leagueValue, leagueLimit_, name, run.err))
+            return status;
+    return chosen->run(run);
+}
+
+void CommandOptions::league(int& target, Missing missing) {
+    leagueValue = &target;
+    leagueOption =
+        app.add_option_function<std::string>(
+               "--league",
+               [&target](const std::string& text) {
+                   // Beyond any league either way: the run's check gives the message.
+                   std::uint64_t value = 0;
+                   target = parseWholeNumber(text, value) && value <= INT_MAX
+                                ? static_cast<int>(value)
+                                : INT_MAX;
+               },
+               missing == Missing::firstLeague
+                   ? "the league's number in DUV.DAT (default 1)"
+                   : "the league's number in DUV.DAT (default: every league)")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return allDigits(text) ? std::string() : text + " is not a whole number";
+                },
+                "", "WHOLE NUMBER"));
+}
+
+std::string CommandContext::seedText(const std::string& own) const {
+    if (!own.empty() || !line.seed) return own;
+    return std::to_string(*line.seed);
+}
+
+int CommandContext::onTerminal(const ProgramBody& body, const RecordingOptions& rec) const {
+    enterLeagueDir(league);
+    return terminal(line, argv0, body, rec);
+}
+
+int programMain(const Program& program, int argc, char** argv, const TerminalRunner& terminal) {
+    const std::string& name = program.main.name;
+    return guardedMain(name, [&](ProgramMessages& messages) {
+        CommandLineParser parser(program);
+        const CommandLine cl = parser.parse(argc, argv);
+        if (auto status = answerCommandLine(cl, name, std::cout, std::cerr)) return *status;
+        const char* argv0 = argc > 0 ? argv[0] : nullptr;
+        const LeagueDir league = findLeagueDir(cl.dir, executableDir(argv0));
+        messages.setLeagueDir(league);
+        return parser.run(cl, CommandContext{cl, league, argv0, std::cout, std::cerr, terminal});
+    });
+}
+
+std::string leagueRangeMessage(std::size_t choosable, std::size_t listed) {
+    return "--league must be 1.." + std::to_string(choosable) + " (DUV.DAT lists " +
+           std::to_string(listed) + (listed == 1 ? " league)" : " leagues)");
+}
+
+int checkLeagueNumber(const std::filesystem::path& dir, int league, int limit,
+                      std::string_view program, std::ostream& err) {
+    std::size_t listed = 0;
+    try {
+        listed = readLeagueDirectory(dir).size();
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const std::size_t choosable = std::min(listed, static_cast<std::size_t>(limit));
+    if (league >= 1 && static_cast<std::size_t>(league) <= choosable) return 0;
+    return usageError(program, leagueRangeMessage(choosable, listed), err);
 }
 
 std::string CommandLineParser::help() const {
@@ -170,7 +287,8 @@ CommandLine CommandLineParser::parse(int argc, const char* const* argv) {
         // The help of the subcommand asked about, else of the program.
         const CLI::App* shown = app_.get();
         for (const CLI::App* sub : app_->get_subcommands()) shown = sub;
-        cl.helpText = shown->help();
+        // "Usage: duv playoffs [OPTIONS]"
+        cl.helpText = shown->help(shown == app_.get() ? "" : program_);
     } catch (const CLI::CallForAllHelp&) {
         cl.action = CommandLine::Action::help;
         cl.helpText = app_->help("", CLI::AppFormatMode::All);

@@ -17,10 +17,15 @@
 
 namespace CLI {
 class App;
+class Option;
 class Validator;
 } // namespace CLI
 
 namespace duv {
+
+struct Platform;
+struct Program;
+struct CommandContext;
 
 struct CommandLine {
     enum class Action { run, help, version, usageError };
@@ -33,13 +38,17 @@ struct CommandLine {
 };
 
 // One program's command line, on CLI11: the program's own options (--dir DIR, --seed N when
-// the program draws, --help, --version) and its subcommands, each with its own options and
-// generated help wrapped to 80 columns. A program adds its subcommands (and any further
-// options) through app() before parse().
+// the program draws, --help, --version) and its commands, each with its own options and
+// generated help wrapped to 80 columns. A program's command table (Program) gives all of it;
+// a parser built from a name can have subcommands and options added through app().
 class CommandLineParser {
   public:
     enum class Seed { offered, none };
     CommandLineParser(std::string program, std::string description, Seed seed = Seed::offered);
+    // The command line of `program`: its commands in the table's order, then its own options,
+    // its examples under its help. The table's functions are copied; what they are bound to
+    // must outlive the parser.
+    explicit CommandLineParser(const Program& program);
     ~CommandLineParser();
     CommandLineParser(const CommandLineParser&) = delete;
     CommandLineParser& operator=(const CommandLineParser&) = delete;
@@ -55,12 +64,95 @@ class CommandLineParser {
     // The generated help of the program (all options and subcommands).
     std::string help() const;
 
+    // Runs what `cl` (parsed by this parser of a Program) chose: the command, else the program
+    // itself. A --league given is checked against DUV.DAT first (checkLeagueNumber).
+    int run(const CommandLine& cl, const CommandContext& run) const;
+
   private:
+    struct Entry;
     std::string program_;
     std::unique_ptr<CLI::App> app_;
     std::string seedText_;
     std::string dirText_;
+    std::vector<Entry> entries_; // the program itself, then its commands
+    int leagueLimit_ = 0;
 };
+
+// A run recorded into a file, or a recording played back in the terminal.
+struct RecordingOptions {
+    std::filesystem::path record;   // --record FILE: write the run into FILE
+    std::istream* replay = nullptr; // a recording opened by openRecording, to watch
+    int delayMs = 700;              // --delay MS: the pause before each play of a replay
+    std::string version;            // the program's version, written into a recording
+};
+
+using ProgramBody = std::function<void(Platform&)>;
+// The terminal, which only the programs' main files link: runTerminalProgram
+// (common/terminal), or a stand-in in tests.
+using TerminalRunner = std::function<int(const CommandLine& cl, const char* argv0,
+                                         const ProgramBody& body, const RecordingOptions& rec)>;
+
+// What a command's run function gets.
+struct CommandContext {
+    const CommandLine& line;
+    const LeagueDir& league; // found from --dir, DUV_HOME, ...
+    const char* argv0;       // the program's argv[0]; may be null
+    std::ostream& out;
+    std::ostream& err;
+    TerminalRunner terminal;
+
+    const std::filesystem::path& dir() const { return league.path; }
+    // The command's own --seed S when given, else the program's --seed N ("duv --seed 4
+    // season" is "duv season --seed 4"), else empty.
+    std::string seedText(const std::string& own) const;
+    // Runs `body` on the terminal in the league directory.
+    int onTerminal(const ProgramBody& body, const RecordingOptions& rec = {}) const;
+};
+
+// What a command's option function gets: its CLI11 subcommand (the program's own app for the
+// program itself) and --league, which every command that takes it declares through league().
+struct CommandOptions {
+    enum class Missing { firstLeague, everyLeague };
+    CLI::App& app;
+    // --league N into `target`, which keeps its value when the option is not given (league 1
+    // or every league, as `missing` says, for the help). The command line takes any whole
+    // number; whether it is one of DUV.DAT's leagues is checked before the command runs.
+    void league(int& target, Missing missing);
+
+    CLI::Option* leagueOption = nullptr;
+    const int* leagueValue = nullptr;
+};
+
+// One entry of a program's command table.
+struct Command {
+    std::string name;                                // "simulate"
+    std::string help;                                // one or two sentences for --help
+    std::function<void(CommandOptions&)> addOptions; // its options (and examples)
+    std::function<int(const CommandContext&)> run;   // the exit status
+};
+
+// A program: itself (its name and description, its own options, what it does without a
+// command) and its table of commands.
+struct Program {
+    Command main;
+    std::string examples; // the footer of the program's --help
+    CommandLineParser::Seed seed = CommandLineParser::Seed::offered;
+    int leagueLimit = 0; // a --league names one of the first leagueLimit leagues of DUV.DAT
+    std::vector<Command> commands;
+};
+
+// A program's main: with its messages on standard error (guardedMain), parses the command
+// line, answers --help, --version and a bad command line, finds the league directory and runs
+// what was chosen.
+int programMain(const Program& program, int argc, char** argv, const TerminalRunner& terminal);
+
+// "--league must be 1..N (DUV.DAT lists M leagues)": N of the M leagues can be chosen.
+std::string leagueRangeMessage(std::size_t choosable, std::size_t listed);
+// A league number chosen on the command line against DUV.DAT in `dir`: 0 when it is one of
+// its first `limit` leagues (or DUV.DAT cannot be read: the command then reports that), else
+// status 2 after "<program>: " and leagueRangeMessage on `err`, with the usage hint.
+int checkLeagueNumber(const std::filesystem::path& dir, int league, int limit,
+                      std::string_view program, std::ostream& err);
 
 // A whole number for an option: decimal digits only, within the type's range.
 bool parseWholeNumber(std::string_view text, std::uint64_t& value);

@@ -1,4 +1,4 @@
-// The command-line side of the batch commands: their options and help, and the dispatch.
+// `duv`'s command table: each command's options, help and run.
 #include "league/commands.hpp"
 
 #include "common/app.hpp"
@@ -16,62 +16,14 @@ namespace duv {
 
 namespace {
 
-// The commands of a league run week by week: schedule, next, playoffs.
-void addLeagueCommands(CommandLineParser& parser, BatchOptions& options) {
-    ScheduleOptions& sch = options.schedule;
-    CLI::App& schedule = parser.addSubcommand(
-        "schedule", "Draws the league's schedule (<LEAGUE FILE STEM>.SCH): numbered weeks, every "
-                    "team hosting every other once unless --games says otherwise.");
-    schedule.add_option("--league", sch.league, "the league, by its number in DUV.DAT (default 1)")
-        ->type_name("N")
-        ->check(wholeNumber(1, 9));
-    schedule
-        .add_option("--games", sch.games,
-                    "games a team (default: 2(n-1), every team hosts every other once)")
-        ->type_name("G")
-        ->check(wholeNumber(1, 500));
-    schedule
-        .add_option("--seed", sch.seedText, "draw the schedule from S (default: the time of day)")
-        ->type_name("S")
-        ->check(wholeNumber(0, UINT64_MAX));
-    schedule
-        .add_option("--human", sch.humans,
-                    "a team a human coaches (its letter or name); its games wait for duv next")
-        ->type_name("TEAM");
-    schedule.add_flag("--force", sch.force, "replace a schedule that holds played games");
+using Missing = CommandOptions::Missing;
 
-    CLI::App& next = parser.addSubcommand(
-        "next", "Starts the next scheduled game of a human-coached team in the terminal, with "
-                "both teams and the human side chosen on the set-up screen; its save records "
-                "the result.");
-    next.add_option("--league", options.next.league,
-                    "the league, by its number in DUV.DAT (default 1)")
-        ->type_name("N")
-        ->check(wholeNumber(1, 9));
+// The set-up screen chooses a league with one digit: a batch command can name the first nine.
+constexpr int setupScreenLeagues = 9;
 
-    CLI::App& playoffs = parser.addSubcommand(
-        "playoffs", "After the last scheduled week: seeds the playoffs from the standings and "
-                    "plays them (overtime on), then names the champion.");
-    playoffs
-        .add_option("--league", options.playoffs.league,
-                    "the league, by its number in DUV.DAT (default 1)")
-        ->type_name("N")
-        ->check(wholeNumber(1, 9));
-    playoffs.add_option("--seed", options.playoffs.seedText, "as for simulate")
-        ->type_name("S")
-        ->check(wholeNumber(0, UINT64_MAX));
-}
-
-} // namespace
-
-void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
-    SimulateOptions& sim = options.simulate;
-    CLI::App& simulate = parser.addSubcommand(
-        "simulate", "Plays quick games without the terminal in the league directory and prints "
-                    "one line per game: visitors, score, home team, score.");
-    simulate.add_option("--league", sim.league, "the league, by its number in DUV.DAT (default 1)")
-        ->type_name("N")
-        ->check(wholeNumber(1, 9));
+void addSimulateOptions(CommandOptions& command, SimulateOptions& sim) {
+    CLI::App& simulate = command.app;
+    command.league(sim.league, Missing::firstLeague);
     simulate
         .add_option("--visitors", sim.visitors,
                     "the visiting team: its letter on the set-up screen or its name (either "
@@ -116,22 +68,17 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
                     "  duv simulate --games 1000 --summary\n"
                     "  duv simulate --seed 42 --visitors A --home E --save\n"
                     "  duv simulate --league 2 --games 9 --json > games.jsonl");
+}
 
-    SeasonOptions& sea = options.season;
-    CLI::App& season = parser.addSubcommand(
-        "season", "Plays the league's schedule without the terminal (every team hosts every "
-                  "other team once), folds each game into both teams' season files as the "
-                  "season program does, and prints the standings. A league with a schedule file "
-                  "(duv schedule) plays its unplayed games week by week instead.");
+void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
+    CLI::App& season = command.app;
     season.add_option("--rounds", sea.rounds, "play the schedule N times (default 1)")
         ->type_name("N")
         ->check(wholeNumber(1, 1000));
     season.add_option("--seed", sea.seedText, "as for simulate")
         ->type_name("S")
         ->check(wholeNumber(0, UINT64_MAX));
-    season.add_option("--league", sea.league, "the league, by its number in DUV.DAT (default 1)")
-        ->type_name("N")
-        ->check(wholeNumber(1, 9));
+    command.league(sea.league, Missing::firstLeague);
     season.add_flag("--overtime", sea.overtime, "as for simulate");
     CLI::Option* continueSeason =
         season.add_flag("--continue", sea.continueSeason,
@@ -141,15 +88,112 @@ void addBatchCommands(CommandLineParser& parser, BatchOptions& options) {
                   "when the season files already hold games: zero them first, as the season "
                   "program's zero does")
         ->excludes(continueSeason);
-    season.footer("Examples:\n"
-                  "  duv season --seed 7\n"
-                  "  duv season --rounds 2 --league 2 --fresh");
     season
         .add_option("--weeks", sea.weeks,
                     "with a schedule (duv schedule): play at most K weeks of it (default: all)")
         ->type_name("K")
         ->check(wholeNumber(1, 1000000));
-    addLeagueCommands(parser, options);
+    season.footer("Examples:\n"
+                  "  duv season --seed 7\n"
+                  "  duv season --rounds 2 --league 2 --fresh");
+}
+
+void addScheduleOptions(CommandOptions& command, ScheduleOptions& sch) {
+    CLI::App& schedule = command.app;
+    command.league(sch.league, Missing::firstLeague);
+    schedule
+        .add_option("--games", sch.games,
+                    "games a team (default: 2(n-1), every team hosts every other once)")
+        ->type_name("G")
+        ->check(wholeNumber(1, 500));
+    schedule
+        .add_option("--seed", sch.seedText, "draw the schedule from S (default: the time of day)")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+    schedule
+        .add_option("--human", sch.humans,
+                    "a team a human coaches (its letter or name); its games wait for duv next")
+        ->type_name("TEAM");
+    schedule.add_flag("--force", sch.force, "replace a schedule that holds played games");
+}
+
+void addPlayoffsOptions(CommandOptions& command, PlayoffsOptions& playoffs) {
+    command.league(playoffs.league, Missing::firstLeague);
+    command.app.add_option("--seed", playoffs.seedText, "as for simulate")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+}
+
+template <class Options>
+using BatchRun = int (*)(const Options&, const std::filesystem::path&, std::ostream&,
+                         std::ostream&);
+
+// A batch command's run: the program's --seed stands in for the command's own, and the games
+// keep the memory they free.
+template <class Options>
+std::function<int(const CommandContext&)> batchRun(Options& options, BatchRun<Options> run) {
+    return [&options, run](const CommandContext& r) {
+        options.seedText = r.seedText(options.seedText);
+        keepFreedMemoryForBatchGames();
+        return run(options, r.dir(), r.out, r.err);
+    };
+}
+
+// `duv next`: its game on the terminal, in the league directory.
+int runNextOnTerminal(const NextOptions& options, const CommandContext& r) {
+    keepFreedMemoryForBatchGames();
+    return runNext(options, r.dir(), r.out, r.err,
+                   [&r](const std::function<void(Platform&)>& body) { return r.onTerminal(body); });
+}
+
+} // namespace
+
+Program duvProgram(BatchOptions& o) {
+    Program program;
+    program.main = {
+        "duv",
+        "DUV football: plays Canadian football games in the league directory, one at a time on "
+        "an 80x25 terminal, or many at once without it (simulate, season).",
+        [&o](CommandOptions& c) { addPlayOptions(c, o.play); },
+        [&o](const CommandContext& r) { return runPlay(o.play, r); }};
+    program.examples = "Examples:\n"
+                       "  duv                                 play in the league directory\n"
+                       "  duv --dir ~/leagues/coastal         play in another league directory\n"
+                       "  duv --record game.rec               play and record the game\n"
+                       "  duv --replay game.rec --headless    replay it and print the last screen\n"
+                       "  duv simulate --games 1000 --summary\n"
+                       "  duv season --seed 7\n"
+                       "Run 'duv COMMAND --help' for a command's options.";
+    program.leagueLimit = setupScreenLeagues;
+    program.commands = {
+        {"simulate",
+         "Plays quick games without the terminal in the league directory and prints one line "
+         "per game: visitors, score, home team, score.",
+         [&o](CommandOptions& c) { addSimulateOptions(c, o.simulate); },
+         batchRun(o.simulate, runSimulate)},
+        {"season",
+         "Plays the league's schedule without the terminal (every team hosts every other team "
+         "once), folds each game into both teams' season files as the season program does, and "
+         "prints the standings. A league with a schedule file (duv schedule) plays its "
+         "unplayed games week by week instead.",
+         [&o](CommandOptions& c) { addSeasonOptions(c, o.season); }, batchRun(o.season, runSeason)},
+        {"schedule",
+         "Draws the league's schedule (<LEAGUE FILE STEM>.SCH): numbered weeks, every team "
+         "hosting every other once unless --games says otherwise.",
+         [&o](CommandOptions& c) { addScheduleOptions(c, o.schedule); },
+         batchRun(o.schedule, runSchedule)},
+        {"next",
+         "Starts the next scheduled game of a human-coached team in the terminal, with both "
+         "teams and the human side chosen on the set-up screen; its save records the result.",
+         [&o](CommandOptions& c) { c.league(o.next.league, Missing::firstLeague); },
+         [&o](const CommandContext& r) { return runNextOnTerminal(o.next, r); }},
+        {"playoffs",
+         "After the last scheduled week: seeds the playoffs from the standings and plays them "
+         "(overtime on), then names the champion.",
+         [&o](CommandOptions& c) { addPlayoffsOptions(c, o.playoffs); },
+         batchRun(o.playoffs, runPlayoffs)},
+    };
+    return program;
 }
 
 int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& dir,
@@ -185,25 +229,6 @@ int checkSeasonStart(const SeasonOptions& options, const std::filesystem::path& 
         err << "duv season: " << e.what() << '\n';
         return 1;
     }
-}
-
-int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
-                    std::ostream& out, std::ostream& err) {
-    // `duv --seed S simulate` means the same as `duv simulate --seed S`.
-    if (cl.seed) {
-        const std::string seed = std::to_string(*cl.seed);
-        if (options.simulate.seedText.empty()) options.simulate.seedText = seed;
-        if (options.season.seedText.empty()) options.season.seedText = seed;
-        if (options.schedule.seedText.empty()) options.schedule.seedText = seed;
-        if (options.playoffs.seedText.empty()) options.playoffs.seedText = seed;
-    }
-    keepFreedMemoryForBatchGames();
-    if (cl.subcommand == "simulate") return runSimulate(options.simulate, dir, out, err);
-    if (cl.subcommand == "season") return runSeason(options.season, dir, out, err);
-    if (cl.subcommand == "schedule") return runSchedule(options.schedule, dir, out, err);
-    if (cl.subcommand == "next") return runNext(options.next, dir, out, err, options.interactive);
-    if (cl.subcommand == "playoffs") return runPlayoffs(options.playoffs, dir, out, err);
-    return usageError("duv", "no such command '" + cl.subcommand + "'", err);
 }
 
 } // namespace duv

@@ -1,6 +1,8 @@
 #pragma once
-// The game program's commands without the terminal: `duv simulate` (game/batch) and the
-// league's commands (schedule, season, next, playoffs), their options and the dispatch.
+// The game program's command table: `duv` itself (a game on the terminal, its recording and
+// replay), `duv simulate` (game/batch) and the league's commands (schedule, season, next,
+// playoffs), with their options.
+#include "common/app.hpp"
 #include "game/batch/simulate.hpp"
 
 #include <cstdint>
@@ -13,9 +15,7 @@
 
 namespace duv {
 
-class CommandLineParser;
 struct LeagueFile;
-struct CommandLine;
 
 struct SeasonOptions {
     int rounds = 1;
@@ -47,28 +47,38 @@ struct PlayoffsOptions {
     std::string seedText;
 };
 
-struct Platform;
-// Runs a program body on the terminal (or, in tests, on a headless platform); returns the
-// exit status. `duv next` plays its game through it.
-using InteractiveRunner = std::function<int(const std::function<void(Platform&)>& body)>;
+// `duv` without a command: a game on the terminal, recorded or replayed.
+struct PlayOptions {
+    std::string record;  // --record FILE
+    std::string replay;  // --replay FILE
+    std::string records; // --records DIR: with --replay --headless, the replayed game's record
+    bool headless = false;
+    int delayMs = 700;
+};
 
+// The options of every command of `duv`.
 struct BatchOptions {
+    PlayOptions play;
     SimulateOptions simulate;
     SeasonOptions season;
     ScheduleOptions schedule;
     NextOptions next;
     PlayoffsOptions playoffs;
-    InteractiveRunner interactive;
 };
 
-// Adds the subcommands "simulate" and "season" with their options, bound to `options`.
-void addBatchCommands(CommandLineParser& parser, BatchOptions& options);
+// `duv`'s command table, its options bound to `options`. A command's run returns the exit
+// status: 0, 1 for a data file or save failure, 2 for a bad option or team, 130 when
+// interrupted.
+Program duvProgram(BatchOptions& options);
 
-// Runs a batch subcommand chosen on the command line in the league directory `dir`.
-// Returns the exit status: 0, 1 for a data file or save failure, 2 for a bad option or team,
-// 130 when interrupted.
-int runBatchCommand(const CommandLine& cl, BatchOptions& options, const std::filesystem::path& dir,
-                    std::ostream& out, std::ostream& err);
+// `duv` itself: its options, and the game it plays on the terminal (or replays without it).
+void addPlayOptions(CommandOptions& command, PlayOptions& options);
+int runPlay(const PlayOptions& options, const CommandContext& run);
+
+struct Platform;
+// Runs a program body on the terminal (or, in tests, on a headless platform); returns the
+// exit status. `duv next` plays its game through it.
+using InteractiveRunner = std::function<int(const std::function<void(Platform&)>& body)>;
 
 // The start of `duv season` in league file `leagueFileName` of `dir`: when the season files
 // already hold games and the league has no schedule file, the season goes on only with

@@ -56,23 +56,10 @@ ChosenLeague readChosenLeague(const std::filesystem::path& dir, const std::strin
 }
 
 std::string leagueRange(std::size_t count) {
-    return "--league must be 1.." + std::to_string(count) + " (DUV.DAT lists " +
-           std::to_string(count) + (count == 1 ? " league)" : " leagues)");
+    return leagueRangeMessage(count, count);
 }
 
 } // namespace
-
-int checkLeagueNumber(const std::filesystem::path& dir, int league, const char* program,
-                      std::ostream& err) {
-    std::vector<std::string> names;
-    try {
-        names = leagueNames(dir);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    if (league >= 1 && static_cast<std::size_t>(league) <= names.size()) return 0;
-    return usageError(program, leagueRange(names.size()), err);
-}
 
 int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::ostream& out,
             std::ostream& err) {

@@ -18,12 +18,6 @@ namespace duv {
 // a team, in the standings screen's order and with its figures.
 std::string standingsText(const std::array<StandingsGroup, 2>& groups);
 
-// A league number chosen on the command line against DUV.DAT in `dir`: 0 when it is one of
-// its leagues (or DUV.DAT cannot be read: the command then reports that), else status 2 after
-// "<program>: --league must be 1..N (DUV.DAT lists N leagues)" on `err`.
-int checkLeagueNumber(const std::filesystem::path& dir, int league, const char* program,
-                      std::ostream& err);
-
 struct ZeroOptions {
     int league = 1;   // the league's number in DUV.DAT
     std::string team; // a letter or a name; empty with `all`

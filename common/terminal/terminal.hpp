@@ -1,6 +1,7 @@
 // The terminal backend (ncursesw): mirrors the Screen buffer to the terminal, reads keys and
 // rings the bell. This is the only code that sees curses; the header keeps it out of view.
 #pragma once
+#include "common/app.hpp"
 #include "common/keyboard.hpp"
 #include "common/platform.hpp"
 #include "common/screen.hpp"
@@ -68,16 +69,6 @@ class Terminal final : public Keyboard, public Speaker {
     std::deque<int> typedAhead_;
     int failedReads_ = 0;
     std::chrono::steady_clock::time_point lastFlush_{};
-};
-
-struct CommandLine;
-
-// A run recorded into a file, or a recording played back in the terminal.
-struct RecordingOptions {
-    std::filesystem::path record;   // --record FILE: write the run into FILE
-    std::istream* replay = nullptr; // a recording opened by openRecording, to watch
-    int delayMs = 700;              // --delay MS: the pause before each play of a replay
-    std::string version;            // the program's version, written into a recording
 };
 
 // The whole life of a program on the terminal, shared by both programs' main(): builds the

@@ -104,9 +104,8 @@ TEST(LeagueSchedule, RefusesBadChoicesAndKeepsPlayedGamesUnlessForced) {
 }
 
 TEST(LeagueSchedule, CommandLineOptions) {
-    CommandLineParser parser("duv", "");
     BatchOptions options;
-    addBatchCommands(parser, options);
+    CommandLineParser parser(duvProgram(options));
     CommandLine cl = parser.parse(
         {"schedule", "--league", "2", "--games", "6", "--human", "A", "--human", "c", "--force"});
     ASSERT_EQ(cl.action, CommandLine::Action::run) << cl.error;
@@ -116,11 +115,10 @@ TEST(LeagueSchedule, CommandLineOptions) {
     EXPECT_EQ(options.schedule.humans, (std::vector<std::string>{"A", "c"}));
     EXPECT_TRUE(options.schedule.force);
     for (std::vector<std::string> bad : {std::vector<std::string>{"schedule", "--games", "0"},
-                                         {"schedule", "--league", "10"},
+                                         {"schedule", "--league", "x"},
                                          {"schedule", "--human"}}) {
-        CommandLineParser p("duv", "");
         BatchOptions o;
-        addBatchCommands(p, o);
+        CommandLineParser p(duvProgram(o));
         EXPECT_EQ(p.parse(bad).action, CommandLine::Action::usageError) << bad[1];
     }
 }

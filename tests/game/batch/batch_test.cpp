@@ -634,7 +634,7 @@ TEST(BatchCommandLine, BadOptionsGiveOneLineTheHintAndStatus2) {
         {{"simulate", "--games", "1e3"}, "--games: 1e3 is not a whole number"},
         {{"simulate", "--games", "99999999999999999999"}, "--games must be 1..1000000000"},
         {{"simulate", "--jobs", "0"}, "--jobs must be 1..256"},
-        {{"simulate", "--league", "10"}, "--league must be 1..9"},
+        {{"simulate", "--league", "1x"}, "--league: 1x is not a whole number"},
         {{"simulate", "--seed", "-3"}, "--seed: -3 is not a whole number"},
         {{"season", "--rounds", "x"}, "--rounds: x is not a whole number"},
         {{"season", "--fresh", "--continue"}, "--continue excludes --fresh"},
@@ -642,9 +642,8 @@ TEST(BatchCommandLine, BadOptionsGiveOneLineTheHintAndStatus2) {
         {{"simulate", "--visitors"}, "--visitors needs a value: T"},
     };
     for (const Case& c : cases) {
-        CommandLineParser parser("duv", "");
         BatchOptions options;
-        addBatchCommands(parser, options);
+        CommandLineParser parser(duvProgram(options));
         CommandLine cl = parser.parse(c.args);
         std::ostringstream out, err;
         EXPECT_EQ(answerCommandLine(cl, "duv", out, err), 2) << c.message;
@@ -661,9 +660,8 @@ TEST(BatchCommandLine, BadOptionsGiveOneLineTheHintAndStatus2) {
 }
 
 TEST(BatchCommandLine, EveryLineOfHelpFitsEightyColumns) {
-    CommandLineParser parser("duv", "The game.");
     BatchOptions options;
-    addBatchCommands(parser, options);
+    CommandLineParser parser(duvProgram(options));
     for (std::vector<std::string> args :
          {std::vector<std::string>{"simulate", "--help"}, {"season", "--help"}}) {
         CommandLine cl = parser.parse(args);
@@ -781,12 +779,13 @@ TEST(BatchCommandLine, TheProgramsSeedServesTheSubcommand) {
     TempDir dir("seed");
     duv::testing::writeFixtureLeague(dir);
     auto run = [&dir](std::vector<std::string> args) {
-        CommandLineParser parser("duv", "");
         BatchOptions options;
-        addBatchCommands(parser, options);
+        CommandLineParser parser(duvProgram(options));
         CommandLine cl = parser.parse(args);
         std::ostringstream out, err;
-        EXPECT_EQ(runBatchCommand(cl, options, dir.path, out, err), 0) << err.str();
+        const LeagueDir league{dir.path, LeagueDir::Source::option};
+        EXPECT_EQ(parser.run(cl, CommandContext{cl, league, nullptr, out, err, nullptr}), 0)
+            << err.str();
         return out.str();
     };
     const std::string after = run({"simulate", "--seed", "42", "--games", "3"});

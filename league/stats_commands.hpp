@@ -1,0 +1,33 @@
+#pragma once
+// The season statistics program's command table: `duvstats` itself (the menu on the terminal)
+// and its commands for scripts (export, update, zero, standings, new-season, site, boxscore).
+#include "common/app.hpp"
+#include "statsprog/commands.hpp"
+#include "statsprog/export.hpp"
+#include "statsprog/site.hpp"
+
+#include <string>
+
+namespace duv {
+
+// The options of every command of `duvstats`.
+struct StatsOptions {
+    ExportOptions exportOptions;
+    std::string exportFormat = "csv"; // csv or json, in either case
+    std::string exportOut = ".";
+    bool updateAgain = false;
+    ZeroOptions zero;
+    int standingsLeague = 0; // 0: every league
+    int newSeasonLeague = 1;
+    SiteOptions site;
+    std::string siteOut;
+    std::string boxScoreFile; // a game record, or
+    long boxScoreGame = 0;    // the league's folded game N
+};
+
+// `duvstats`'s command table, its options bound to `options`. A command's run returns the
+// exit status: 0, 1 for a data file that cannot be read or written, 2 for a bad command line
+// or a league or team that is not there.
+Program duvstatsProgram(StatsOptions& options);
+
+} // namespace duv
