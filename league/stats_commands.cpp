@@ -4,6 +4,7 @@
 #include "common/keyboard.hpp"
 #include "league/new_season.hpp"
 #include "season/boxscore.hpp"
+#include "season/fold_log.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 
@@ -65,7 +66,7 @@ void addBoxScoreOptions(CommandOptions& command, StatsOptions& o) {
         .add_option("--game", o.boxScoreGame,
                     "the folded game N of the league directory (GAMES/game-NNNN.json)")
         ->type_name("N")
-        ->check(wholeNumber(1, 99999999))
+        ->check(wholeNumber(1, maxFoldNumber))
         ->excludes(file);
 }
 

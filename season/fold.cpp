@@ -220,6 +220,14 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
 
     FoldLogEntry entry;
     entry.number = log.empty() ? 1 : log.back().number + 1;
+    if (entry.number > maxFoldNumber) {
+        result.message = std::string(foldLogName) + " holds fold " + std::to_string(maxFoldNumber) +
+                         ", the last number it can give: nothing was folded. Move " + foldLogName +
+                         " out of the league directory to number the folds from 1 again (the "
+                         "season files do not need it; a game folded before could then be "
+                         "folded twice).";
+        return result;
+    }
     entry.fingerprint = fingerprints.fingerprint();
     entry.visitorFile = visitor.path.filename().string();
     entry.homeFile = home.path.filename().string();

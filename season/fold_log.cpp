@@ -64,7 +64,8 @@ std::vector<FoldLogEntry> parseFoldLog(std::string_view text) {
         std::vector<std::string_view> f = fields(line);
         if (f.size() != 7) throw bad("does not hold the 7 fields of a fold");
         FoldLogEntry e;
-        if (!parseLong(f[0], e.number) || e.number < 1) throw bad("has no fold number");
+        if (!parseLong(f[0], e.number) || e.number < 1 || e.number > maxFoldNumber)
+            throw bad("has no fold number");
         if (!entries.empty() && e.number <= entries.back().number)
             throw bad("has a fold number that does not follow the one before");
         if (!isStatsFingerprint(f[1])) throw bad("has no fingerprint");

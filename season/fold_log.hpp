@@ -13,6 +13,9 @@
 namespace duv {
 
 inline constexpr const char* foldLogName = "FOLDS.LOG";
+// The largest fold number the log holds (twelve digits): a fold beyond it is refused before
+// anything is written, with what to do.
+inline constexpr long maxFoldNumber = 999999999999;
 
 struct FoldLogEntry {
     long number = 0;

@@ -276,3 +276,34 @@ TEST(FoldLog, ReadsItsLinesAndRefusesAnythingElse) {
 }
 
 } // namespace
+
+// The log's numbers run out at twelve digits: the fold before the last number still folds, the
+// next is refused before anything is written, and a thirteen-digit number is damage to the
+// reader as to the writer.
+TEST_F(FoldTest, TheLastFoldNumberIsRefusedBeforeAnythingIsWritten) {
+    auto logEndingAt = [](long number) {
+        FoldLogEntry e;
+        e.number = number;
+        e.fingerprint = "xxh3-0123456789abcdef";
+        e.visitorFile = "S1.SEA";
+        e.homeFile = "S2.SEA";
+        e.time = "2026-05-01T19:04:11Z";
+        return foldLogLine(e);
+    };
+    dir.write(foldLogName, logEndingAt(maxFoldNumber - 1));
+    FoldResult r = fold();
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.foldNumber, maxFoldNumber);
+    EXPECT_EQ(readFoldLog(dir.path).back().number, maxFoldNumber);
+
+    const Files before = filesOf(dir.path);
+    r = fold(true);
+    EXPECT_EQ(r.status, FoldResult::Status::failed);
+    EXPECT_NE(r.message.find("FOLDS.LOG holds fold 999999999999, the last number it can give"),
+              std::string::npos)
+        << r.message;
+    EXPECT_EQ(filesOf(dir.path), before);
+
+    dir.write(foldLogName, logEndingAt(maxFoldNumber + 1));
+    EXPECT_THROW(readFoldLog(dir.path), DataError);
+}
