@@ -115,17 +115,17 @@ void loadLeague(Game& g) {
 void applyRoster(const Roster& roster, TeamSide& side) {
     const int n = static_cast<int>(roster.players.size());
     side.playerCount = static_cast<float>(n);
-    for (int p = 1; p <= n; ++p) {
-        const RosterPlayer& player = roster.players[static_cast<std::size_t>(p - 1)];
+    const RosterPlayer* player = roster.players.data();
+    for (int p = 1; p <= n; ++p, ++player) {
         auto& text = side.playerText[p];
-        text[0] = player.jersey;
-        text[1] = player.name;
-        text[2] = player.firstPosition;
-        text[3] = player.secondPosition;
-        text[4] = player.remark;
+        text[0] = player->jersey;
+        text[1] = player->name;
+        text[2] = player->firstPosition;
+        text[3] = player->secondPosition;
+        text[4] = player->remark;
         // The whole row at once; column 0, the injury the game keeps, stays the side's own.
         const float injury = side.ratings[p][rating::injury];
-        side.ratings[p] = player.ratings;
+        side.ratings[p] = player->ratings;
         side.ratings[p][rating::injury] = injury;
     }
     side.specialists = roster.specialists;
