@@ -6,6 +6,7 @@
 #include "common/league.hpp"
 #include "common/platform.hpp"
 #include "common/recording.hpp"
+#include "common/team_file.hpp"
 #include "game/data/data_files.hpp"
 #include "game/flow/flow.hpp"
 #include "game/stats/stats_output.hpp"
@@ -165,7 +166,7 @@ void teamFile(std::string_view input) {
     TeamSide side;
     try {
         DataReader in = DataReader::fromText(std::string(input), "T.TM");
-        applyTeamFile(parseTeamFile(in), side);
+        applyRoster(readRoster(in), side);
     } catch (const DataError& e) {
         expectNamed(e, "T.TM");
     }
@@ -429,7 +430,7 @@ void quickGame(std::string_view input) {
         PlayTables tables;
         std::vector<std::string> leagues;
         LeagueFile league;
-        TeamSide home;
+        Roster home;
         Fixture() {
             testing::writeFixtureLeague(Writer{dir});
             // Only the input is AV.TM: a game that went to the disk for it would not find it.
@@ -437,7 +438,7 @@ void quickGame(std::string_view input) {
             tables = readPlayTables(dir / "GAME.DAT");
             leagues = readLeagueDirectory(dir);
             league = readLeagueFile(dir, leagues.at(0), maxLeagueTeams);
-            home = parseTeamFile(dir / "BT.TM");
+            home = readRoster(dir / "BT.TM");
         }
     };
     static const Fixture fixture;
@@ -448,13 +449,13 @@ void quickGame(std::string_view input) {
     cache.get<std::vector<std::string>>("leagues:" + dir.string(), [] { return fixture.leagues; });
     cache.get<LeagueFile>("league:" + (dir / fixture.leagues.at(0)).string(),
                           [] { return fixture.league; });
-    cache.get<TeamSide>("team:" + (dir / "BT.TM").string(), [] { return fixture.home; });
+    cache.get<Roster>("team:" + (dir / "BT.TM").string(), [] { return fixture.home; });
     bool parsed = false;
     try {
-        cache.get<TeamSide>("team:" + (dir / "AV.TM").string(), [&] {
+        cache.get<Roster>("team:" + (dir / "AV.TM").string(), [&] {
             parsed = true;
             DataReader in = DataReader::fromText(std::string(input), "AV.TM");
-            return parseTeamFile(in);
+            return readRoster(in);
         });
     } catch (const DataError& e) {
         expectNamed(e, "AV.TM");

@@ -2,6 +2,8 @@
 // the choice of the ball carrier; the defence's call and the blitz level.
 #include "game/calling/calling.hpp"
 
+#include "common/rating_columns.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,7 +131,7 @@ std::optional<Call> offenceRules(Game& g, const Situation& s, float u1, float u2
 
 float optionGradeOf(Game& g) {
     const TeamSide& team = g.offenseSide();
-    float grade = team.rating(team.playerInSlot(1), 38);
+    float grade = team.rating(team.playerInSlot(1), rating::mobility);
     return (grade == 0 || grade == -1) ? 1.0f : grade;
 }
 
@@ -146,7 +148,8 @@ bool isRusherPosition(const std::string& pos) {
 // A back in slot 2..4 is refused by his grade against u2, the draw made at the start of the
 // offence call; for one call he is therefore always accepted or always refused.
 bool backRefused(const TeamSide& team, int player, float u2) {
-    const float grade = codeIs(team.position(player), "WB") ? 2.0f : team.rating(player, 1);
+    const float grade =
+        codeIs(team.position(player), "WB") ? 2.0f : team.rating(player, rating::firstPosition);
     return (grade == 4 && u2 > 0.75f) || (grade == 3 && u2 > 0.65f) || (grade == 2 && u2 > 0.35f) ||
            (grade == 1 && u2 > 0.1f);
 }
@@ -216,7 +219,8 @@ void chooseReceiver(Game& g) {
         g.ballCarrier = static_cast<float>(player);
         const bool backsColumn = slot == 2 || (slot == 3 && !slot3Receives) ||
                                  (slot == 4 && codeIs(team.position(player), "RB"));
-        const float grade = team.rating(player, backsColumn ? 40 : 1);
+        const float grade =
+            team.rating(player, backsColumn ? rating::backReceiving : rating::firstPosition);
         const float q = g.draw();
         const bool refused = (grade == 4 && q > 0.8f) || (grade == 3 && q > 0.6f) ||
                              (grade == 2 && q > 0.3f) || (grade == 1 && q > 0.15f);

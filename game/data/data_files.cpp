@@ -3,6 +3,7 @@
 #include "common/datareader.hpp"
 #include "common/files.hpp"
 #include "common/rounding.hpp"
+#include "common/team_file.hpp"
 #include "game/screen/game_screen.hpp"
 
 #include <algorithm>
@@ -111,45 +112,31 @@ void loadLeague(Game& g) {
     }
 }
 
-TeamSide parseTeamFile(const std::filesystem::path& file) {
-    DataReader in(file, file.filename().string());
-    return parseTeamFile(in);
-}
-
-TeamSide parseTeamFile(DataReader& in) {
-    int n = in.readInt(1, maxPlayers, "number of players");
-    TeamSide loaded;
-    loaded.playerCount = static_cast<float>(n);
-    for (int p = 1; p <= n; ++p)
-        for (int k = 0; k <= 4; ++k) loaded.playerText[p][k] = in.readText();
-    for (int p = 1; p <= n; ++p)
-        for (int c = 1; c <= ratingColumns; ++c) loaded.ratings[p][c] = in.readNumber();
-    for (int k = 1; k <= 7; ++k) loaded.specialists[k] = in.readInt16("a specialist number");
-    loaded.formation = in.readNumber();
-    loaded.penaltyFactor = in.readNumber();
-    loaded.runBias = in.readNumber();
-    return loaded;
-}
-
-void applyTeamFile(const TeamSide& file, TeamSide& side) {
-    const int n = static_cast<int>(file.playerCount);
-    side.playerCount = file.playerCount;
-    for (int p = 1; p <= n; ++p) {
-        side.playerText[p] = file.playerText[p];
+void applyRoster(const Roster& roster, TeamSide& side) {
+    const int n = static_cast<int>(roster.players.size());
+    side.playerCount = static_cast<float>(n);
+    const RosterPlayer* player = roster.players.data();
+    for (int p = 1; p <= n; ++p, ++player) {
+        auto& text = side.playerText[p];
+        text[0] = player->jersey;
+        text[1] = player->name;
+        text[2] = player->firstPosition;
+        text[3] = player->secondPosition;
+        text[4] = player->remark;
         // The whole row at once; column 0, the injury the game keeps, stays the side's own.
-        const float injury = side.ratings[p][0];
-        side.ratings[p] = file.ratings[p];
-        side.ratings[p][0] = injury;
+        const float injury = side.ratings[p][rating::injury];
+        side.ratings[p] = player->ratings;
+        side.ratings[p][rating::injury] = injury;
     }
-    side.specialists = file.specialists;
-    side.formation = file.formation;
-    side.penaltyFactor = file.penaltyFactor;
-    side.runBias = file.runBias;
+    side.specialists = roster.specialists;
+    side.formation = roster.formation;
+    side.penaltyFactor = roster.penaltyTendency;
+    side.runBias = roster.runBias;
     for (int s = 1; s <= n; ++s) side.lineup[s] = static_cast<i16>(s);
 }
 
 void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
-    applyTeamFile(parseTeamFile(file), side);
+    applyRoster(readRoster(file), side);
 }
 
 void loadTeam(Game& g, int s) {
@@ -157,12 +144,13 @@ void loadTeam(Game& g, int s) {
     const auto& entry = g.leagueTeams[t];
     const std::filesystem::path& dir = g.io.dir;
     const std::string& teamFile = entry[2];
-    applyTeamFile(*sharedThrough<TeamSide>(g.io.cache, "team:" + (dir / teamFile).string(),
-                                           [&dir, &teamFile] {
-                                               return parseTeamFile(resolveDataFile(
-                                                   dir, teamFile, "the league file"));
-                                           }),
-                  g.side(s));
+    // Read once per run when there is a cache; every game puts the same roster on its side.
+    applyRoster(*sharedThrough<Roster>(g.io.cache, "team:" + (dir / teamFile).string(),
+                                       [&dir, &teamFile] {
+                                           return readRoster(
+                                               resolveDataFile(dir, teamFile, "the league file"));
+                                       }),
+                g.side(s));
     g.side(s).name = entry[0];
 }
 

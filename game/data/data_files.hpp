@@ -1,6 +1,7 @@
 #pragma once
 // Loading the game's data files: GAME.DAT, the league (with its screen output) and the team
-// files. A missing or short file throws DataError naming the file.
+// files (read as common/team_file.hpp reads them). A missing or short file throws DataError naming
+// the file.
 #include "game/state/game_state.hpp"
 
 namespace duv {
@@ -31,12 +32,9 @@ inline void loadHomeTeam(Game& g) {
 }
 // Read a team file into a TeamSide (name left untouched; line-up set to the identity).
 void readTeamFile(const std::filesystem::path& file, TeamSide& side);
-// The same in two steps: what the file holds (on an empty side), and putting it on a side:
-// the player count, players 1..n (texts and ratings 1..40), the specialists, formation and
-// tendencies, and the identity line-up of slots 1..n; everything else of the side stays.
-TeamSide parseTeamFile(const std::filesystem::path& file);
-// The same from a reader (a team file's text in memory: the fuzz targets).
-TeamSide parseTeamFile(DataReader& in);
-void applyTeamFile(const TeamSide& file, TeamSide& side);
+// Put a team file's roster on a side: the player count, players 1..n (texts and ratings
+// 1..40), the specialists, formation and tendencies, and the identity line-up of slots 1..n;
+// everything else of the side stays (the injuries of column 0 among it).
+void applyRoster(const Roster& roster, TeamSide& side);
 
 } // namespace duv

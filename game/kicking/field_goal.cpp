@@ -4,6 +4,7 @@
 // lets the side scored upon choose between receiving the kick-off and scrimmaging from its
 // own 35, a missed one stays in play and is returned like a punt. After every touchdown the
 // scoring side kicks a convert or tries for two.
+#include "common/rating_columns.hpp"
 #include "common/statcolumns.hpp"
 #include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
@@ -20,11 +21,11 @@ namespace {
 
 // The place kicker's rating column for a field goal of d yards.
 int fieldGoalColumn(float d) {
-    if (d < 20) return 28;
-    if (d < 30) return 29;
-    if (d < 40) return 30;
-    if (d < 50) return 31;
-    return 32;
+    if (d < 20) return rating::fieldGoalUnder20;
+    if (d < 30) return rating::fieldGoal20to29;
+    if (d < 40) return rating::fieldGoal30to39;
+    if (d < 50) return rating::fieldGoal40to49;
+    return rating::fieldGoal50Plus;
 }
 
 // The side scored upon by a good field goal chooses: 1 receive the kick-off, 2 take the
@@ -146,7 +147,7 @@ void convertChoice(Game& g) {
 
     TeamSide& kicking = g.side(scorer);
     float r = g.draw();
-    float chance = kicking.rating(specialist(kicking, placeKicker), 27);
+    float chance = kicking.rating(specialist(kicking, placeKicker), rating::convert);
     clearMessageLines(g);
     if (chance > r) {
         say(g, "CONVERT IS GOOD!");

@@ -5,6 +5,7 @@
 // side's two kick-off returners; a return can end in the returner's own end zone (a single
 // for the kickers) or in the kickers' end zone (a touchdown, followed by the convert and the
 // scoring side's kick-off).
+#include "common/rating_columns.hpp"
 #include "common/statcolumns.hpp"
 #include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
@@ -70,7 +71,7 @@ void kickOff(Game& g) {
     TeamSide& kicking = g.side(kicker);
     const int kickerPlayer = specialist(kicking, kickoffKicker);
     int row = g.pick(10);
-    int length = g.tables.gain(ratingInt(kicking, kickerPlayer, 34), row);
+    int length = g.tables.gain(ratingInt(kicking, kickerPlayer, rating::kickoff), row);
     if (g.draw() > 0.98f) length += g.pick(25) + 10;
     g.playGain = roundInt16(length);
     recordGain(g, g.playGain);
@@ -119,8 +120,8 @@ void kickOff(Game& g) {
     say(g, returning.shownPlayerNameView(returner));
 
     row = g.pick(10);
-    int longest = ratingInt(returning, returner, 21);
-    int gain = g.tables.gain(ratingInt(returning, returner, 20), row);
+    int longest = ratingInt(returning, returner, rating::longestKickoffReturn);
+    int gain = g.tables.gain(ratingInt(returning, returner, rating::kickoffReturn), row);
     if (gain > longest) gain = longest;
     if (g.draw() > 0.98f) gain = longest;
     g.playGain = roundInt16(gain);

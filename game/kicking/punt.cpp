@@ -5,6 +5,7 @@
 // in his own end zone the receivers may concede a single instead of returning. The return
 // code also serves missed field goals kicked into play (`singleChoiceFlag` = 1), whose
 // singles go to the place kicker instead of the punter.
+#include "common/rating_columns.hpp"
 #include "common/statcolumns.hpp"
 #include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
@@ -73,7 +74,7 @@ void punt(Game& g) {
     TeamSide& kicking = g.side(kicker);
     const int punterPlayer = specialist(kicking, punter);
     int row = g.pick(10);
-    int length = g.tables.gain(ratingInt(kicking, punterPlayer, 33), row);
+    int length = g.tables.gain(ratingInt(kicking, punterPlayer, rating::punting), row);
     if (angled) length -= g.pick(10);
     float r = g.draw();
     if (r < 0.03f)
@@ -138,7 +139,7 @@ void returnKick(Game& g) {
     say(g, "FIELDED BY ");
     say(g, returning.shownPlayerNameView(returner));
 
-    int gain = g.tables.gain(ratingInt(returning, returner, 22), row);
+    int gain = g.tables.gain(ratingInt(returning, returner, rating::puntReturn), row);
     g.playGain = roundInt16(gain);
 
     if (g.ballOn < 0 || g.ballOn > 110) {
@@ -149,7 +150,7 @@ void returnKick(Game& g) {
         }
     }
 
-    int longest = ratingInt(returning, returner, 23);
+    int longest = ratingInt(returning, returner, rating::longestPuntReturn);
     if (gain > longest) gain = longest;
     if (g.draw() > 0.98f) gain = longest;
     g.playGain = roundInt16(gain);

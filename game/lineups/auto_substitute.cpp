@@ -2,12 +2,14 @@
 // first healthy dressed reserve who plays his position.
 #include "game/lineups/lineups.hpp"
 
+#include "common/rating_columns.hpp"
+
 namespace duv {
 
 namespace {
 
 bool injured(const TeamSide& t, int p) {
-    return t.rating(p, 0) > 0;
+    return t.rating(p, rating::injury) > 0;
 }
 
 // The first dressed reserve slot holding a healthy player whose first (which 1) or second
@@ -37,7 +39,7 @@ void autoSubstitute(Game& g, int side) {
             return;
         }
         // Nobody fits: he plays on, healthy again.
-        t.ratings[static_cast<std::size_t>(p)][0] = 0;
+        t.ratings[static_cast<std::size_t>(p)][rating::injury] = 0;
     }
 }
 

@@ -3,6 +3,8 @@
 // Nothing is shown, and the line strength sums are left as the screens last worked them out.
 #include "game/lineups/lineups.hpp"
 
+#include "common/rating_columns.hpp"
+
 namespace duv {
 
 namespace {
@@ -22,7 +24,7 @@ void quarterbackChange(Game& g, int side) {
     if (!wanted) return;
     TeamSide& team = g.side(side);
     const int slot = firstReserve(g, side, [&](int p) {
-        return team.position(p) == "QB" && (anyRating || team.rating(p, 1) > 1);
+        return team.position(p) == "QB" && (anyRating || team.rating(p, rating::firstPosition) > 1);
     });
     if (slot != 0) swapSlots(team, slot, 1);
 }
@@ -33,11 +35,13 @@ void replacementPass(Game& g, int side) {
     const int q = 1 + g.pick(23);
     const int x = team.playerInSlot(q);
     const float r = g.draw();
-    const bool replace = team.rating(x, 1) <= 2 || (r > 0.8f && team.rating(x, 0) != 0);
+    const bool replace = team.rating(x, rating::firstPosition) <= 2 ||
+                         (r > 0.8f && team.rating(x, rating::injury) != 0);
     if (!replace) return;
     const std::string& code = slotCode(g, side, q);
     const int slot = firstReserve(g, side, [&](int p) {
-        return team.position(p) == code && team.rating(p, 1) > 1 && team.rating(p, 0) == 0;
+        return team.position(p) == code && team.rating(p, rating::firstPosition) > 1 &&
+               team.rating(p, rating::injury) == 0;
     });
     if (slot != 0) swapSlots(team, slot, q);
 }

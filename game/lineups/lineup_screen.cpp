@@ -1,6 +1,7 @@
 // The line-up screen of either side: the depth chart with its ratings and line strength sums,
 // substitutions, the specialty teams, a player's details and the defensive formation.
 #include "common/keyboard.hpp"
+#include "common/rating_columns.hpp"
 #include "common/rounding.hpp"
 #include "game/lineups/lineup_detail.hpp"
 #include "game/lineups/lineups.hpp"
@@ -116,7 +117,8 @@ std::string bareNumber(float value) {
 
 // The running-back extras: rating columns 40 and 39.
 std::string runningBackExtras(const TeamSide& t, int p) {
-    return bareNumber(t.rating(p, 40)) + bareNumber(t.rating(p, 39));
+    return bareNumber(t.rating(p, rating::backReceiving)) +
+           bareNumber(t.rating(p, rating::leadBlocking));
 }
 
 struct ScreenWriter {
@@ -146,8 +148,8 @@ struct ScreenWriter {
         sc().print(
             shownName(team.playerName(p),
                       std::min<std::size_t>(shownNameLength, static_cast<std::size_t>(room))));
-        if (team.rating(p, 37) == 1) sc().print("*");
-        if (injuryMark && team.rating(p, 0) > 0) {
+        if (team.rating(p, rating::import) == 1) sc().print("*");
+        if (injuryMark && team.rating(p, rating::injury) > 0) {
             sc().color(colour::white);
             sc().print("+");
             sc().color(sideColour);
@@ -197,18 +199,18 @@ void drawLineupScreen(Game& g, int side) {
         bool extras = false;
         if (t == code) {
             shown = code;
-            rating = team.rating(p, 1);
+            rating = team.rating(p, rating::firstPosition);
             extras = t == "RB";
         } else if (u == code) {
             shown = code;
-            rating = team.rating(p, 2);
+            rating = team.rating(p, rating::secondPosition);
         } else if (s >= 2 && isBackOrReceiver(t)) {
             shown = t;
-            rating = team.rating(p, 1);
+            rating = team.rating(p, rating::firstPosition);
             extras = t == "RB";
         } else if (s >= 2 && isBackOrReceiver(u)) {
             shown = u;
-            rating = team.rating(p, 2);
+            rating = team.rating(p, rating::secondPosition);
         } else {
             shown = s == 1 ? "" : s <= 3 ? "RB" : "R";
         }
@@ -232,13 +234,13 @@ void drawLineupScreen(Game& g, int side) {
         }
         bool fits = false;
         if (text[2] == code) {
-            if (draw) sc.print(ratingField(team.rating(p, 1)));
-            sumA += team.rating(p, 1);
+            if (draw) sc.print(ratingField(team.rating(p, rating::firstPosition)));
+            sumA += team.rating(p, rating::firstPosition);
             fits = true;
         }
         if (text[3] == code) {
-            if (draw) sc.print(ratingField(team.rating(p, 2)));
-            sumA += team.rating(p, 2);
+            if (draw) sc.print(ratingField(team.rating(p, rating::secondPosition)));
+            sumA += team.rating(p, rating::secondPosition);
             fits = true;
         }
         if (!fits) {
@@ -260,7 +262,9 @@ void drawLineupScreen(Game& g, int side) {
         if (text[3] == code) match = 2;
         if ((s == 17 || s == 18) && formation == 8 && (t == "MLB" || t == "OLB")) match = 1;
         if (s == 23 && formation == 6 && (t == "DH" || t == "CB" || t == "S")) match = 1;
-        const float rating = match == 1 ? team.rating(p, 1) : match == 2 ? team.rating(p, 2) : 1;
+        const float rating = match == 1   ? team.rating(p, rating::firstPosition)
+                             : match == 2 ? team.rating(p, rating::secondPosition)
+                                          : 1;
         sumB += rating;
         if (!draw) continue;
         w.slotNumber(s, s - 10, 26, sideColour);
@@ -275,7 +279,7 @@ void drawLineupScreen(Game& g, int side) {
         const int p = team.playerInSlot(s);
         const std::string& t = team.position(p);
         sc.print(codeField(t));
-        sc.print(ratingField(team.rating(p, 1)));
+        sc.print(ratingField(team.rating(p, rating::firstPosition)));
         if (t == "RB") sc.print(runningBackExtras(team, p));
     };
     for (int s = 25; s <= dressed; ++s) {
@@ -328,7 +332,7 @@ bool checkImportQuota(Game& g, int side) {
     const TeamSide& team = g.side(side);
     float imports = 0;
     const int dressed = dressedCount(g, side);
-    for (int s = 1; s <= dressed; ++s) imports += team.rating(team.lineup[s], 37);
+    for (int s = 1; s <= dressed; ++s) imports += team.rating(team.lineup[s], rating::import);
     if (imports <= g.importQuota) return true;
     Screen& sc = g.io.screen;
     clearMessageLines(g);
@@ -372,12 +376,12 @@ void showPlayerDetail(Game& g, int side, int player) {
         sc.print("POSITION " + std::to_string(n) + " ");
         sc.color(sideColour);
         sc.print(shownName(text[static_cast<std::size_t>(n) + 1], 4));
-        sc.printNumber(team.rating(p, n));
+        sc.printNumber(team.rating(p, n == 1 ? rating::firstPosition : rating::secondPosition));
     };
     position(1);
     if (text[2] == "RB") {
-        sc.printNumber(team.rating(p, 40));
-        sc.printNumber(team.rating(p, 39));
+        sc.printNumber(team.rating(p, rating::backReceiving));
+        sc.printNumber(team.rating(p, rating::leadBlocking));
     }
     position(2);
     sc.nextZone();
@@ -428,7 +432,7 @@ void chooseFormation(Game& g, int side) {
 bool injuredStarter(const Game& g, int side) {
     const TeamSide& team = g.side(side);
     for (int s = 1; s <= 24; ++s)
-        if (team.rating(team.lineup[static_cast<std::size_t>(s)], 0) > 0) return true;
+        if (team.rating(team.lineup[static_cast<std::size_t>(s)], rating::injury) > 0) return true;
     return false;
 }
 

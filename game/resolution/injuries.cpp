@@ -4,6 +4,7 @@
 // at. A hurt player misses the rest of the game and, when he is injury-prone (rating column
 // 36), a number of games; his rating column 0 records it. A human coach is taken to his
 // line-up screen, the computer substitutes by itself.
+#include "common/rating_columns.hpp"
 #include "common/rounding.hpp"
 #include "game/lineups/lineups.hpp"
 #include "game/log/recorder.hpp"
@@ -19,8 +20,6 @@ namespace {
 
 // The injury draw must fall below this for anybody to be hurt.
 constexpr float injuryChance = 0.03f;
-// Column 36: injury proneness, also the most games an injury can last.
-constexpr int pronenessColumn = 36;
 
 // The player is hurt: with proneness g he always is above 1; at 1 and 0 one more draw
 // decides.
@@ -58,7 +57,8 @@ void injure(Game& g, int s, int p, int proneness) {
     }
     // Out for the rest of this game in any case; the report shows "ROG" for a player who is
     // not injury-prone.
-    team.ratings[static_cast<std::size_t>(p)][0] = proneness > 0 ? static_cast<float>(n) : 1.0f;
+    team.ratings[static_cast<std::size_t>(p)][rating::injury] =
+        proneness > 0 ? static_cast<float>(n) : 1.0f;
 
     if (!g.computerCoaches(s)) {
         lineupScreen(g, s);
@@ -78,7 +78,7 @@ bool check(Game& g, int s, int firstSlot, float a) {
     if (!(a < injuryChance)) return false;
     TeamSide& team = g.side(s);
     const int p = team.playerInSlot(slot);
-    const int proneness = std::max(0, roundInt(team.rating(p, pronenessColumn)));
+    const int proneness = std::max(0, roundInt(team.rating(p, rating::injuryProneness)));
     if (!hurt(g, proneness) || p < 1) return false;
     injure(g, s, p, proneness);
     return true;

@@ -1,4 +1,5 @@
 // The pass rush: the option keep, pressure, sacks, the scramble and safety touches.
+#include "common/rating_columns.hpp"
 #include "common/statcolumns.hpp"
 #include "game/clock/clock.hpp"
 #include "game/log/recorder.hpp"
@@ -109,7 +110,7 @@ void sack(Game& g, int rusher) {
     detail::addStat(def, rusher, stat::sacks, 1);
 
     const int qb = detail::quarterback(off);
-    int column = roundInt(off.rating(qb, 5));
+    int column = roundInt(off.rating(qb, rating::sackLoss));
     g.sackLoss = static_cast<float>(g.tables.gain(column, g.pick(10)));
     if (g.sackLoss > 12) g.sackLoss = 12;
     say(g, " FOR A LOSS OF ");
@@ -138,8 +139,8 @@ void passRush(Game& g) {
     float p = g.draw();
     const int slot = rusherSlot(g, p);
     const int rusher = def.playerInSlot(slot);
-    const float mobility = off.rating(detail::quarterback(off), 38);
-    const float rush = def.rating(rusher, 35);
+    const float mobility = off.rating(detail::quarterback(off), rating::mobility);
+    const float rush = def.rating(rusher, rating::passRush);
     if (rush == 0) return; // no rusher: no keep, no pressure
 
     float r = g.draw();

@@ -1,4 +1,5 @@
 // Passing plays and the option.
+#include "common/rating_columns.hpp"
 #include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
 #include "game/resolution/resolution_detail.hpp"
@@ -21,17 +22,17 @@ int receiverColumn(int play) {
     switch (play) {
     case 9:
     case 10:
-    case 22: return 12;
+    case 22: return rating::screen;
     case 11:
-    case 12: return 11;
-    case 13: return 9;
+    case 12: return rating::dump;
+    case 13: return rating::hook;
     case 14:
-    case 15: return 10;
+    case 15: return rating::out;
     case 16:
-    case 17: return 13;
+    case 17: return rating::post;
     case 18:
-    case 19: return 14;
-    default: return 15; // 20, 21
+    case 19: return rating::flag;
+    default: return rating::bomb; // 20, 21
     }
 }
 
@@ -68,7 +69,7 @@ float adjustedPassChance(Game& g, float chance) {
     const int cover = playerNumber(g.coverPlayer);
     const std::string& position = def.position(cover);
     if (position == "CB" || position == "DH" || position == "S") {
-        const float rating = def.rating(cover, 1);
+        const float rating = def.rating(cover, rating::firstPosition);
         if (rating == 5) c -= 0.06f;
         if (rating == 4) c -= 0.03f;
         if (rating == 2) c += 0.03f;
@@ -141,8 +142,8 @@ void resolvePass(Game& g) {
     say(g, def.shownPlayerNameView(playerNumber(g.coverPlayer)));
 
     const int qb = detail::quarterback(off);
-    g.passChance = off.rating(qb, 3);
-    g.passChance2 = off.rating(qb, 4);
+    g.passChance = off.rating(qb, rating::completion);
+    g.passChance2 = off.rating(qb, rating::interception);
 
     interceptionCheck(g);
     if (g.interceptionFlag == 1) return;
@@ -173,7 +174,7 @@ void resolvePass(Game& g) {
         gain += roundInt(2.0f * g.blitzLevel);
     }
 
-    const float longest = off.rating(receiver, 16);
+    const float longest = off.rating(receiver, rating::longestReception);
     if (static_cast<float>(gain) > longest) gain = roundInt(longest);
     float r2 = g.draw();
     if (r2 > (g.possession == 1 ? 0.99f : 0.98f)) gain = roundInt(longest);

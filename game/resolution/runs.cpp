@@ -1,4 +1,5 @@
 // Running plays, the quarterback sneak and the run of a quarterback forced to scramble.
+#include "common/rating_columns.hpp"
 #include "common/statcolumns.hpp"
 #include "game/log/recorder.hpp"
 #include "game/resolution/resolution.hpp"
@@ -59,20 +60,20 @@ void resolveRun(Game& g) {
     pickRunTackler(g);
 
     const bool sweep = play == 1 || play == 7;
-    float base = off.rating(runner, sweep ? 7 : 6);
+    float base = off.rating(runner, sweep ? rating::outsideRun : rating::insideRun);
     float blocking;
     if (sweep || play == 8) {
         blocking = static_cast<float>(roundInt((off.lineSumA - def.lineSumB) / 2.0f));
     } else {
-        blocking = off.rating(off.playerInSlot(blockingSlot(play)), 1);
+        blocking = off.rating(off.playerInSlot(blockingSlot(play)), rating::firstPosition);
     }
     const int tackler = playerNumber(g.tacklerSlot);
-    float u = base + blocking - def.rating(tackler, 1);
+    float u = base + blocking - def.rating(tackler, rating::firstPosition);
 
     // Lead blocking for the team's second player, the featured back.
     if (runner == 2)
-        u = u + 3.0f * off.rating(off.playerInSlot(3), 39) +
-            3.0f * off.rating(off.playerInSlot(4), 39);
+        u = u + 3.0f * off.rating(off.playerInSlot(3), rating::leadBlocking) +
+            3.0f * off.rating(off.playerInSlot(4), rating::leadBlocking);
 
     u = (g.defensiveCall == 1) ? u - 5.0f : u + 5.0f;
 
@@ -85,7 +86,7 @@ void resolveRun(Game& g) {
     if (base <= 23.0f && u > 26.0f) u = 26.0f;
     if (base >= 24.0f && u > 29.0f) u = 29.0f;
 
-    const float longest = off.rating(runner, 8);
+    const float longest = off.rating(runner, rating::longestRun);
     int gain = g.tables.gain(roundInt(u), row);
     if (static_cast<float>(gain) > longest) gain = roundInt(longest);
 
@@ -122,7 +123,7 @@ void resolveRun(Game& g) {
 void resolveQbSneak(Game& g) {
     TeamSide& off = g.offenseSide();
     float r = g.draw();
-    float b = off.rating(off.playerInSlot(10), 1);
+    float b = off.rating(off.playerInSlot(10), rating::firstPosition);
     updateYardsToGoal(g);
 
     float limit = (g.yardsToGoal == 1) ? b / 10.0f + 0.6f : b / 10.0f + 0.9f;

@@ -1,4 +1,5 @@
 // Fumbles and interceptions: recoveries, returns and return touchdowns.
+#include "common/rating_columns.hpp"
 #include "common/statcolumns.hpp"
 #include "game/clock/clock.hpp"
 #include "game/kicking/kicking.hpp"
@@ -46,7 +47,7 @@ void fumbleCheck(Game& g) {
     const int carrier = playerNumber(g.ballCarrier);
     const int fumbler = g.offense();
 
-    const float f = off.rating(carrier, 17);
+    const float f = off.rating(carrier, rating::fumble);
     if (f == 0) return;
     if (g.draw() > f) return;
 
@@ -71,10 +72,11 @@ void fumbleCheck(Game& g) {
 
     // The return, which cannot carry the ball back past the line of scrimmage by more than
     // one yard, and is held to the recoverer's longest return.
-    float ret = static_cast<float>(g.tables.gain(roundInt(def.rating(recoverer, 18)), g.pick(10)));
+    float ret = static_cast<float>(
+        g.tables.gain(roundInt(def.rating(recoverer, rating::fumbleReturn)), g.pick(10)));
     if (fumbler == 1 && ret > g.ballOn) ret = static_cast<float>(g.ballOn + 1);
     if (fumbler == 2 && ret > 110 - g.ballOn) ret = static_cast<float>(111 - g.ballOn);
-    const float longest = def.rating(recoverer, 19);
+    const float longest = def.rating(recoverer, rating::longestFumbleReturn);
     if (ret > longest) ret = longest;
     g.returnYards = ret;
 
@@ -139,7 +141,7 @@ void interceptionCheck(Game& g) {
         interceptor = def.playerInSlot(detail::pickAtLeastOne(g, 4) + 12);
     }
 
-    const int hands = roundInt(def.rating(interceptor, 24));
+    const int hands = roundInt(def.rating(interceptor, rating::hands));
     if (hands == 0) return;
     if (hands >= 1 && hands <= 7 && r2 > 0.1f * static_cast<float>(hands + 1)) return;
     if (hands >= 8 && r2 > 0.9f) return;
@@ -171,8 +173,8 @@ void interceptionCheck(Game& g) {
         updateYardsToGoal(g);
         drawScoreboard(g);
     } else {
-        g.returnYards =
-            static_cast<float>(g.tables.gain(roundInt(def.rating(interceptor, 25)), g.pick(10)));
+        g.returnYards = static_cast<float>(g.tables.gain(
+            roundInt(def.rating(interceptor, rating::interceptionReturn)), g.pick(10)));
         const int yards = roundInt(g.returnYards);
         g.ballOn = roundInt16(passer == 1 ? g.ballOn - yards : g.ballOn + yards);
         const bool touchdown = (passer == 1 && g.ballOn < 0) || (passer == 2 && g.ballOn > 110);

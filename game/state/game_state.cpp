@@ -1,5 +1,7 @@
 #include "game/state/game_state.hpp"
 
+#include "common/rating_columns.hpp"
+
 #include <algorithm>
 
 namespace duv {
@@ -17,7 +19,7 @@ void resetGame(Game& g) {
         for (auto& row : t->gameStats) row.fill(0);
         t->penaltiesCalled = 0;
         int n = std::clamp(static_cast<int>(t->playerCount), 0, maxPlayers);
-        for (int p = 1; p <= n; ++p) t->ratings[static_cast<std::size_t>(p)][0] = 0;
+        for (int p = 1; p <= n; ++p) t->ratings[static_cast<std::size_t>(p)][rating::injury] = 0;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/league.hpp"
 #include "common/platform.hpp"
 #include "common/rounding.hpp"
+#include "common/team_file.hpp"
 #include "game/state/game_log.hpp"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace duv {
 
 using i16 = std::int16_t;
 
-constexpr int maxPlayers = 46;
-constexpr int ratingColumns = 40;
 constexpr int maxLeagueTeams = 13;
 
 // The most characters of a name (a player's or a team's) that a game screen shows. A longer

@@ -2,6 +2,7 @@
 #include "game/stats/stats_fields.hpp"
 #include "game/stats/stats_output.hpp"
 
+#include "common/rating_columns.hpp"
 #include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
 
@@ -291,10 +292,10 @@ void Listing::injuries() {
     line("INJURY REPORT");
     const int last = std::clamp(roundInt(g.lineupCount), 0, maxPlayers);
     for (int p = 1; p <= last; ++p) {
-        float injury = team->ratings[p][0];
+        float injury = team->ratings[p][rating::injury];
         if (injury <= 0) continue;
         std::string s = team->playerText[p][1] + " ";
-        if (team->ratings[p][36] != 0)
+        if (team->ratings[p][rating::injuryProneness] != 0)
             s += numberText(injury) + " games";
         else
             s += "ROG";

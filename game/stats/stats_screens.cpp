@@ -3,6 +3,7 @@
 #include "game/stats/stats_fields.hpp"
 #include "game/stats/stats_output.hpp"
 
+#include "common/rating_columns.hpp"
 #include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
 #include "game/screen/game_screen.hpp"
@@ -236,10 +237,10 @@ void StatsScreen::screen3() {
     const int last = std::clamp(roundInt(g.lineupCount), 0, maxPlayers);
     int row = 1;
     for (int p = 1; p <= last; ++p) {
-        float injury = team.ratings[p][0];
+        float injury = team.ratings[p][rating::injury];
         if (injury <= 0) continue;
         std::string line = shownName(team.playerText[p][1]) + " ";
-        if (team.ratings[p][36] != 0)
+        if (team.ratings[p][rating::injuryProneness] != 0)
             line += numberText(injury) + " games";
         else
             line += "ROG";
