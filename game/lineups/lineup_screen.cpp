@@ -157,37 +157,44 @@ struct ScreenWriter {
     }
 };
 
-} // namespace
+// The parts of the line-up screen, top to bottom and left to right. On a blind screen only the
+// line strength sums are worked out (`draw` false); the specialty teams are written as ever
+// (they leave the cursor where the drawing does).
+struct LineupScreen {
+    Game& g;
+    int side;
+    TeamSide& team;
+    Screen& sc;
+    int sideColour;
+    ScreenWriter w;
+    bool draw;
 
-void drawLineupScreen(Game& g, int side) {
-    TeamSide& team = g.side(side);
-    Screen& sc = g.io.screen;
-    const int sideColour = roundInt(g.colour(side));
-    ScreenWriter w{g, team, sideColour};
+    void title();
+    float backsAndReceivers();
+    float offensiveLine(float sumA);
+    float defence();
+    void reserves();
+    void specialtyTeams();
+};
 
-    sc.color(sideColour, colour::black);
-    sc.clear();
-    // On a blind screen only the line strength sums are worked out; the specialty teams are
-    // written as ever (they leave the cursor where the drawing does).
-    const bool draw = !sc.blind();
-    if (draw) {
-        const int teamRow = roundInt(g.teamIndex(side));
-        const std::string title = shownName(
-            (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name,
-            40);
-        const int half = roundInt(static_cast<double>(title.size()) / 2.0);
-        sc.locate(1, std::max(1, 23 - half));
-        sc.print(title);
-        sc.color(colour::white);
-        sc.locate(2, 2);
-        sc.print("OFFENCE");
-        sc.locate(2, 26);
-        sc.print("DEFENCE");
-    }
+// The team's name centred over the offence and defence headings.
+void LineupScreen::title() {
+    const int teamRow = roundInt(g.teamIndex(side));
+    const std::string title = shownName(
+        (teamRow >= 1 && teamRow <= maxLeagueTeams) ? g.leagueTeams[teamRow][1] : team.name, 40);
+    const int half = roundInt(static_cast<double>(title.size()) / 2.0);
+    sc.locate(1, std::max(1, 23 - half));
+    sc.print(title);
+    sc.color(colour::white);
+    sc.locate(2, 2);
+    sc.print("OFFENCE");
+    sc.locate(2, 26);
+    sc.print("DEFENCE");
+}
 
-    float sumA = 0, sumB = 0;
-
-    // Backs and receivers: the first rule that applies decides what is shown and counted.
+// Backs and receivers: the first rule that applies decides what is shown and counted.
+float LineupScreen::backsAndReceivers() {
+    float sumA = 0;
     for (int s = 1; s <= 7; ++s) {
         const int p = team.playerInSlot(s);
         const auto& text = team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))];
@@ -222,8 +229,12 @@ void drawLineupScreen(Game& g, int side) {
         if (extras) sc.print(runningBackExtras(team, p));
         w.nameAndMarks(p);
     }
+    return sumA;
+}
 
-    // The offensive line: a player whose two codes both fit shows and counts both ratings.
+// The offensive line: a player whose two codes both fit shows and counts both ratings.
+// Counted on from the backs' sum, in the order the screen reads.
+float LineupScreen::offensiveLine(float sumA) {
     for (int s = 8; s <= 12; ++s) {
         const int p = team.playerInSlot(s);
         const auto& text = team.playerText[static_cast<std::size_t>(TeamSide::clampPlayer(p))];
@@ -249,8 +260,12 @@ void drawLineupScreen(Game& g, int side) {
         }
         if (draw) w.nameAndMarks(p);
     }
+    return sumA;
+}
 
-    // The defence, by the formation's slot codes.
+// The defence, by the formation's slot codes.
+float LineupScreen::defence() {
+    float sumB = 0;
     const float formation = team.formation;
     for (int s = 13; s <= 24; ++s) {
         const int p = team.playerInSlot(s);
@@ -272,8 +287,11 @@ void drawLineupScreen(Game& g, int side) {
         sc.print(ratingField(rating));
         w.nameAndMarks(p);
     }
+    return sumB;
+}
 
-    // Dressed reserves, then (before the kick-off only) the players not dressed.
+// Dressed reserves, then (before the kick-off only) the players not dressed.
+void LineupScreen::reserves() {
     const int dressed = draw ? dressedCount(g, side) : 0;
     auto reserveLine = [&](int s) {
         const int p = team.playerInSlot(s);
@@ -294,18 +312,10 @@ void drawLineupScreen(Game& g, int side) {
             w.nameAndMarks(team.playerInSlot(s), false);
         }
     }
+}
 
-    team.lineSumA = sumA;
-    team.lineSumB = sumB;
-    sc.color(sideColour);
-    if (draw) {
-        sc.locate(15, 7);
-        sc.printNumber(sumA);
-        sc.locate(15, 32);
-        sc.printNumber(sumB);
-    }
-
-    // The specialty teams.
+// The specialty teams.
+void LineupScreen::specialtyTeams() {
     auto label = [&](int row, const char* text) {
         sc.locate(row, 1);
         sc.color(colour::yellow);
@@ -323,6 +333,35 @@ void drawLineupScreen(Game& g, int side) {
     sc.print(team.shownPlayerName(sp[4]) + "   " + team.shownPlayerName(sp[5]));
     label(21, "PUNT RETURNS:  ");
     sc.print(team.shownPlayerName(sp[6]) + "   " + team.shownPlayerName(sp[7]));
+}
+
+} // namespace
+
+void drawLineupScreen(Game& g, int side) {
+    TeamSide& team = g.side(side);
+    Screen& sc = g.io.screen;
+    const int sideColour = roundInt(g.colour(side));
+    LineupScreen screen{g, side, team, sc, sideColour, ScreenWriter{g, team, sideColour}, false};
+
+    sc.color(sideColour, colour::black);
+    sc.clear();
+    screen.draw = !sc.blind();
+    if (screen.draw) screen.title();
+
+    const float sumA = screen.offensiveLine(screen.backsAndReceivers());
+    const float sumB = screen.defence();
+    screen.reserves();
+
+    team.lineSumA = sumA;
+    team.lineSumB = sumB;
+    sc.color(sideColour);
+    if (screen.draw) {
+        sc.locate(15, 7);
+        sc.printNumber(sumA);
+        sc.locate(15, 32);
+        sc.printNumber(sumB);
+    }
+    screen.specialtyTeams();
 }
 
 bool checkImportQuota(Game& g, int side) {
