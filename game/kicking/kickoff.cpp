@@ -51,32 +51,17 @@ int shownYardLine(int ballOn) {
     return ballOn < 55 ? ballOn : 110 - ballOn;
 }
 
-} // namespace
-
-void kickOff(Game& g) {
-    Screen& sc = g.io.screen;
-    recordKick(g, 1);
-    advanceClock(g);
-
-    const int kicker = g.offense();
-    const int receiver = otherSide(kicker);
-    bool onside =
-        g.computerCoaches(kicker) ? computerWantsOnside(g, kicker) : humanWantsOnside(g, kicker);
-    if (onside) {
-        onsideKick(g);
-        return;
-    }
-
-    // The kick's length: the kicker's table column, and now and then a boomer.
+// The kick's length, shown, and the ball moved: the kicker's table column, and now and then a
+// boomer.
+void kickTheBall(Game& g, int kicker, int kickerPlayer) {
     TeamSide& kicking = g.side(kicker);
-    const int kickerPlayer = specialist(kicking, kickoffKicker);
     int row = g.pick(10);
     int length = g.tables.gain(ratingInt(kicking, kickerPlayer, rating::kickoff), row);
     if (g.draw() > 0.98f) length += g.pick(25) + 10;
     g.playGain = roundInt16(length);
     recordGain(g, g.playGain);
 
-    sc.color(colour::yellow, colour::black);
+    g.io.screen.color(colour::yellow, colour::black);
     clearMessageLines(g);
     say(g, "KO IS ");
     sayNumber(g, g.playGain);
@@ -84,28 +69,33 @@ void kickOff(Game& g) {
     pressAnyKey(g);
 
     moveBall(g, kicker, g.playGain);
+}
 
-    // Through the end zone: a single, and the receivers scrimmage from their 35.
-    if ((kicker == 1 && g.ballOn > 130) || (kicker == 2 && g.ballOn < -20)) {
-        clearMessageLines(g);
-        say(g, "Ball went through the endzone for a single point - what a boomer!");
-        g.score(kicker) += 1;
-        recordScore(g, kicker, "single", kicking.playerName(kickerPlayer),
-                    "Ball went through the endzone for a single point - what a boomer!");
-        drawScoreboard(g);
-        pressAnyKey(g);
-        g.kickStatB = 1;
-        accumulateStats(g);
-        g.kickStatB = 0;
-        flipPossession(g);
-        g.down = 1;
-        g.ballOn = static_cast<i16>(g.possession == 1 ? 35 : 75);
-        updateYardsToGoal(g);
-        g.yardsToGo = 10;
-        return;
-    }
+// Through the end zone: a single, and the receivers scrimmage from their 35. False when the
+// ball came down in the field of play.
+bool throughTheEndZone(Game& g, int kicker, int kickerPlayer) {
+    if (!((kicker == 1 && g.ballOn > 130) || (kicker == 2 && g.ballOn < -20))) return false;
+    clearMessageLines(g);
+    say(g, "Ball went through the endzone for a single point - what a boomer!");
+    g.score(kicker) += 1;
+    recordScore(g, kicker, "single", g.side(kicker).playerName(kickerPlayer),
+                "Ball went through the endzone for a single point - what a boomer!");
+    drawScoreboard(g);
+    pressAnyKey(g);
+    g.kickStatB = 1;
+    accumulateStats(g);
+    g.kickStatB = 0;
+    flipPossession(g);
+    g.down = 1;
+    g.ballOn = static_cast<i16>(g.possession == 1 ? 35 : 75);
+    updateYardsToGoal(g);
+    g.yardsToGo = 10;
+    return true;
+}
 
-    // Fielded.
+// Fielded by one of the two kick-off returners and run back, capped by his longest return;
+// the kick and the return credited, and the ball moved. Returns the returner.
+int fieldAndReturn(Game& g, int receiver) {
     accumulateStats(g);
     flipPossession(g);
     clearMessageLines(g);
@@ -119,7 +109,7 @@ void kickOff(Game& g) {
     say(g, " BY ");
     say(g, returning.shownPlayerNameView(returner));
 
-    row = g.pick(10);
+    int row = g.pick(10);
     int longest = ratingInt(returning, returner, rating::longestKickoffReturn);
     int gain = g.tables.gain(ratingInt(returning, returner, rating::kickoffReturn), row);
     if (gain > longest) gain = longest;
@@ -133,7 +123,14 @@ void kickOff(Game& g) {
     g.kickStatA = 0;
 
     moveBall(g, receiver, g.playGain);
+    return returner;
+}
 
+// Where the return ended: a single in the receivers' end zone, a touchdown (the convert and
+// the scoring side's kick-off follow), or first down where he was brought down.
+void endOfReturn(Game& g, int kicker, int kickerPlayer, int receiver, int returner) {
+    TeamSide& kicking = g.side(kicker);
+    TeamSide& returning = g.side(receiver);
     // Tackled in his own end zone: a single for the kickers, credited to the kick-off
     // kicker like a kick through the end zone, so the box score adds up to the score.
     if ((receiver == 1 && g.ballOn < 0) || (receiver == 2 && g.ballOn > 110)) {
@@ -175,6 +172,28 @@ void kickOff(Game& g) {
     g.down = 1;
     g.yardsToGo = g.yardsToGoal < 10 ? g.yardsToGoal : 10;
     drawScoreboard(g);
+}
+
+} // namespace
+
+void kickOff(Game& g) {
+    recordKick(g, 1);
+    advanceClock(g);
+
+    const int kicker = g.offense();
+    const int receiver = otherSide(kicker);
+    bool onside =
+        g.computerCoaches(kicker) ? computerWantsOnside(g, kicker) : humanWantsOnside(g, kicker);
+    if (onside) {
+        onsideKick(g);
+        return;
+    }
+
+    const int kickerPlayer = specialist(g.side(kicker), kickoffKicker);
+    kickTheBall(g, kicker, kickerPlayer);
+    if (throughTheEndZone(g, kicker, kickerPlayer)) return;
+    const int returner = fieldAndReturn(g, receiver);
+    endOfReturn(g, kicker, kickerPlayer, receiver, returner);
 }
 
 void onsideKick(Game& g) {
