@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing; quiet when all are there.
-# DUV_DEPS=game (./play) asks only for what the programs need, not the test libraries.
+# DUV_DEPS=game (./play) asks only for what the programs need, not the test libraries and
+# tools. What it says goes to standard error, so that a caller's standard output stays its own.
 set -euo pipefail
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -13,6 +14,8 @@ if [ "${DUV_DEPS:-all}" != game ]; then
   have_pkg libgmock-dev || need+=(libgmock-dev)
   # tools/check-layers, run by the tests.
   have_cmd python3 || need+=(python3)
+  # The package test checks the Debian package with lintian.
+  have_cmd lintian || need+=(lintian)
 fi
 have_pkg libcli11-dev || need+=(libcli11-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
@@ -25,10 +28,10 @@ if [ "${DUV_NEED_BROWSER:-0}" = 1 ]; then
   have_cmd tidy || need+=(tidy)
 fi
 if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing the Debian packages the build needs: ${need[*]}"
+  echo "Installing the Debian packages the build needs: ${need[*]}" >&2
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
+  $SUDO apt-get update -qq >&2
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
-  echo "Installed."
+  echo "Installed." >&2
 fi
