@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace duv {
@@ -35,6 +36,14 @@ std::string clockText(std::uint64_t seconds) {
 
 bool progressOnTerminal(const std::ostream& err, bool wanted) {
     return wanted && &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+}
+
+void Progress::output(std::ostream& out) {
+    out_ = &out;
+    struct stat st {};
+    outputOnScreen_ =
+        &out == &std::cout && ::fstat(STDOUT_FILENO, &st) == 0 &&
+        (::isatty(STDOUT_FILENO) == 1 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 std::string progressText(std::string_view what, std::uint64_t done, std::uint64_t total,
@@ -98,7 +107,7 @@ void Progress::look() {
 }
 
 void Progress::draw(std::chrono::steady_clock::time_point now) {
-    if (flushed_) flushed_->flush();
+    if (out_) out_->flush();
     const std::string text = progressText(what_, done_, total_, now - start_);
     // Over a longer line drawn before, the rest is blanked.
     std::string line = "\r" + text;

@@ -1,13 +1,13 @@
 #pragma once
 // One line of progress for long work (games played, pages built) on standard error when that
 // is a terminal: done of total, the rate and the time left, redrawn in place with a carriage
-// return at most ten times a second. Everything else a command writes, on standard output or
-// as a message on standard error, goes after clear(), so it never mixes with the line.
+// return at most ten times a second. A message on standard error goes after clear(), and a
+// line of standard output after beforeOutput(), so neither ever mixes with the line.
 //
 //     Progress progress(err, progressOnTerminal(err, options.progress), "games", total);
-//     progress.flushFirst(out);
+//     progress.output(out);
 //     for (...) {
-//         progress.clear();      // before any line of output or message
+//         progress.beforeOutput();
 //         out << ...;
 //         progress.advance();
 //     }
@@ -49,9 +49,11 @@ class Progress {
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // `out` (standard output) is flushed before each draw, so what was written there stands
-    // above the line.
-    void flushFirst(std::ostream& out) { flushed_ = &out; }
+    // The command's standard output: flushed before each draw, so what was written there
+    // stands above the line. When it may reach the screen (a terminal, or a pipe to a program
+    // that may show it), beforeOutput() clears the line; written into a file it leaves the
+    // line as it is.
+    void output(std::ostream& out);
 
     // `n` more units done; the line is redrawn when it is due.
     void advance(std::uint64_t n = 1) {
@@ -62,6 +64,10 @@ class Progress {
     // advance that is due draws it again.
     void clear() {
         if (shown_) erase();
+    }
+    // Called before anything is written on the standard output given to output().
+    void beforeOutput() {
+        if (outputOnScreen_) clear();
     }
     // Another stage of the work (writing what was built): its own units, counted from zero,
     // its rate from now. A line shown is redrawn in place when due.
@@ -78,7 +84,8 @@ class Progress {
     void erase();
 
     std::ostream& err_;
-    std::ostream* flushed_ = nullptr;
+    std::ostream* out_ = nullptr;
+    bool outputOnScreen_ = false;
     const bool enabled_;
     std::string what_;
     std::uint64_t total_;

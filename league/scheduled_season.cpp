@@ -353,10 +353,11 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         FoldSession session(dir);
         CaughtFiles caught; // each game's save, folded straight from memory
         QuickGamePlayer player(dir, cache, &caught);
-        // The games played so far, on a terminal; cleared before each week is printed.
+        // The games played so far, on a terminal; cleared before each week is printed (when
+        // that may reach the screen) and before a message.
         Progress progress(err, progressOnTerminal(err, o.progress), "games",
                           gamesToPlay(s, currentWeek(s), o.weeks));
-        progress.flushFirst(out);
+        progress.output(out);
         int weeksPlayed = 0;
         bool waiting = false;
         for (std::size_t w = currentWeek(s); w < s.weeks.size() && !waiting; ++w) {
@@ -391,7 +392,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                 progress.advance();
             }
             ++weeksPlayed;
-            progress.clear();
+            progress.beforeOutput();
             printWeek(out, league, s, w);
             printStandings(out, dir, league, &session);
             out << '\n';

@@ -432,9 +432,10 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         workers.emplace(jobs, reportWrites ? 32 : 256, total, o.save, dir, cache, play);
     else if (total > 0)
         mainPlayer.emplace(dir, cache);
-    // The games reported so far, on a terminal; cleared before each line written.
+    // The games reported so far, on a terminal; cleared before each message, and before each
+    // line of output when that may reach the screen.
     Progress progress(err, progressOnTerminal(err, o.progress), "games", total);
-    progress.flushFirst(out);
+    progress.output(out);
     for (std::uint64_t i = 0; i < total; ++i) {
         if (!workers) play(*mainPlayer, i, single);
         GameOutcome& outcome = workers ? workers->outcome(i) : single;
@@ -453,7 +454,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         }
         const QuickGameResult& r = *outcome.result;
         if (!o.summary || o.list) {
-            progress.clear();
+            progress.beforeOutput();
             if (o.json)
                 out << gameJson(i + 1, r) << '\n';
             else

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <pty.h>
@@ -23,7 +24,8 @@ namespace {
 
 struct Written {
     int status = -1;
-    std::string out, err; // on a terminal: everything in `out`
+    std::string out, err;
+    std::string screen; // what a terminal received
 };
 
 bool built() {
@@ -58,7 +60,9 @@ Written runToFiles(const fs::path& dir, const std::string& program, const std::s
 }
 
 // `program args` in `dir` on a raw 80x25 pseudo-terminal: every byte as the program wrote it.
-Written runOnTerminal(const fs::path& dir, const std::string& program, const std::string& args) {
+// With `outToFile`, standard output goes into a file instead (`out`).
+Written runOnTerminal(const fs::path& dir, const std::string& program, const std::string& args,
+                      bool outToFile = false) {
     const std::vector<std::string> w = words(program, args);
     std::vector<char*> argv;
     for (const std::string& a : w) argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,14 +78,20 @@ Written runOnTerminal(const fs::path& dir, const std::string& program, const std
     Written r;
     if (pid < 0) return r;
     if (pid == 0) {
-        if (::chdir(where.c_str()) == 0) ::execv(argv[0], argv.data());
+        if (::chdir(where.c_str()) != 0) ::_exit(127);
+        if (outToFile) {
+            const int fd = ::open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(127);
+            ::close(fd);
+        }
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     char buf[4096];
     for (;;) {
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n > 0)
-            r.out.append(buf, static_cast<std::size_t>(n));
+            r.screen.append(buf, static_cast<std::size_t>(n));
         else if (n < 0 && errno == EINTR)
             continue;
         else
@@ -91,6 +101,12 @@ Written runOnTerminal(const fs::path& dir, const std::string& program, const std
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     r.status = exitStatus(raw);
+    if (outToFile) {
+        std::ifstream out(dir / "run.out", std::ios::binary);
+        r.out.assign(std::istreambuf_iterator<char>(out), {});
+        out.close();
+        fs::remove(dir / "run.out");
+    }
     return r;
 }
 
@@ -100,6 +116,7 @@ Written runOnTerminal(const fs::path& dir, const std::string& program, const std
 struct OnScreen {
     std::string rest;
     std::vector<std::string> lines;
+    int clears = 0;
     bool mixed = false;     // something else written over a line shown
     bool leftShown = false; // a line still shown at the end
 };
@@ -118,6 +135,7 @@ OnScreen split(const std::string& s) {
             s.substr(i + 1, next == std::string::npos ? next : next - i - 1);
         if (next != std::string::npos && segment.find_first_not_of(' ') == std::string::npos) {
             shown = false; // a clear
+            ++o.clears;
             i = next + 1;
             continue;
         }
@@ -132,11 +150,13 @@ OnScreen split(const std::string& s) {
     return o;
 }
 
+using Steps = std::vector<std::pair<std::string, std::string>>;
+
 // A fresh copy of the shipped league, put through `setUp` (commands run with their output in
 // files).
 struct League {
     TempDir dir{"progress-line"};
-    explicit League(const std::vector<std::pair<std::string, std::string>>& setUp) {
+    explicit League(const Steps& setUp) {
         for (const auto& e : fs::directory_iterator(DUV_DATA_DIR))
             if (e.is_regular_file()) fs::copy_file(e.path(), dir.path / e.path().filename());
         for (const auto& [program, args] : setUp) runToFiles(dir.path, program, args);
@@ -155,7 +175,6 @@ duv::testing::Files leagueFiles(const fs::path& dir) {
 
 TEST(ProgressLine, OnATerminalItIsDrawnAndClearedBeforeOutputAndNeverChangesIt) {
     if (!built()) GTEST_SKIP() << "duv and duvstats are not built";
-    using Steps = std::vector<std::pair<std::string, std::string>>;
     const Steps played = {{"duv", "season --seed 2"}};
     const Steps scheduled = {{"duv", "schedule --seed 3"}};
     struct Case {
@@ -177,7 +196,7 @@ TEST(ProgressLine, OnATerminalItIsDrawnAndClearedBeforeOutputAndNeverChangesIt) 
 
         const Written terminal = runOnTerminal(shown.dir.path, c.program, c.args);
         EXPECT_EQ(terminal.status, 0) << name;
-        const OnScreen screen = split(terminal.out);
+        const OnScreen screen = split(terminal.screen);
         EXPECT_EQ(screen.rest, file.out) << name;
         ASSERT_FALSE(screen.lines.empty()) << name << ": no line drawn";
         const std::regex line("[0-9]+/[0-9]+ " + c.what +
@@ -191,6 +210,32 @@ TEST(ProgressLine, OnATerminalItIsDrawnAndClearedBeforeOutputAndNeverChangesIt) 
 
         const Written silent = runOnTerminal(quiet.dir.path, c.program, c.args + " --quiet");
         EXPECT_EQ(silent.status, 0) << name;
-        EXPECT_EQ(silent.out, file.out) << name << " --quiet";
+        EXPECT_EQ(silent.screen, file.out) << name << " --quiet";
+    }
+}
+
+TEST(ProgressLine, WithOutputInAFileTheLineStaysUpBetweenItsLines) {
+    if (!built()) GTEST_SKIP() << "duv and duvstats are not built";
+    // A line of output per game, a week's results at a time: none of it reaches the screen,
+    // so the line is cleared only when the command ends.
+    struct Case {
+        Steps setUp;
+        std::string args;
+    } cases[] = {
+        {{}, "simulate --games 400 --seed 5"},
+        {{{"duv", "schedule --seed 3"}}, "season --seed 8 --weeks 4"},
+    };
+    for (const auto& [setUp, args] : cases) {
+        League plain(setUp), shown(setUp);
+        const Written file = runToFiles(plain.dir.path, "duv", args);
+        ASSERT_EQ(file.status, 0) << args << ": " << file.err;
+        const Written terminal = runOnTerminal(shown.dir.path, "duv", args, true);
+        EXPECT_EQ(terminal.status, 0) << args;
+        EXPECT_EQ(terminal.out, file.out) << args;
+        const OnScreen screen = split(terminal.screen);
+        EXPECT_EQ(screen.rest, "") << args;
+        EXPECT_FALSE(screen.lines.empty()) << args;
+        EXPECT_EQ(screen.clears, 1) << args;
+        EXPECT_FALSE(screen.leftShown) << args;
     }
 }
