@@ -64,6 +64,9 @@ void addSimulateOptions(CommandOptions& command, SimulateOptions& sim) {
     simulate.add_flag("--check", sim.check,
                       "check every game's box score for impossible figures; violations are "
                       "listed on standard error and make the status 1");
+    simulate.add_flag_callback(
+        "--quiet", [&sim] { sim.progress = false; },
+        "no progress line on standard error (shown only on a terminal)");
     simulate.footer("Examples:\n"
                     "  duv simulate --games 1000 --summary\n"
                     "  duv simulate --seed 42 --visitors A --home E --save\n"
@@ -93,6 +96,8 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
                     "with a schedule (duv schedule): play at most K weeks of it (default: all)")
         ->type_name("K")
         ->check(wholeNumber(1, 1000000));
+    season.add_flag_callback(
+        "--quiet", [&sea] { sea.progress = false; }, "as for simulate");
     season.footer("Examples:\n"
                   "  duv season --seed 7\n"
                   "  duv season --rounds 2 --league 2 --fresh");

@@ -10,6 +10,7 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
+#include "common/progress.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/league_choice.hpp"
 #include "game/batch/stop_signals.hpp"
@@ -294,6 +295,27 @@ std::size_t currentWeek(const Schedule& s) {
     return s.weeks.size();
 }
 
+// The games `duv season` plays from week `first` (0-based) on: the computer's unplayed games
+// of at most `weeks` weeks (0: all), up to the first week with a human-coached game left.
+std::uint64_t gamesToPlay(const Schedule& s, std::size_t first, int weeks) {
+    std::uint64_t games = 0;
+    int counted = 0;
+    for (std::size_t w = first; w < s.weeks.size(); ++w) {
+        if (weeks != 0 && counted == weeks) break;
+        bool waits = false;
+        for (const ScheduledGame& g : s.weeks[w].games) {
+            if (g.result) continue;
+            if (humanGame(s, g.visitors, g.home))
+                waits = true;
+            else
+                ++games;
+        }
+        ++counted;
+        if (waits) break;
+    }
+    return games;
+}
+
 void printWeek(std::ostream& out, const LeagueChoice& league, const Schedule& s, std::size_t w) {
     out << "Week " << w + 1 << '\n';
     for (const ScheduledGame& g : s.weeks[w].games)
@@ -331,6 +353,11 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         FoldSession session(dir);
         CaughtFiles caught; // each game's save, folded straight from memory
         QuickGamePlayer player(dir, cache, &caught);
+        // The games played so far, on a terminal; cleared before each week is printed (when
+        // that may reach the screen) and before a message.
+        Progress progress(err, progressOnTerminal(err, o.progress), "games",
+                          gamesToPlay(s, currentWeek(s), o.weeks));
+        progress.output(out);
         int weeksPlayed = 0;
         bool waiting = false;
         for (std::size_t w = currentWeek(s); w < s.weeks.size() && !waiting; ++w) {
@@ -362,8 +389,10 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                 }
                 last = caughtGame(caught, played);
                 foldScheduledGame(dir, league, s, w, k, last, true, &session);
+                progress.advance();
             }
             ++weeksPlayed;
+            progress.beforeOutput();
             printWeek(out, league, s, w);
             printStandings(out, dir, league, &session);
             out << '\n';
@@ -375,6 +404,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                         << " plays it in the terminal.\n";
             }
         }
+        progress.clear();
         if (signals.requested()) {
             out << "Stopped (interrupted); every game shown is folded and recorded.\n";
             status = 130;

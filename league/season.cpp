@@ -4,6 +4,7 @@
 // league's lock is held for the whole run.
 #include "common/app.hpp"
 #include "common/errors.hpp"
+#include "common/progress.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/league_choice.hpp"
 #include "game/batch/stop_signals.hpp"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <csignal>
 #include <ostream>
-#include <unistd.h>
 #include <vector>
 
 namespace duv {
@@ -27,13 +27,6 @@ std::vector<std::string> rowsOf(const Screen& screen, int first, int last) {
     for (int r = first; r <= last; ++r) rows.push_back(screen.rowTrimmed(r));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
-}
-
-void drawProgress(std::ostream& err, std::size_t done, std::size_t total) {
-    constexpr std::size_t width = 40;
-    const std::size_t filled = total ? done * width / total : width;
-    err << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done
-        << '/' << total << " games" << std::flush;
 }
 
 } // namespace
@@ -66,7 +59,6 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
                     schedule.push_back(
                         QuickGameChoice{league.number, visitors, home, true, o.overtime});
 
-    const bool progress = o.progress && isatty(STDERR_FILENO) == 1;
     std::size_t folded = 0;
     int status = 0;
     {
@@ -74,6 +66,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         // The run holds the lock throughout: the fold log and season files are read once,
         // and each game is folded straight from its save in memory.
         FoldSession session(dir);
+        Progress progress(err, progressOnTerminal(err, o.progress), "games", schedule.size());
         CaughtFiles saved;
         QuickGamePlayer player(dir, cache, &saved);
         GameToFold last; // the last game played, left in the league directory at the end
@@ -88,7 +81,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             try {
                 played = player.play(game, gameSeed(seed, k));
             } catch (const FatalError& e) {
-                if (progress) err << '\n';
+                progress.clear();
                 err << "duv season: " << which << ": " << e.what() << '\n';
                 status = 1;
                 break;
@@ -103,7 +96,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             last = std::move(request.game);
             if (result.status == FoldResult::Status::pending) ++folded; // the next start ends it
             if (result.status != FoldResult::Status::folded) {
-                if (progress) err << '\n';
+                progress.clear();
                 err << "duv season: " << which << " not folded: " << result.message << '\n';
                 status = 1;
                 break;
@@ -113,12 +106,13 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
                 std::string names;
                 for (const std::string& name : result.skipped)
                     names += (names.empty() ? "" : ", ") + name;
+                progress.clear();
                 err << "duv season: " << which
                     << ": players not in this game, so not updated: " << names << '\n';
             }
-            if (progress) drawProgress(err, folded, schedule.size());
+            progress.advance();
         }
-        if (progress) err << '\n';
+        progress.clear();
         if (signals.requested() && status == 0) status = 130;
         leaveSavedGame(dir, last, err);
     }

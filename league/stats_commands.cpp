@@ -58,6 +58,9 @@ void addSiteOptions(CommandOptions& command, StatsOptions& o) {
                     "the site's directory: made anew, replacing a site written there before")
         ->type_name("OUT")
         ->required();
+    command.app.add_flag_callback(
+        "--quiet", [&o] { o.site.progress = false; },
+        "no progress line on standard error (shown only on a terminal)");
 }
 
 void addBoxScoreOptions(CommandOptions& command, StatsOptions& o) {

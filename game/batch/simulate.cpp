@@ -6,6 +6,7 @@
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "common/progress.hpp"
 #include "common/random.hpp"
 #include "common/statcolumns.hpp"
 #include "game/batch/batch.hpp"
@@ -431,6 +432,10 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         workers.emplace(jobs, reportWrites ? 32 : 256, total, o.save, dir, cache, play);
     else if (total > 0)
         mainPlayer.emplace(dir, cache);
+    // The games reported so far, on a terminal; cleared before each message, and before each
+    // line of output when that may reach the screen.
+    Progress progress(err, progressOnTerminal(err, o.progress), "games", total);
+    progress.output(out);
     for (std::uint64_t i = 0; i < total; ++i) {
         if (!workers) play(*mainPlayer, i, single);
         GameOutcome& outcome = workers ? workers->outcome(i) : single;
@@ -438,6 +443,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         if (!outcome.error && reportWrites && !writeRecord(i, outcome.result->record, writeError))
             outcome.error = std::make_exception_ptr(FatalError(writeError));
         if (outcome.error) {
+            progress.clear();
             out.flush();
             try {
                 std::rethrow_exception(outcome.error);
@@ -448,6 +454,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         }
         const QuickGameResult& r = *outcome.result;
         if (!o.summary || o.list) {
+            progress.beforeOutput();
             if (o.json)
                 out << gameJson(i + 1, r) << '\n';
             else
@@ -457,10 +464,13 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         if (o.summary) summary.add(r);
         for (const std::string& v : r.violations) {
             ++violationCount;
+            progress.clear();
             err << "game " << i + 1 << " (seed " << r.seed << "): " << v << '\n';
         }
         if (workers) workers->reported(i);
+        progress.advance();
     }
+    progress.clear();
     if (o.summary) {
         if (o.json)
             out << summaryJson(summary) << '\n';

@@ -19,7 +19,8 @@ struct SimulateOptions {
     bool save = false;
     bool check = false;
     bool overtime = false;
-    std::string records; // --records DIR: one game record per game
+    std::string records;  // --records DIR: one game record per game
+    bool progress = true; // a progress line when standard error is a terminal (--quiet: none)
 };
 
 // The version of the JSON objects `duv simulate --json` writes.

@@ -25,25 +25,33 @@
 #include "statsprog/site.hpp"
 
 #include "common/league_lock.hpp"
+#include "common/progress.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/model.hpp"
 #include "statsprog/site/pages/pages.hpp"
+
+#include <functional>
 
 namespace duv {
 
 using namespace site;
 
 std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
-                                  const SiteOptions& options) {
+                                  const SiteOptions& options, Progress* progress) {
     const std::vector<LeagueSite> leagues = readLeagues(leagueDir, options.league);
 
-    std::vector<ExportFile> files;
-    files.push_back({"style.css", std::string(styleSheet())});
-    files.push_back({"index.html", indexPage(leagues)});
+    // Every page to build, in the site's order: the count is known before the first is built.
+    struct PageToBuild {
+        std::filesystem::path path;
+        std::function<std::string()> build;
+    };
+    std::vector<PageToBuild> pages;
+    pages.push_back({"style.css", [] { return std::string(styleSheet()); }});
+    pages.push_back({"index.html", [&leagues] { return indexPage(leagues); }});
     for (const LeagueSite& current : leagues)
-        files.push_back(
-            {std::filesystem::path(current.dir) / "history.html", historyPage(current)});
+        pages.push_back({std::filesystem::path(current.dir) / "history.html",
+                         [&current] { return historyPage(current); }});
     std::vector<const LeagueSite*> seasons;
     for (const LeagueSite& current : leagues) {
         seasons.push_back(&current);
@@ -52,18 +60,27 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
     for (const LeagueSite* season : seasons) {
         const LeagueSite& ls = *season;
         const std::filesystem::path dir = ls.dir;
-        files.push_back({dir / "index.html", leaguePage(ls)});
-        files.push_back({dir / "leaders.html", leadersPage(ls)});
-        files.push_back({dir / "schedule.html", schedulePage(ls)});
+        pages.push_back({dir / "index.html", [&ls] { return leaguePage(ls); }});
+        pages.push_back({dir / "leaders.html", [&ls] { return leadersPage(ls); }});
+        pages.push_back({dir / "schedule.html", [&ls] { return schedulePage(ls); }});
         for (int i = 0; i < ls.teamCount(); ++i) {
             const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
-            files.push_back({dir / info.page, teamPage(ls, i)});
+            pages.push_back({dir / info.page, [&ls, i] { return teamPage(ls, i); }});
             for (int p = 1; p <= ls.season(i).playerCount(); ++p)
-                files.push_back({dir / info.playerPages[static_cast<std::size_t>(p - 1)],
-                                 playerPage(ls, i, p)});
+                pages.push_back({dir / info.playerPages[static_cast<std::size_t>(p - 1)],
+                                 [&ls, i, p] { return playerPage(ls, i, p); }});
         }
         for (const auto* list : {&ls.games, &ls.playoffs})
-            for (const GameRef& g : *list) files.push_back({dir / g.page, boxScorePage(ls, g)});
+            for (const GameRef& g : *list)
+                pages.push_back({dir / g.page, [&ls, &g] { return boxScorePage(ls, g); }});
+    }
+
+    if (progress) progress->restart("pages built", pages.size());
+    std::vector<ExportFile> files;
+    files.reserve(pages.size());
+    for (PageToBuild& page : pages) {
+        files.push_back({std::move(page.path), page.build()});
+        if (progress) progress->advance();
     }
     return files;
 }
@@ -72,13 +89,17 @@ int runSite(const std::filesystem::path& leagueDir, const SiteOptions& options, 
             std::ostream& err) {
     try {
         std::vector<ExportFile> files;
+        // The pages built, then the files written, on a terminal; cleared before the last line.
+        Progress progress(err, progressOnTerminal(err, options.progress), "pages built", 0);
         {
             // Read while no writer is halfway through a fold: a few seconds' wait at most.
             const auto lock =
                 lockLeagueForReading(leagueDir, "duvstats site", options.lockWaitSeconds, out);
-            files = buildSite(leagueDir, options);
+            files = buildSite(leagueDir, options, &progress);
         }
-        writeSite(options.out, files);
+        progress.restart("files written", files.size());
+        writeSite(options.out, files, &progress);
+        progress.clear();
         out << "Wrote " << files.size() << " files to " << options.out.string() << "\n";
         return 0;
     } catch (const std::exception& e) {

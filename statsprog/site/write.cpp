@@ -4,6 +4,7 @@
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "common/progress.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -36,7 +37,7 @@ bool isEarlierSite(const fs::path& dir) {
 
 } // namespace
 
-void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files) {
+void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files, Progress* progress) {
     const fs::path out = outArg.has_filename() ? outArg : outArg.parent_path();
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(out, ec);
@@ -62,6 +63,7 @@ void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files) {
         fs::create_directories(path.parent_path(), ec);
         if (ec) fail("Cannot create", path.parent_path(), ec.message());
         if (std::string why; !writeNewFile(path, f.content, why)) fail("Cannot write", path, why);
+        if (progress) progress->advance();
     }
     if (!site.swapIn(failure)) {
         switch (failure.step) {
