@@ -6,12 +6,13 @@
 #include "game/batch/batch.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
-#include "game/record/json_writer.hpp"
 #include "game/stats/invariants.hpp"
 #include "game/stats/stats_output.hpp"
 #include "league/commands.hpp"
 #include "season/fingerprint.hpp"
+#include "season/json_writer.hpp"
 #include "tests/support/fixture_league.hpp"
+#include "tests/support/record_oracle.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -103,7 +104,7 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
-        expectLaidOutAsTheRecord(text, gameRecord(g), c.seed);
+        expectLaidOutAsTheRecord(text, duv::testing::gameRecordJson(g), c.seed);
         EXPECT_TRUE(recordViolations(g, text).empty())
             << c.seed << ": " << recordViolations(g, text).front();
         const Json r = Json::parse(text);
@@ -173,7 +174,7 @@ TEST(GameRecord, TextHoldsTheRecordsValues) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
-        expectLaidOutAsTheRecord(text, gameRecord(g), c.seed);
+        expectLaidOutAsTheRecord(text, duv::testing::gameRecordJson(g), c.seed);
         EXPECT_TRUE(recordViolations(g, text).empty()) << c.seed;
         sawTricky = sawTricky || text.find(R"(C. \"VAN\" B\\RN üé ☺▼⌂ß)") != std::string::npos;
     }
