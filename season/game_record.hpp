@@ -133,6 +133,10 @@ constexpr std::size_t maxRecordPlays = 20000, maxRecordScores = 5000, maxRecordQ
 // JSON, is too large or too deep, lacks a key it needs or holds one of the wrong kind.
 GameRecord readGameRecord(std::string_view text, std::string_view name);
 
+// The record in the file at `path` (named by the path in messages): DataError "File not found
+// <path>" when it cannot be read, else as above.
+GameRecord readGameRecord(const std::filesystem::path& path);
+
 // Throws the reader's DataError for a record named `name`: "Bad game record <name>: <where>
 // <what>", for a reader of the record that needs a part the record does without.
 [[noreturn]] void badGameRecord(std::string_view name, std::string_view where,
