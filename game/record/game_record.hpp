@@ -1,11 +1,12 @@
 #pragma once
-// The game record: one JSON object per finished game (docs/game-record.md describes it field
-// by field), built from the game log, the game state and the players' statistics.
+// The game record of a finished game (season/game_record.hpp holds the format, and
+// docs/game-record.md describes it field by field), built from the game log, the game state
+// and the players' statistics.
 #include "game/state/game_state.hpp"
-
-#include <nlohmann/json.hpp>
+#include "season/game_record.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace duv {
 
@@ -20,12 +21,13 @@ struct TeamTotals {
 };
 TeamTotals teamTotals(const Game& g, int side);
 
-// The record of the finished game in g (its log made ready first). Its "statsFingerprint" is
-// that of the game's STATS.DAT text, written or not, so a saved record and a batch one of
-// the same game are the same bytes.
-nlohmann::ordered_json gameRecord(Game& g);
-// The same as the text written to a file: dump(2) and a final newline. A caller that has
-// made the STATS.DAT text's fingerprint already hands it in.
+// The record of the finished game in g (its log made ready first). Its fingerprint is that of
+// the game's STATS.DAT text, written or not, so a saved record and a batch one of the same game
+// are the same; a caller that has made the STATS.DAT text's fingerprint already hands it in.
+GameRecord buildGameRecord(Game& g, std::string_view statsFingerprintText = {});
+// The same into `record`, its texts and lists refilled in the room they have.
+void buildGameRecord(Game& g, GameRecord& record, std::string_view statsFingerprintText = {});
+// Its text, as written to a file (gameRecordText of the record).
 std::string gameRecordText(Game& g, std::string_view statsFingerprintText = {});
 
 // "own 35", "opp 20": the ball's spot seen from side `side` (1 visitors, 2 home).

@@ -4,9 +4,8 @@
 #include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
 #include "game/stats/stats_output.hpp"
+#include "season/game_record.hpp"
 #include "season/season_file.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <string_view>
 
@@ -28,7 +27,7 @@ template <std::size_t N> int total(const TeamSide& team, const std::array<int, N
     return sumOfColumns(columns, [&team](int c) { return total(team, c); });
 }
 
-std::string figures(std::string_view a, int x, std::string_view b, int y) {
+std::string figures(std::string_view a, long x, std::string_view b, long y) {
     return std::string(a) + " " + std::to_string(x) + ", " + std::string(b) + " " +
            std::to_string(y);
 }
@@ -137,71 +136,65 @@ namespace duv {
 
 namespace {
 
-using Json = nlohmann::json;
-
-void checkRecordSide(const Json& record, const GameStatsFile& file, int s,
+void checkRecordSide(const GameRecord& record, const GameStatsFile& file, int s,
                      std::vector<std::string>& out) {
-    const char* key = s == 1 ? "visitors" : "home";
-    const std::string team = std::string("record, ") + key + ": ";
-    const Json& side = record.at(key);
-    const Json& lineScore = side.at("lineScore");
-    int lineTotal = 0;
-    for (const Json& q : lineScore) lineTotal += q.get<int>();
-    const int score = side.at("score").get<int>();
-    if (lineTotal != score) out.push_back(team + figures("line score", lineTotal, "score", score));
+    const GameRecord::Side key = s == 1 ? GameRecord::visitors : GameRecord::home;
+    const std::string team = "record, " + std::string(sideName(key)) + ": ";
+    const GameRecord::Team& side = record.teams[key];
+    long lineTotal = 0;
+    for (int q : side.lineScore) lineTotal += q;
+    if (lineTotal != side.score)
+        out.push_back(team + figures("line score", lineTotal, "score", side.score));
 
     // The scoring summary, quarter by quarter, against the line score.
-    std::vector<int> byQuarter(lineScore.size(), 0);
-    for (const Json& entry : record.at("scoring")) {
-        if (entry.at("team").get<std::string>() != key) continue;
-        const int q = entry.at("quarter").get<int>();
-        if (q < 1 || q > static_cast<int>(byQuarter.size())) {
-            out.push_back(team + "a score in quarter " + std::to_string(q) + " of " +
+    std::vector<long> byQuarter(side.lineScore.size(), 0);
+    for (const GameRecord::Score& entry : record.scoring) {
+        if (entry.team != key) continue;
+        if (entry.quarter < 1 || entry.quarter > static_cast<int>(byQuarter.size())) {
+            out.push_back(team + "a score in quarter " + std::to_string(entry.quarter) + " of " +
                           std::to_string(byQuarter.size()));
             continue;
         }
-        byQuarter[static_cast<std::size_t>(q - 1)] += entry.at("points").get<int>();
+        byQuarter[static_cast<std::size_t>(entry.quarter - 1)] += entry.points;
     }
-    for (std::size_t q = 0; q < byQuarter.size(); ++q) {
-        const int line = lineScore[q].get<int>();
-        if (byQuarter[q] != line)
-            out.push_back(team + "quarter " + std::to_string(q + 1) + " " +
-                          figures("scoring summary", byQuarter[q], "line score", line));
-    }
+    for (std::size_t q = 0; q < byQuarter.size(); ++q)
+        if (byQuarter[q] != side.lineScore[q])
+            out.push_back(
+                team + "quarter " + std::to_string(q + 1) + " " +
+                figures("scoring summary", byQuarter[q], "line score", side.lineScore[q]));
 
     // The plays' yards against the team totals.
-    int rushing = 0, passing = 0;
-    for (const Json& play : record.at("plays")) {
-        if (play.at("possession").get<std::string>() != key) continue;
-        rushing += play.at("rushingYards").get<int>();
-        passing += play.at("passingYards").get<int>();
+    long rushing = 0, passing = 0;
+    for (const GameRecord::Play& play : record.plays) {
+        if (play.possession != key) continue;
+        rushing += play.rushingYards;
+        passing += play.passingYards;
     }
-    const Json& totals = record.at("teamTotals").at(key);
-    const int rushingTotal = totals.at("rushingYards").get<int>();
-    const int passingTotal = totals.at("passingYards").get<int>();
-    if (rushing != rushingTotal)
-        out.push_back(team +
-                      figures("plays' rushing yards", rushing, "rushingYards", rushingTotal));
-    if (passing != passingTotal)
-        out.push_back(team +
-                      figures("plays' passing yards", passing, "passingYards", passingTotal));
-    const int totalYards = totals.at("totalYards").get<int>();
-    if (totalYards != rushingTotal + passingTotal)
-        out.push_back(team + figures("totalYards", totalYards, "rushing and passing",
-                                     rushingTotal + passingTotal));
+    if (!record.teamTotals) {
+        out.push_back(team + "no team totals");
+    } else {
+        const GameRecord::Totals& totals = (*record.teamTotals)[key];
+        if (rushing != totals.rushingYards)
+            out.push_back(team + figures("plays' rushing yards", rushing, "rushingYards",
+                                         totals.rushingYards));
+        if (passing != totals.passingYards)
+            out.push_back(team + figures("plays' passing yards", passing, "passingYards",
+                                         totals.passingYards));
+        const long rushingAndPassing = long{totals.rushingYards} + totals.passingYards;
+        if (totals.totalYards != rushingAndPassing)
+            out.push_back(team + figures("totalYards", totals.totalYards, "rushing and passing",
+                                         rushingAndPassing));
+    }
 
     // The players against STATS.DAT.
     const TeamGameBlock& block = s == 1 ? file.visitor : file.home;
-    const Json& players = record.at("players").at(key);
+    const std::vector<GameRecord::Player>& players = record.players[key];
     bool same = static_cast<int>(players.size()) == block.playerCount;
     for (int p = 1; same && p <= block.playerCount; ++p) {
-        const Json& player = players[static_cast<std::size_t>(p - 1)];
-        same = player.at("name").get<std::string>() ==
-               cp437ToUtf8(block.playerName[static_cast<std::size_t>(p)]);
-        // A record lists a player's statistics that are not 0.
-        const Json& stats = player.at("stats");
+        const GameRecord::Player& player = players[static_cast<std::size_t>(p - 1)];
+        same = player.name == cp437ToUtf8(block.playerName[static_cast<std::size_t>(p)]);
         for (int c = 1; same && c <= statColumnCount; ++c)
-            same = stats.value(std::string(statColumn(c).name), 0) ==
+            same = player.stats[static_cast<std::size_t>(c)] ==
                    block.stats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
     }
     if (!same) out.push_back(team + "players' statistics differ from STATS.DAT");
@@ -215,21 +208,20 @@ std::vector<std::string> recordViolations(const Game& g, const std::string& reco
     try {
         DataReader in = DataReader::fromText(statsFileText(g), "STATS.DAT");
         file = readGameStats(in);
-        const Json record = Json::parse(recordText);
+        const GameRecord record = readGameRecord(recordText, "(this game)");
         for (int s = 1; s <= 2; ++s) {
-            const int own = record.at(s == 1 ? "visitors" : "home").at("score").get<int>();
+            const int own = record.teams[static_cast<std::size_t>(s - 1)].score;
             if (own != roundInt(g.score(s)))
                 out.push_back(std::string("record, ") + (s == 1 ? "visitors" : "home") + ": " +
                               figures("score", own, "game's score", roundInt(g.score(s))));
             checkRecordSide(record, file, s, out);
         }
         // Every second of every quarter played was charged to a play.
-        int seconds = 0;
-        for (const Json& play : record.at("plays")) seconds += play.at("seconds").get<int>();
-        const int quarters = record.at("quarters").get<int>();
-        if (seconds != 900 * quarters)
-            out.push_back("record: " +
-                          figures("plays' seconds", seconds, "quarters' seconds", 900 * quarters));
+        long seconds = 0;
+        for (const GameRecord::Play& play : record.plays) seconds += play.seconds;
+        if (seconds != 900L * record.quarters)
+            out.push_back("record: " + figures("plays' seconds", seconds, "quarters' seconds",
+                                               900L * record.quarters));
     } catch (const std::exception& e) {
         out.push_back(std::string("record cannot be read: ") + e.what());
     }

@@ -2,6 +2,7 @@
 
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
+#include "season/game_record.hpp"
 #include "season/season_file.hpp"
 
 #include <algorithm>
@@ -14,87 +15,73 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Reader {
-    const std::string& file;
-
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw DataError("Bad game record " + shownFileName(file) + ": " + where + " " + what);
-    }
-    const Json& member(const Json& obj, const char* key, const std::string& where) const {
-        if (!obj.is_object()) fail(where, "is not an object");
-        auto it = obj.find(key);
-        if (it == obj.end()) fail(where + "." + key, "is missing");
-        return *it;
-    }
-    long whole(const Json& obj, const char* key, const std::string& where) const {
-        const Json& v = member(obj, key, where);
-        if (v.is_number_integer() || v.is_number_unsigned()) {
-            long n = v.get<long>();
-            if (n >= -1000000 && n <= 1000000) return n;
-        }
-        fail(where + "." + key, "is not a whole number in range");
-    }
-    std::string text(const Json& obj, const char* key, const std::string& where) const {
-        const Json& v = member(obj, key, where);
-        if (!v.is_string()) fail(where + "." + key, "is not a text");
-        return v.get<std::string>();
-    }
-    const Json& array(const Json& obj, const char* key, const std::string& where) const {
-        const Json& v = member(obj, key, where);
-        if (!v.is_array()) fail(where + "." + key, "is not a list");
-        return v;
-    }
-};
-
-// The statistics columns by their names in a record.
-const std::map<std::string, int, std::less<>>& columnsByName() {
-    static const std::map<std::string, int, std::less<>> columns = [] {
-        std::map<std::string, int, std::less<>> m;
-        for (int c = 1; c <= statColumnCount; ++c) m.emplace(std::string(statColumn(c).name), c);
-        return m;
-    }();
-    return columns;
-}
-
-RecordSide readSide(const Reader& r, const Json& root, const char* side) {
-    const auto& columns = columnsByName();
+RecordSide sideOf(const duv::GameRecord& r, duv::GameRecord::Side side) {
+    const duv::GameRecord::Team& team = r.teams[side];
     RecordSide s;
-    const Json& j = r.member(root, side, "record");
-    const std::string where = side;
-    s.name = r.text(j, "name", where);
-    s.title = r.text(j, "title", where);
-    s.statsFile = r.text(j, "statsFile", where);
-    s.score = r.whole(j, "score", where);
-    const Json& ls = r.array(j, "lineScore", where);
-    for (std::size_t i = 0; i < ls.size(); ++i) {
-        if (!ls[i].is_number_integer()) r.fail(where + ".lineScore", "holds a non-number");
-        s.lineScore.push_back(ls[i].get<long>());
+    s.name = team.name;
+    s.title = team.title;
+    s.statsFile = team.statsFile;
+    s.score = team.score;
+    s.lineScore.assign(team.lineScore.begin(), team.lineScore.end());
+    if (r.teamTotals) {
+        const duv::GameRecord::Totals& t = (*r.teamTotals)[side];
+        s.totals = {{"firstDowns", t.firstDowns},
+                    {"firstDownsRushing", t.firstDownsRushing},
+                    {"firstDownsPassing", t.firstDownsPassing},
+                    {"firstDownsPenalty", t.firstDownsPenalty},
+                    {"plays", t.plays},
+                    {"totalYards", t.totalYards},
+                    {"passingYards", t.passingYards},
+                    {"rushingYards", t.rushingYards},
+                    {"sacks", t.sacks},
+                    {"sackYardsLost", t.sackYardsLost},
+                    {"fumblesLost", t.fumblesLost},
+                    {"interceptionsThrown", t.interceptionsThrown},
+                    {"penalties", t.penalties},
+                    {"penaltyYards", t.penaltyYards},
+                    {"punts", t.punts},
+                    {"puntAverage", t.puntAverage},
+                    {"timeOfPossession", t.timeOfPossession},
+                    {"timeOfPossessionSeconds", t.timeOfPossessionSeconds},
+                    {"secondDownAttempts", t.secondDownAttempts},
+                    {"secondDownConversions", t.secondDownConversions}};
     }
-    if (auto t = root.find("teamTotals"); t != root.end() && t->is_object())
-        if (auto it = t->find(side); it != t->end() && it->is_object()) s.totals = *it;
-    if (auto p = root.find("players"); p != root.end() && p->is_object()) {
-        if (auto it = p->find(side); it != p->end()) {
-            if (!it->is_array()) r.fail("players." + where, "is not a list");
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                const Json& pj = (*it)[i];
-                const std::string pw = "players." + where + "[" + std::to_string(i) + "]";
-                std::string name = r.text(pj, "name", pw);
-                const Json& stats = r.member(pj, "stats", pw);
-                if (!stats.is_object()) r.fail(pw + ".stats", "is not an object");
-                StatLine line{};
-                // A record lists a player's non-zero statistics only: a missing one is 0, a
-                // name the statistics do not have is passed over.
-                for (const auto& [key, value] : stats.items()) {
-                    auto c = columns.find(key);
-                    if (c != columns.end())
-                        line[static_cast<std::size_t>(c->second)] =
-                            r.whole(stats, key.c_str(), pw + ".stats");
-                }
-                s.players.emplace_back(std::move(name), line);
-            }
-        }
+    for (const duv::GameRecord::Player& p : r.players[side]) {
+        StatLine line{};
+        std::copy(p.stats.begin(), p.stats.end(), line.begin());
+        s.players.emplace_back(p.name, line);
     }
     return s;
+}
+
+// A play as the pages read it: the record's keys and values.
+Json playJson(const duv::GameRecord::Play& p) {
+    Json penalties = Json::array();
+    for (const duv::GameRecord::Penalty& f : p.penalties)
+        penalties.push_back({{"kind", f.kind},
+                             {"team", sideName(f.team)},
+                             {"yards", f.yards},
+                             {"accepted", f.accepted}});
+    return {{"quarter", p.quarter},
+            {"clock", p.clock},
+            {"possession", sideName(p.possession)},
+            {"down", p.down},
+            {"distance", p.distance},
+            {"spot", p.spot},
+            {"ballOn", p.ballOn},
+            {"offence", p.offence},
+            {"defence", p.defence},
+            {"messages", p.messages},
+            {"gain", p.gain},
+            {"penalties", std::move(penalties)},
+            {"injuries", p.injuries},
+            {"kind", p.kind},
+            {"rushingYards", p.rushingYards},
+            {"passingYards", p.passingYards},
+            {"sack", p.sack},
+            {"fumbleLost", p.fumbleLost},
+            {"firstDown", p.firstDown},
+            {"seconds", p.seconds}};
 }
 
 // The number after the last '-' of the name's stem, or -1.
@@ -112,40 +99,20 @@ long trailingNumber(const std::string& stem) {
 } // namespace
 
 GameRecord parseGameRecord(const std::string& text, const std::string& fileName) {
-    Reader r{fileName};
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) r.fail("the file", "is not JSON");
-    if (!root.is_object()) r.fail("the file", "is not a JSON object");
+    const duv::GameRecord r = readGameRecord(text, fileName);
     GameRecord g;
     g.fileName = fileName;
     g.recordName = std::filesystem::path(fileName).filename().string();
-    g.league = r.text(root, "league", "record");
-    g.quarters = r.whole(root, "quarters", "record");
-    if (auto it = root.find("overtime"); it != root.end() && it->is_boolean())
-        g.overtime = it->get<bool>();
-    g.visitors = readSide(r, root, "visitors");
-    g.home = readSide(r, root, "home");
-    const Json& scoring = r.array(root, "scoring", "record");
-    for (std::size_t i = 0; i < scoring.size(); ++i) {
-        const Json& s = scoring[i];
-        const std::string w = "scoring[" + std::to_string(i) + "]";
-        ScoringPlay p;
-        p.quarter = r.whole(s, "quarter", w);
-        p.clock = r.text(s, "clock", w);
-        p.team = r.text(s, "team", w);
-        p.kind = r.text(s, "kind", w);
-        p.scorer = r.text(s, "scorer", w);
-        p.text = r.text(s, "text", w);
-        p.visitorsScore = r.whole(s, "visitorsScore", w);
-        p.homeScore = r.whole(s, "homeScore", w);
-        g.scoring.push_back(std::move(p));
-    }
-    if (auto it = root.find("plays"); it != root.end()) {
-        if (!it->is_array()) r.fail("record.plays", "is not a list");
-        g.plays = std::move(*it);
-    } else {
-        g.plays = Json::array();
-    }
+    g.league = r.league;
+    g.quarters = r.quarters;
+    g.overtime = r.overtime;
+    g.visitors = sideOf(r, duv::GameRecord::visitors);
+    g.home = sideOf(r, duv::GameRecord::home);
+    for (const duv::GameRecord::Score& s : r.scoring)
+        g.scoring.push_back({s.quarter, s.clock, std::string(sideName(s.team)), s.kind, s.scorer,
+                             s.text, s.visitorsScore, s.homeScore});
+    g.plays = Json::array();
+    for (const duv::GameRecord::Play& p : r.plays) g.plays.push_back(playJson(p));
     return g;
 }
 

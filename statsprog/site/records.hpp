@@ -1,6 +1,7 @@
 #pragma once
 // The game records a league directory keeps in GAMES/ (one JSON object per game), read for
-// the box score pages and the results. Names in records are UTF-8 already.
+// the box score pages and the results through readGameRecord (season/game_record.hpp) and
+// handed to the pages in the shapes they read. Names in records are UTF-8 already.
 #include "statsprog/site/sections.hpp"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ struct RecordSide {
     std::string name, title, statsFile;
     long score = 0;
     std::vector<long> lineScore;
-    nlohmann::json totals; // the record's teamTotals object of this side (may be empty)
+    nlohmann::json totals; // the record's teamTotals object of this side (empty without them)
     std::vector<std::pair<std::string, StatLine>> players;
 };
 
@@ -34,10 +35,11 @@ struct GameRecord {
     bool overtime = false;
     RecordSide visitors, home;
     std::vector<ScoringPlay> scoring;
-    nlohmann::json plays; // the record's plays array (checked when the page is made)
+    nlohmann::json plays; // the record's plays, each with every key a play has
 };
 
-// Parses one record; throws DataError naming `fileName` and the field when it is not one.
+// Parses one record (readGameRecord); throws its DataError naming `fileName` and the field
+// when it is not one.
 GameRecord parseGameRecord(const std::string& text, const std::string& fileName);
 
 // Every record of `dir`/GAMES (game-NNNN.json in fold order, then playoff-*.json by name and

@@ -42,15 +42,21 @@ TEST(RecordBoxScore, AFixtureRecordPrintsItsBoxScore) {
 
 TEST(RecordBoxScore, ARecordThatCannotBeReadIsReportedByName) {
     TempDir dir("boxscore");
+    // The fixture record without its team totals, which the box score prints.
+    std::string noTotals = readText(fixtures / "boxscore-record.json");
+    const std::size_t totals = noTotals.find("\n  \"teamTotals\"");
+    noTotals.erase(totals, noTotals.find("\n  \"plays\"") - totals);
     struct Case {
         const char* content; // nullptr: no file
         const char* message;
     } cases[] = {
         {nullptr, "File not found"},
-        {"{\"visitors\": ", "is not a game record"},
-        {"{\"visitors\": {\"name\": \"A\", \"title\": \"A\", \"score\": 1}}", "no \"home\" field"},
+        {"{\"visitors\": ", "the file is not JSON"},
+        {"{\"visitors\": {\"name\": \"A\", \"title\": \"A\", \"score\": 1}}",
+         "visitors.statsFile is missing"},
         {"{\"visitors\": {\"name\": \"A\", \"title\": \"A\", \"score\": \"x\"}, \"home\": {}}",
-         "\"score\" is not a whole number"},
+         "visitors.score is not a whole number"},
+        {noTotals.c_str(), "teamTotals is missing"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path path = dir.path / "game.json";

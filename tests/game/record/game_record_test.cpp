@@ -1,22 +1,25 @@
-// The game record: seeded games whose records hold to the game, the saved record equal to
-// the batch one, the same records for any number of threads, and the checks catching a record
-// that does not add up.
+// The game record: seeded and recorded games whose records hold to the game and read back as
+// the record the game built, the saved record equal to the batch one, the same records for any
+// number of threads, and the checks catching a record that does not add up.
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
+#include "common/recording.hpp"
 #include "game/batch/batch.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
-#include "game/record/json_writer.hpp"
 #include "game/stats/invariants.hpp"
 #include "game/stats/stats_output.hpp"
 #include "league/commands.hpp"
 #include "season/fingerprint.hpp"
+#include "season/json_writer.hpp"
 #include "tests/support/fixture_league.hpp"
+#include "tests/support/record_oracle.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace duv;
@@ -81,6 +84,13 @@ void expectLaidOutAsTheRecord(const std::string& text, const Json& record, std::
     EXPECT_TRUE(lines[lines.size() - 2].starts_with("  \"statsFingerprint\": \""));
 }
 
+// The text read back is the record the game built, and written again the same text.
+void expectReadBackAsBuilt(Game& g, const std::string& text, std::uint64_t seed) {
+    const GameRecord read = readGameRecord(text, "game-000001.json");
+    EXPECT_EQ(read, buildGameRecord(g)) << seed;
+    EXPECT_EQ(gameRecordText(read), text) << seed;
+}
+
 } // namespace
 
 // Seeded games of both leagues, with and without overtime: every check holds, and the record's
@@ -103,9 +113,10 @@ TEST(GameRecord, SeededGamesHoldToTheirGame) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
-        expectLaidOutAsTheRecord(text, gameRecord(g), c.seed);
+        expectLaidOutAsTheRecord(text, duv::testing::gameRecordJson(g), c.seed);
         EXPECT_TRUE(recordViolations(g, text).empty())
             << c.seed << ": " << recordViolations(g, text).front();
+        expectReadBackAsBuilt(g, text, c.seed);
         const Json r = Json::parse(text);
         EXPECT_EQ(r["schemaVersion"], 1);
         EXPECT_EQ(r["seed"].get<std::uint64_t>(), c.seed);
@@ -173,8 +184,9 @@ TEST(GameRecord, TextHoldsTheRecordsValues) {
         Game& g = *played.g;
         ASSERT_EQ(g.gameOverFlag, 1) << c.seed;
         const std::string text = gameRecordText(g);
-        expectLaidOutAsTheRecord(text, gameRecord(g), c.seed);
+        expectLaidOutAsTheRecord(text, duv::testing::gameRecordJson(g), c.seed);
         EXPECT_TRUE(recordViolations(g, text).empty()) << c.seed;
+        expectReadBackAsBuilt(g, text, c.seed);
         sawTricky = sawTricky || text.find(R"(C. \"VAN\" B\\RN üé ☺▼⌂ß)") != std::string::npos;
     }
     EXPECT_TRUE(sawTricky);
@@ -277,6 +289,9 @@ TEST(GameRecord, ChecksReportARecordThatDoesNotAddUp) {
          },
          "rushing yards"},
         {"seconds", [](Json& r) { r["plays"][3]["seconds"] = 0; }, "seconds"},
+        {"team totals", [](Json& r) { r.erase("teamTotals"); }, "no team totals"},
+        {"a bad field", [](Json& r) { r["plays"][3]["seconds"] = "ten"; },
+         "plays[3].seconds is not a whole number"},
         {"not JSON", [](Json& r) { r = "{"; }, "cannot be read"},
     };
     EXPECT_TRUE(recordViolations(*played.g, good.dump()).empty());
@@ -342,6 +357,44 @@ TEST(GameRecord, RecordsAreTheSameForAnyNumberOfThreads) {
         EXPECT_EQ(one, dir.read("two/" + name)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path / "one" / "game-000007.json"));
+}
+
+// The recorded games of the catalogue (overtime, a return for a touchdown, a safety, flags and
+// injuries among them): the STATS.JSON each saves reads back as the record its game builds, and
+// is written again byte for byte.
+TEST(GameRecord, TheCataloguesSavedRecordsReadBackAsTheirGames) {
+    const std::filesystem::path catalogue = std::filesystem::path(DUV_TESTS_DIR) / "catalogue";
+    int saved = 0, overtime = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(catalogue / "games")) {
+        if (!entry.is_directory()) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        TempDir dir("record-catalogue");
+        copyLeague(dir);
+        Screen screen;
+        RecordingSpeaker speaker;
+        std::optional<GameRecord> built;
+        std::ifstream in(entry.path() / "game.rec", std::ios::binary);
+        replayRecording(in, screen, speaker, nullptr, dir.path, [&built](Platform& io) {
+            Game g(io);
+            try {
+                runProgram(g);
+            } catch (...) {
+                if (g.gameOverFlag == 1) built = buildGameRecord(g);
+                throw;
+            }
+            if (g.gameOverFlag == 1) built = buildGameRecord(g);
+        });
+        const std::string text = dir.read("STATS.JSON");
+        if (text.empty()) continue;
+        ++saved;
+        ASSERT_TRUE(built);
+        const GameRecord read = readGameRecord(text, "STATS.JSON");
+        EXPECT_EQ(read, *built);
+        EXPECT_EQ(gameRecordText(read), text);
+        overtime += read.quarters > 4;
+    }
+    EXPECT_GE(saved, 5);
+    EXPECT_GE(overtime, 1);
 }
 
 TEST(GameRecord, SpotsAndClocksAsTheRecordShowsThem) {

@@ -1,7 +1,7 @@
 // The record writer's pieces: the plain-text check that lets a text be copied as it stands,
 // the writer's output handed over a buffer at a time, and the log's growing text.
-#include "game/record/json_writer.hpp"
 #include "game/state/game_log.hpp"
+#include "season/json_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,14 +20,15 @@ bool plainByte(unsigned char b) {
 } // namespace
 
 // Every byte value at the start, in the middle, at the end of the 16-byte blocks and in the
-// last few bytes, for texts of lengths around the block size.
+// last few bytes, for texts of lengths around the block size and the word sizes below it.
 TEST(RecordJsonWriter, PlainTextFindsEveryByteThatIsNotPlain) {
     EXPECT_TRUE(plainText(""));
     EXPECT_TRUE(plainText(std::string_view()));
-    for (std::size_t length : {1u, 7u, 15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
+    for (std::size_t length :
+         {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
         const std::string base(length, 'x');
         EXPECT_TRUE(plainText(base)) << length;
-        for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+        for (std::size_t at : {std::size_t{0}, std::size_t{1} % length, length / 2, length - 1}) {
             for (int b = 0; b < 256; ++b) {
                 std::string text = base;
                 text[at] = static_cast<char>(b);

@@ -1,5 +1,5 @@
 #pragma once
-// A small writer of JSON text for the game record.
+// A small writer of JSON text for the game record (season/game_record.hpp).
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -220,17 +220,96 @@ inline unsigned char otherBytes(const char* p, std::size_t n) {
     }
     return other;
 }
+
+// The same for 16 bytes at once, as one vector of bytes: true when one of them is not plain.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Words16 = std::uint64_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline bool other16(Bytes16 v) {
+    const auto other = reinterpret_cast<Words16>((v - 0x20 >= 0x5f) | (v == '"') | (v == '\\'));
+    return (other[0] | other[1]) != 0;
+}
+[[gnu::always_inline]] inline Bytes16 load16(const char* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// Two words of eight bytes checked as one vector.
+[[gnu::always_inline]] inline bool other16(std::uint64_t low, std::uint64_t high) {
+    return other16(reinterpret_cast<Bytes16>(Words16{low, high}));
+}
+[[gnu::always_inline]] inline std::uint64_t word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+[[gnu::always_inline]] inline std::uint32_t halfWord(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+// Eight plain letters, to fill a word of fewer bytes.
+constexpr std::uint64_t plainWord = 0x6161616161616161u;
 } // namespace detail
 
 // True when every byte of `text` is printable ASCII other than '"' and '\\': such a text reads
 // the same in code page 437 and in UTF-8, and stands in a JSON string as it is. The bytes are
-// checked 16 at a time, the last few padded to 16 with a plain letter.
+// checked 16 at a time and the last 16 once more; a text of fewer than 16 bytes as one vector
+// made of its first and last bytes (which may overlap) and plain letters, so that no byte is
+// read beyond it.
 inline bool plainText(std::string_view text) {
-    const std::size_t whole = text.size() & ~std::size_t{15};
-    std::array<char, 16> last;
-    last.fill('a');
-    if (text.size() > whole) std::memcpy(last.data(), text.data() + whole, text.size() - whole);
-    return (detail::otherBytes(text.data(), whole) | detail::otherBytes(last.data(), 16)) == 0;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 16) {
+        const std::size_t whole = n & ~std::size_t{15};
+        return (detail::otherBytes(p, whole) | detail::otherBytes(p + n - 16, 16)) == 0;
+    }
+    if (n >= 8) return !detail::other16(detail::word(p), detail::word(p + n - 8));
+    if (n >= 4)
+        return !detail::other16(detail::halfWord(p) | std::uint64_t{detail::halfWord(p + n - 4)}
+                                                          << 32,
+                                detail::plainWord);
+    if (n == 0) return true;
+    std::uint64_t w = detail::plainWord << 24;
+    w |= static_cast<unsigned char>(p[0]);
+    w |= std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8;
+    w |= std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+    return !detail::other16(w, detail::plainWord);
+}
+
+// Copies `text` to p when it is plain (plainText) and returns true; else returns false, some
+// of its bytes written at p. The bytes are copied and checked 16 at a time (the last 16 once
+// more), a text of fewer as one or two words (which may overlap).
+inline bool copyPlainText(char* p, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 16) {
+        const detail::Bytes16 last = detail::load16(from + n - 16);
+        bool other = detail::other16(last);
+        for (std::size_t i = 0; i + 16 <= n; i += 16) {
+            const detail::Bytes16 v = detail::load16(from + i);
+            other |= detail::other16(v);
+            std::memcpy(p + i, &v, sizeof v);
+        }
+        std::memcpy(p + n - 16, &last, sizeof last);
+        return !other;
+    }
+    if (n >= 8) {
+        const std::uint64_t first = detail::word(from), last = detail::word(from + n - 8);
+        std::memcpy(p, &first, 8);
+        std::memcpy(p + n - 8, &last, 8);
+        return !detail::other16(first, last);
+    }
+    if (n >= 4) {
+        const std::uint32_t first = detail::halfWord(from), last = detail::halfWord(from + n - 4);
+        std::memcpy(p, &first, 4);
+        std::memcpy(p + n - 4, &last, 4);
+        return !detail::other16(first | std::uint64_t{last} << 32, detail::plainWord);
+    }
+    if (n == 0) return true;
+    p[0] = from[0];
+    p[n / 2] = from[n / 2];
+    p[n - 1] = from[n - 1];
+    return plainText(text);
 }
 
 // Appends `text` (UTF-8) as a JSON string: \" \\ \b \f \n \r \t, the other bytes below 0x20
