@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <unistd.h>
 
 namespace duv {
@@ -81,20 +82,91 @@ std::string wrapHelp(const std::string& text, std::size_t width) {
     return out;
 }
 
+std::string firstSentence(const std::string& text) {
+    const std::size_t end = text.find(". ");
+    return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
+std::string manualPageName(std::string_view program) {
+    return std::string(program) + "(" + std::to_string(manualSection) + ")";
+}
+
 namespace {
 
-// CLI11's help, wrapped to 80 columns; a program's subcommands are its commands.
+// CLI11's help, wrapped to 80 columns: the usage line, what the command does, its arguments
+// and options, the commands (the program's, grouped by task, each by its first sentence) and
+// the examples. The parser's relations between options ("Excludes: --seed", "Needs:
+// --replay") are left out: an option's help says them in words where they matter.
 class WrappingFormatter final : public CLI::Formatter {
   public:
     WrappingFormatter() {
         column_width(26);
         label("SUBCOMMAND", "COMMAND");
+        label("Positionals", "Arguments");
     }
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
-        return wrapHelp(CLI::Formatter::make_help(app, std::move(name), mode));
+        if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
+        std::string out = make_usage(app, std::move(name));
+        if (!app->get_description().empty()) out += "\n" + app->get_description() + "\n";
+        out += make_positionals(app);
+        out += make_groups(app, mode);
+        out += make_subcommands(app, mode);
+        out += "\n" + make_footer(app);
+        return wrapHelp(out);
+    }
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        std::string out;
+        if (opt->get_type_size() == 0) return out;
+        if (!opt->get_type_name().empty()) out += " " + opt->get_type_name();
+        if (opt->get_expected_max() == CLI::detail::expected_max_vector_size) out += " ...";
+        if (opt->get_required()) out += " (required)";
+        return out;
+    }
+    std::string make_subcommand(const CLI::App* sub) const override {
+        std::stringstream out;
+        CLI::detail::format_help(out, sub->get_name(), firstSentence(sub->get_description()),
+                                 column_width_);
+        return out.str();
+    }
+    // An option group ("Which teams"): its options under its name.
+    std::string make_expanded(const CLI::App* sub) const override {
+        if (!sub->get_name().empty()) return CLI::Formatter::make_expanded(sub);
+        std::string out = "\n" + sub->get_group();
+        if (sub->get_require_option_min() == 1 && sub->get_require_option_max() == 1)
+            out += " (exactly one)";
+        out += ":\n";
+        for (const CLI::Option* opt : sub->get_options())
+            if (opt != sub->get_help_ptr() && opt != sub->get_help_all_ptr())
+                out += make_option(opt, false);
+        return out;
     }
 };
+
+// "Examples:" and the command lines, each with what it does in a column beside it; a command
+// line too long for that column has it on the next line, in the column. The column stays left
+// of the middle, where wrapHelp indents a continuation line under it.
+std::string examplesText(const std::vector<Example>& examples) {
+    if (examples.empty()) return {};
+    constexpr std::size_t widest = 39;
+    std::size_t column = 0;
+    for (const Example& e : examples)
+        if (2 + e.command.size() + 2 <= widest) column = std::max(column, 2 + e.command.size() + 2);
+    if (column == 0) column = 6;
+    std::string text = "Examples:\n";
+    for (const Example& e : examples) {
+        text += "  " + e.command;
+        if (!e.what.empty()) {
+            if (2 + e.command.size() + 2 <= column)
+                text += std::string(column - 2 - e.command.size(), ' ');
+            else
+                text += "\n" + std::string(column, ' ');
+            text += e.what;
+        }
+        text += '\n';
+    }
+    return text;
+}
 
 const char* const dirHelp = "the league directory (default: DUV_HOME, else the current "
                             "directory when it holds DUV.DAT, else ~/.local/share/duv)";
@@ -157,9 +229,13 @@ CommandLineParser::CommandLineParser(const Program& program)
     : CommandLineParser(program.main.name, program.main.help, program.seed) {
     leagueLimit_ = program.leagueLimit;
     entries_.push_back({"", program.main.run});
+    const std::string manual = "See " + manualPageName(program_) + ".";
     for (const Command& command : program.commands) {
-        CommandOptions options{addSubcommand(command.name, command.help)};
+        CLI::App& sub = addSubcommand(command.name, command.help);
+        if (!command.group.empty()) sub.group(command.group);
+        CommandOptions options{sub};
         if (command.addOptions) command.addOptions(options);
+        sub.footer(examplesText(command.examples) + manual);
         entries_.push_back({command.name, command.run, options.leagueOption, options.leagueValue});
     }
     // The program's own options may refer to its commands (an option no command takes).
@@ -167,7 +243,8 @@ CommandLineParser::CommandLineParser(const Program& program)
     if (program.main.addOptions) program.main.addOptions(own);
     entries_.front().league = own.leagueOption;
     entries_.front().leagueValue = own.leagueValue;
-    app_->footer(program.examples);
+    app_->footer(examplesText(program.main.examples) + "Run '" + program_ +
+                 " COMMAND --help' for a command's options and examples.\n" + manual);
 }
 
 CommandLineParser::~CommandLineParser() = default;

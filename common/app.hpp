@@ -123,19 +123,31 @@ struct CommandOptions {
     const int* leagueValue = nullptr;
 };
 
+// A command line shown under "Examples:" in --help and in the manual page.
+struct Example {
+    std::string command; // "duv simulate --games 1000 --summary"
+    std::string what;    // what it does, in a few words
+};
+
+// The section of the manual the programs' pages are in: "See duv(6)."
+inline constexpr int manualSection = 6;
+
 // One entry of a program's command table.
 struct Command {
-    std::string name;                                // "simulate"
-    std::string help;                                // one or two sentences for --help
-    std::function<void(CommandOptions&)> addOptions; // its options (and examples)
+    std::string name;  // "simulate"
+    std::string group; // the task the program's --help lists it under ("Run a league")
+    // What it does: a first sentence (the program's --help lists only that), then more.
+    std::string help;
+    std::vector<Example> examples;                   // two or three, of this command only
+    std::function<void(CommandOptions&)> addOptions; // its options
     std::function<int(const CommandContext&)> run;   // the exit status
 };
 
-// A program: itself (its name and description, its own options, what it does without a
-// command) and its table of commands.
+// A program: itself (its name and description, its own options and examples, what it does
+// without a command) and its table of commands. Its --help, each command's --help and its
+// manual page (tools/manpage) are made from the table.
 struct Program {
     Command main;
-    std::string examples; // the footer of the program's --help
     CommandLineParser::Seed seed = CommandLineParser::Seed::offered;
     int leagueLimit = 0; // a --league names one of the first leagueLimit leagues of DUV.DAT
     std::vector<Command> commands;
@@ -164,6 +176,12 @@ CLI::Validator wholeNumber(std::uint64_t lo, std::uint64_t hi);
 // Help text wrapped to `width` columns: a longer line breaks at a space, and its continuation
 // lines are indented as far as the text after the line's option names (or its own indent).
 std::string wrapHelp(const std::string& text, std::size_t width = 80);
+
+// The first sentence of a command's help: up to the first full stop followed by a space.
+std::string firstSentence(const std::string& text);
+
+// "duv(6)": the program's manual page.
+std::string manualPageName(std::string_view program);
 
 // The command line of a program without subcommands: --seed N (or --seed=N), --help,
 // --version. `args` excludes the program name.

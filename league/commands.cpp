@@ -67,10 +67,6 @@ void addSimulateOptions(CommandOptions& command, SimulateOptions& sim) {
     simulate.add_flag_callback(
         "--quiet", [&sim] { sim.progress = false; },
         "no progress line on standard error (shown only on a terminal)");
-    simulate.footer("Examples:\n"
-                    "  duv simulate --games 1000 --summary\n"
-                    "  duv simulate --seed 42 --visitors A --home E --save\n"
-                    "  duv simulate --league 2 --games 9 --json > games.jsonl");
 }
 
 void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
@@ -83,13 +79,13 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
         ->check(wholeNumber(0, UINT64_MAX));
     command.league(sea.league, Missing::firstLeague);
     season.add_flag("--overtime", sea.overtime, "as for simulate");
-    CLI::Option* continueSeason =
-        season.add_flag("--continue", sea.continueSeason,
-                        "when the season files already hold games: add this season's to them");
+    CLI::Option* continueSeason = season.add_flag(
+        "--continue", sea.continueSeason,
+        "when the season files already hold games: add this season's to them; not with --fresh");
     season
         .add_flag("--fresh", sea.fresh,
                   "when the season files already hold games: zero them first, as the season "
-                  "program's zero does")
+                  "program's zero does; not with --continue")
         ->excludes(continueSeason);
     season
         .add_option("--weeks", sea.weeks,
@@ -98,9 +94,6 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
         ->check(wholeNumber(1, 1000000));
     season.add_flag_callback(
         "--quiet", [&sea] { sea.progress = false; }, "as for simulate");
-    season.footer("Examples:\n"
-                  "  duv season --seed 7\n"
-                  "  duv season --rounds 2 --league 2 --fresh");
 }
 
 void addScheduleOptions(CommandOptions& command, ScheduleOptions& sch) {
@@ -154,49 +147,78 @@ int runNextOnTerminal(const NextOptions& options, const CommandContext& r) {
 } // namespace
 
 Program duvProgram(BatchOptions& o) {
+    const std::string playGames = "Play games", runLeague = "Run a league";
     Program program;
     program.main = {
-        "duv",
-        "DUV football: plays Canadian football games in the league directory, one at a time on "
-        "an 80x25 terminal, or many at once without it (simulate, season).",
-        [&o](CommandOptions& c) { addPlayOptions(c, o.play); },
-        [&o](const CommandContext& r) { return runPlay(o.play, r); }};
-    program.examples = "Examples:\n"
-                       "  duv                                 play in the league directory\n"
-                       "  duv --dir ~/leagues/coastal         play in another league directory\n"
-                       "  duv --record game.rec               play and record the game\n"
-                       "  duv --replay game.rec --headless    replay it and print the last screen\n"
-                       "  duv simulate --games 1000 --summary\n"
-                       "  duv season --seed 7\n"
-                       "Run 'duv COMMAND --help' for a command's options.";
+        .name = "duv",
+        .group = {},
+        .help = "Plays Canadian football in the league directory: a game at a time on an 80x25 "
+                "terminal, quick games without it, or a league's whole season.",
+        .examples = {{"duv", "play in the league directory"},
+                     {"duv --dir ~/leagues/coastal", "play in another league directory"},
+                     {"duv --record game.rec", "play and record the game"},
+                     {"duv --replay game.rec", "watch the recorded game"},
+                     {"duv --replay game.rec --headless", "replay it, print the last screen"},
+                     {"duv simulate --games 1000 --summary", "averages of 1000 quick games"},
+                     {"duv season --seed 7", "a season played by the computer"}},
+        .addOptions = [&o](CommandOptions& c) { addPlayOptions(c, o.play); },
+        .run = [&o](const CommandContext& r) { return runPlay(o.play, r); }};
     program.leagueLimit = setupScreenLeagues;
     program.commands = {
-        {"simulate",
-         "Plays quick games without the terminal in the league directory and prints one line "
-         "per game: visitors, score, home team, score.",
-         [&o](CommandOptions& c) { addSimulateOptions(c, o.simulate); },
-         batchRun(o.simulate, runSimulate)},
-        {"season",
-         "Plays the league's schedule without the terminal (every team hosts every other team "
-         "once), folds each game into both teams' season files as the season program does, and "
-         "prints the standings. A league with a schedule file (duv schedule) plays its "
-         "unplayed games week by week instead.",
-         [&o](CommandOptions& c) { addSeasonOptions(c, o.season); }, batchRun(o.season, runSeason)},
-        {"schedule",
-         "Draws the league's schedule (<LEAGUE FILE STEM>.SCH): numbered weeks, every team "
-         "hosting every other once unless --games says otherwise.",
-         [&o](CommandOptions& c) { addScheduleOptions(c, o.schedule); },
-         batchRun(o.schedule, runSchedule)},
-        {"next",
-         "Starts the next scheduled game of a human-coached team in the terminal, with both "
-         "teams and the human side chosen on the set-up screen; its save records the result.",
-         [&o](CommandOptions& c) { c.league(o.next.league, Missing::firstLeague); },
-         [&o](const CommandContext& r) { return runNextOnTerminal(o.next, r); }},
-        {"playoffs",
-         "After the last scheduled week: seeds the playoffs from the standings and plays them "
-         "(overtime on), then names the champion.",
-         [&o](CommandOptions& c) { addPlayoffsOptions(c, o.playoffs); },
-         batchRun(o.playoffs, runPlayoffs)},
+        {.name = "simulate",
+         .group = playGames,
+         .help = "Plays quick games without the terminal and prints one line per game: "
+                 "visitors, score, home team, score. The computer coaches both teams, as in "
+                 "the set-up screen's quick game; a seed replays the same games.",
+         .examples = {{"duv simulate --games 1000 --summary", "per-team averages of 1000 games"},
+                      {"duv simulate --seed 42 --visitors A --home E --save",
+                       "replays `duv --seed 42`, saves its STATS.DAT"},
+                      {"duv simulate --league 2 --games 9 --json > games.jsonl",
+                       "nine games of league 2 as JSON Lines"}},
+         .addOptions = [&o](CommandOptions& c) { addSimulateOptions(c, o.simulate); },
+         .run = batchRun(o.simulate, runSimulate)},
+        {.name = "season",
+         .group = runLeague,
+         .help = "Plays the league's season without the terminal and prints the standings. "
+                 "Each game is folded into both teams' season files as the season program "
+                 "does. A league with a schedule (duv schedule) plays its unplayed games week "
+                 "by week, stopping after a week with a human-coached game; without one, every "
+                 "team hosts every other team once.",
+         .examples = {{"duv season --seed 7", "the whole season, folded, then the standings"},
+                      {"duv season --league 1 --weeks 1", "the next week of the schedule"},
+                      {"duv season --rounds 2 --league 2 --fresh",
+                       "twice round, the season files zeroed first"}},
+         .addOptions = [&o](CommandOptions& c) { addSeasonOptions(c, o.season); },
+         .run = batchRun(o.season, runSeason)},
+        {.name = "schedule",
+         .group = runLeague,
+         .help = "Draws the league's schedule of numbered weeks into its schedule file "
+                 "(MAPLE.SCH for MAPLE.LGE). Every "
+                 "team hosts every other once unless --games says otherwise; a team a human "
+                 "coaches (--human) waits for duv next.",
+         .examples = {{"duv schedule --league 2", "every team hosts every other once"},
+                      {"duv schedule --human RAVENHOLT --seed 7", "you coach Ravenholt"},
+                      {"duv schedule --games 10 --force", "a shorter season, drawn anew"}},
+         .addOptions = [&o](CommandOptions& c) { addScheduleOptions(c, o.schedule); },
+         .run = batchRun(o.schedule, runSchedule)},
+        {.name = "next",
+         .group = runLeague,
+         .help = "Plays the next scheduled game of a human-coached team on the terminal. The "
+                 "set-up screen opens with both teams and the human side chosen; the game's "
+                 "save (3 SAVE STATS) records its result in the schedule.",
+         .examples = {{"duv next", "your next game in league 1"},
+                      {"duv next --league 2", "... in league 2"}},
+         .addOptions = [&o](CommandOptions& c) { c.league(o.next.league, Missing::firstLeague); },
+         .run = [&o](const CommandContext& r) { return runNextOnTerminal(o.next, r); }},
+        {.name = "playoffs",
+         .group = runLeague,
+         .help = "Plays the playoffs after the last scheduled week and names the champion. The "
+                 "playoffs are seeded from the standings and played with overtime on; a "
+                 "human-coached playoff game waits for duv next.",
+         .examples = {{"duv playoffs", "the playoffs of league 1"},
+                      {"duv playoffs --league 2 --seed 5", "league 2's, drawn from seed 5"}},
+         .addOptions = [&o](CommandOptions& c) { addPlayoffsOptions(c, o.playoffs); },
+         .run = batchRun(o.playoffs, runPlayoffs)},
     };
     return program;
 }

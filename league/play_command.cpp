@@ -69,14 +69,16 @@ void addPlayOptions(CommandOptions& command, PlayOptions& o) {
     CLI::Option* record =
         app.add_option("--record", o.record,
                        "write the game into FILE as it is played: the seed, every key and "
-                       "check values of the game state")
+                       "check values of the game state; not with --replay or a command")
             ->type_name("FILE");
     CLI::Option* replay = app.add_option("--replay", o.replay,
                                          "play the recording FILE back, key for key, and stop "
-                                         "at its end")
+                                         "at its end; not with --seed, --record or a command")
                               ->type_name("FILE")
                               ->excludes(record)
                               ->excludes("--seed");
+    CLI::Option* seed = app.get_option("--seed");
+    seed->description(seed->get_description() + "; not with --replay");
     CLI::Option* headless =
         app.add_flag("--headless", o.headless,
                      "with --replay: play back without the terminal and print the last screen")

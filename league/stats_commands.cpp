@@ -42,7 +42,7 @@ int runExportCommand(StatsOptions& o, const CommandContext& r) {
 
 void addZeroOptions(CommandOptions& command, ZeroOptions& zero) {
     command.league(zero.league, Missing::firstLeague);
-    CLI::Option_group* teams = command.app.add_option_group("which teams");
+    CLI::Option_group* teams = command.app.add_option_group("Which teams");
     teams
         ->add_option("--team", zero.team,
                      "the team: its letter in the league (A is the first) or its name")
@@ -64,10 +64,12 @@ void addSiteOptions(CommandOptions& command, StatsOptions& o) {
 }
 
 void addBoxScoreOptions(CommandOptions& command, StatsOptions& o) {
-    CLI::Option* file = command.app.add_option("FILE", o.boxScoreFile, "a game record (.json)");
+    CLI::Option* file =
+        command.app.add_option("FILE", o.boxScoreFile, "a game record (.json)")->type_name("");
     command.app
         .add_option("--game", o.boxScoreGame,
-                    "the folded game N of the league directory (GAMES/game-NNNN.json)")
+                    "the folded game N of the league directory (GAMES/game-NNNN.json); not "
+                    "with FILE")
         ->type_name("N")
         ->check(wholeNumber(1, maxFoldNumber))
         ->excludes(file);
@@ -91,67 +93,106 @@ int runBoxScore(const StatsOptions& o, const CommandContext& r) {
 } // namespace
 
 Program duvstatsProgram(StatsOptions& o) {
+    const std::string results = "Look at results", runLeague = "Run a league";
     Program program;
-    program.main = {"duvstats",
-                    "DUV season statistics: folds the last saved game into the season files and "
-                    "shows standings and leaders.",
-                    nullptr, [](const CommandContext& r) {
-                        return r.onTerminal([](Platform& platform) { runStatsProgram(platform); });
-                    }};
-    program.examples = "Examples:\n"
-                       "  duvstats                        the season program's menu\n"
-                       "  duvstats update                 fold STATS.DAT into the season files\n"
-                       "  duvstats standings --league 1   the standings as text\n"
-                       "  duvstats zero --all             zero every season file of league 1\n"
-                       "  duvstats export --format json --out /tmp/league\n"
-                       "  duvstats site --out site        the leagues as web pages\n"
-                       "Run 'duvstats COMMAND --help' for a command's options.";
+    program.main = {
+        .name = "duvstats",
+        .group = {},
+        .help = "DUV season statistics: folds the last saved game into the season files and "
+                "shows standings and leaders, on the terminal or as text, files and web pages.",
+        .examples = {{"duvstats", "the season program's menu"},
+                     {"duvstats update", "fold STATS.DAT into the season files"},
+                     {"duvstats standings --league 1", "the standings as text"},
+                     {"duvstats zero --all", "zero every season file of league 1"},
+                     {"duvstats export --format json --out /tmp/league", "the season as JSON"},
+                     {"duvstats site --out site", "the leagues as web pages"}},
+        .addOptions = nullptr,
+        .run = [](const CommandContext& r) {
+            return r.onTerminal([](Platform& platform) { runStatsProgram(platform); });
+        }};
     program.seed = CommandLineParser::Seed::none;
     program.leagueLimit = maxStatsLeagues;
     program.commands = {
-        {"export", "Writes the season statistics, standings and leaders as CSV or JSON files.",
-         [&o](CommandOptions& c) { addExportOptions(c, o); },
-         [&o](const CommandContext& r) { return runExportCommand(o, r); }},
-        {"update",
-         "Folds the last saved game (STATS.DAT) into its teams' season files, as the menu's (1) "
-         "does, and exits.",
-         [&o](CommandOptions& c) {
-             c.app.add_flag("--again", o.updateAgain,
-                            "fold it even when the season statistics already hold it");
-         },
-         [&o](const CommandContext& r) {
-             return runUpdateCommand(r.dir(), o.updateAgain, r.out, r.err);
-         }},
-        {"zero",
-         "Zeroes the season statistics of a team or of every team of a league, as the menu's "
-         "(6) ZERO STATS FILE does.",
-         [&o](CommandOptions& c) { addZeroOptions(c, o.zero); },
-         [&o](const CommandContext& r) { return runZero(r.dir(), o.zero, r.out, r.err); }},
-        {"standings", "Prints the standings as the menu's (3) shows them, with column headings.",
-         [&o](CommandOptions& c) { c.league(o.standingsLeague, Missing::everyLeague); },
-         [&o](const CommandContext& r) {
-             return runStandings(r.dir(), o.standingsLeague, r.out, r.err);
-         }},
-        {"new-season",
-         "Archives the league's season (season files, schedule, playoffs, game records) into "
-         "HISTORY/<LEAGUE>-<n>/ and zeroes the season files.",
-         [&o](CommandOptions& c) { c.league(o.newSeasonLeague, Missing::firstLeague); },
-         [&o](const CommandContext& r) {
-             return runNewSeason(r.dir(), o.newSeasonLeague, r.out, r.err);
-         }},
-        {"site",
-         "Writes the leagues as a static web site: standings, results, box scores, teams, "
-         "players, leaders and charts.",
-         [&o](CommandOptions& c) { addSiteOptions(c, o); },
-         [&o](const CommandContext& r) {
-             o.site.out = o.siteOut;
-             return runSite(r.dir(), o.site, r.out, r.err);
-         }},
-        {"boxscore",
-         "Prints the box score of a game record (FILE, or the league's folded game N with "
-         "--game N).",
-         [&o](CommandOptions& c) { addBoxScoreOptions(c, o); },
-         [&o](const CommandContext& r) { return runBoxScore(o, r); }},
+        {.name = "export",
+         .group = results,
+         .help = "Writes the season statistics, standings and leaders as CSV or JSON files, one "
+                 "directory per league. With a schedule the games and champions too, and with "
+                 "--career each player's career.",
+         .examples = {{"duvstats export", "every league, CSV, into the current directory"},
+                      {"duvstats export --league 1 --format json --out /tmp/league",
+                       "league 1 as JSON files in /tmp/league/MAPLE"},
+                      {"duvstats export --career --out stats",
+                       "with the careers over the archived seasons"}},
+         .addOptions = [&o](CommandOptions& c) { addExportOptions(c, o); },
+         .run = [&o](const CommandContext& r) { return runExportCommand(o, r); }},
+        {.name = "update",
+         .group = runLeague,
+         .help = "Folds the last saved game (STATS.DAT) into its teams' season files and exits, "
+                 "as the menu's (1) does. A game the season files already hold is refused.",
+         .examples = {{"duvstats update", "fold the game the post-game menu saved"},
+                      {"duvstats update --again", "even when it is folded already"}},
+         .addOptions =
+             [&o](CommandOptions& c) {
+                 c.app.add_flag("--again", o.updateAgain,
+                                "fold it even when the season statistics already hold it");
+             },
+         .run =
+             [&o](const CommandContext& r) {
+                 return runUpdateCommand(r.dir(), o.updateAgain, r.out, r.err);
+             }},
+        {.name = "zero",
+         .group = runLeague,
+         .help = "Zeroes the season statistics of a team or of every team of a league, as the "
+                 "menu's (6) ZERO STATS FILE does.",
+         .examples = {{"duvstats zero --team A", "the first team of league 1"},
+                      {"duvstats zero --league 2 --all", "every team of league 2"}},
+         .addOptions = [&o](CommandOptions& c) { addZeroOptions(c, o.zero); },
+         .run = [&o](const CommandContext& r) { return runZero(r.dir(), o.zero, r.out, r.err); }},
+        {.name = "standings",
+         .group = results,
+         .help = "Prints the standings as text with column headings, as the menu's (3) shows "
+                 "them.",
+         .examples = {{"duvstats standings", "every league's"},
+                      {"duvstats standings --league 2", "league 2's"}},
+         .addOptions =
+             [&o](CommandOptions& c) { c.league(o.standingsLeague, Missing::everyLeague); },
+         .run =
+             [&o](const CommandContext& r) {
+                 return runStandings(r.dir(), o.standingsLeague, r.out, r.err);
+             }},
+        {.name = "new-season",
+         .group = runLeague,
+         .help = "Archives the league's season and zeroes the season files for the next one. "
+                 "The season files, the schedule (with the playoffs and the champion) and the "
+                 "game records go into HISTORY/<LEAGUE>-<n>/.",
+         .examples = {{"duvstats new-season", "after league 1's playoffs"},
+                      {"duvstats new-season --league 2", "... league 2's"}},
+         .addOptions =
+             [&o](CommandOptions& c) { c.league(o.newSeasonLeague, Missing::firstLeague); },
+         .run =
+             [&o](const CommandContext& r) {
+                 return runNewSeason(r.dir(), o.newSeasonLeague, r.out, r.err);
+             }},
+        {.name = "site",
+         .group = results,
+         .help = "Writes the leagues as a static web site: standings, results, box scores, "
+                 "teams, players, leaders and charts. Open OUT/index.html.",
+         .examples = {{"duvstats site --out site", "every league, into ./site"},
+                      {"duvstats site --league 1 --out /tmp/maple", "league 1 only"}},
+         .addOptions = [&o](CommandOptions& c) { addSiteOptions(c, o); },
+         .run =
+             [&o](const CommandContext& r) {
+                 o.site.out = o.siteOut;
+                 return runSite(r.dir(), o.site, r.out, r.err);
+             }},
+        {.name = "boxscore",
+         .group = results,
+         .help = "Prints the box score of a game record: FILE, or the league's folded game N "
+                 "with --game N.",
+         .examples = {{"duvstats boxscore records/game-000001.json", "a record duv wrote"},
+                      {"duvstats boxscore --game 3", "the league's GAMES/game-0003.json"}},
+         .addOptions = [&o](CommandOptions& c) { addBoxScoreOptions(c, o); },
+         .run = [&o](const CommandContext& r) { return runBoxScore(o, r); }},
     };
     return program;
 }

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace duv;
 using duv::testing::TempDir;
@@ -71,32 +75,197 @@ TEST(CommandTable, EveryCommandOfBothProgramsHasACase) {
     }
 }
 
-TEST(CommandTable, EveryCommandHasItsOwnHelpUnderTheProgramsName) {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The paragraph after the usage line, its lines joined again.
+std::string descriptionOf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 2; i < lines.size() && !lines[i].empty(); ++i)
+        text += (text.empty() ? "" : " ") + lines[i];
+    return text;
+}
+
+// The command lines under "Examples:" (the lines of what they do are indented further).
+std::vector<std::string> exampleLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> examples;
+    auto line = std::find(lines.begin(), lines.end(), "Examples:");
+    if (line == lines.end()) return examples;
+    for (++line; line != lines.end() && line->rfind("  ", 0) == 0; ++line)
+        if (line->size() > 2 && (*line)[2] != ' ') examples.push_back(line->substr(2));
+    return examples;
+}
+
+// What the program's --help says of a command: the text beside its name and under it.
+std::string listedText(const std::vector<std::string>& lines, const std::string& command) {
+    constexpr std::size_t column = 26;
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind("  " + command + " ", 0) == 0;
+    });
+    if (line == lines.end() || line->size() <= column) return {};
+    std::string text = line->substr(column);
+    for (++line; line != lines.end() && line->rfind(std::string(column, ' '), 0) == 0; ++line)
+        text += " " + line->substr(column);
+    return text;
+}
+
+// What the parser's relations between options would print, in no help.
+void expectNoParserNoise(const std::string& help, const std::string& what) {
+    for (const char* noise :
+         {"Excludes", "Needs:", "REQUIRED", "[Option Group", "Exactly 1", "Positionals", " TEXT"})
+        EXPECT_EQ(help.find(noise), std::string::npos) << what << ": " << noise << "\n" << help;
+    for (const std::string& line : linesOf(help))
+        EXPECT_LE(line.size(), 80u) << what << ": " << line;
+}
+
+} // namespace
+
+TEST(CommandTable, EveryCommandsHelpSaysWhatItDoesWithItsOwnExamples) {
     Programs p;
     for (const Program* program : {&p.duv, &p.stats}) {
         const std::string& name = program->main.name;
-        CommandLineParser top(*program);
-        const CommandLine all = top.parse({"--help"});
-        ASSERT_EQ(all.action, CommandLine::Action::help);
-        EXPECT_NE(all.helpText.find("Usage: " + name + " [OPTIONS] [COMMAND]"), std::string::npos)
-            << all.helpText;
-        EXPECT_NE(all.helpText.find(program->examples), std::string::npos) << all.helpText;
         for (const Command& c : program->commands) {
-            EXPECT_NE(all.helpText.find("\n  " + c.name + " "), std::string::npos) << c.name;
+            const std::string what = name + " " + c.name;
             CommandLineParser parser(*program);
             const CommandLine cl = parser.parse({c.name, "--help"});
-            ASSERT_EQ(cl.action, CommandLine::Action::help) << c.name << ": " << cl.error;
+            ASSERT_EQ(cl.action, CommandLine::Action::help) << what << ": " << cl.error;
             const std::string& help = cl.helpText;
-            EXPECT_EQ(help.find("Usage: " + name + " " + c.name + " [OPTIONS]"),
-                      help.find("Usage:"))
-                << help;
-            // The command's description, and not the program's examples.
-            EXPECT_EQ(help.rfind(c.help.substr(0, 20), 0), 0u) << help;
+            const std::vector<std::string> lines = linesOf(help);
+            ASSERT_GT(lines.size(), 3u) << help;
+            // "Usage: duv playoffs [OPTIONS]", then what it does in sentences.
+            EXPECT_EQ(lines[0].rfind("Usage: " + what + " [OPTIONS]", 0), 0u) << help;
+            EXPECT_EQ(lines[1], "") << help;
+            EXPECT_EQ(descriptionOf(lines), c.help) << help;
+            EXPECT_TRUE(c.help.ends_with(".")) << what;
+            EXPECT_TRUE(firstSentence(c.help).ends_with(".")) << what;
+            expectNoParserNoise(help, what);
+            // Two or three examples of this command and no other, then where to read more.
+            const std::vector<std::string> examples = exampleLines(lines);
+            EXPECT_GE(examples.size(), 2u) << help;
+            EXPECT_LE(examples.size(), 3u) << help;
+            EXPECT_EQ(examples.size(), c.examples.size()) << help;
+            for (const std::string& e : examples)
+                EXPECT_TRUE(e == what || e.rfind(what + " ", 0) == 0) << what << ": " << e;
+            EXPECT_EQ(lines.back(), "See " + name + "(6).") << help;
             EXPECT_EQ(help.find("Run '" + name + " COMMAND --help'"), std::string::npos) << help;
-            EXPECT_EQ(help.find(name + " --dir ~/"), std::string::npos) << help;
-            std::istringstream lines(help);
-            for (std::string line; std::getline(lines, line);)
-                EXPECT_LE(line.size(), 80u) << c.name << ": " << line;
+        }
+    }
+}
+
+TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
+    Programs p;
+    const struct {
+        const Program* program;
+        std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    } cases[] = {
+        {&p.duv,
+         {{"Play games", {"simulate"}},
+          {"Run a league", {"season", "schedule", "next", "playoffs"}}}},
+        {&p.stats,
+         {{"Look at results", {"export", "standings", "site", "boxscore"}},
+          {"Run a league", {"update", "zero", "new-season"}}}},
+    };
+    for (const auto& c : cases) {
+        const std::string& name = c.program->main.name;
+        CommandLineParser parser(*c.program);
+        const CommandLine all = parser.parse({"--help"});
+        ASSERT_EQ(all.action, CommandLine::Action::help);
+        const std::string& help = all.helpText;
+        const std::vector<std::string> lines = linesOf(help);
+        EXPECT_EQ(lines[0], "Usage: " + name + " [OPTIONS] [COMMAND]") << help;
+        EXPECT_EQ(descriptionOf(lines), c.program->main.help) << help;
+        expectNoParserNoise(help, name);
+        // Each group's heading, then its commands by the first sentence of their help, in the
+        // table's order; no other command.
+        std::size_t at = 0;
+        std::size_t listed = 0;
+        for (const auto& [group, commands] : c.groups) {
+            at = help.find("\n" + group + ":\n", at);
+            ASSERT_NE(at, std::string::npos) << group << "\n" << help;
+            for (const std::string& command : commands) {
+                const auto row =
+                    std::find_if(c.program->commands.begin(), c.program->commands.end(),
+                                 [&](const Command& r) { return r.name == command; });
+                ASSERT_NE(row, c.program->commands.end()) << command;
+                EXPECT_EQ(row->group, group) << command;
+                const std::size_t line = help.find("\n  " + command + " ", at);
+                ASSERT_NE(line, std::string::npos) << command << "\n" << help;
+                EXPECT_EQ(help.find("\n\n", at + 1), help.find("\n\n", line)) << command;
+                EXPECT_EQ(listedText(lines, command), firstSentence(row->help)) << help;
+                ++listed;
+            }
+        }
+        EXPECT_EQ(listed, c.program->commands.size()) << name;
+        for (const std::string& e : exampleLines(lines))
+            EXPECT_TRUE(e == name || e.rfind(name + " ", 0) == 0) << e;
+        EXPECT_EQ(exampleLines(lines).size(), c.program->main.examples.size()) << help;
+        EXPECT_NE(help.find("Run '" + name + " COMMAND --help' for a command's options"),
+                  std::string::npos)
+            << help;
+        EXPECT_EQ(lines.back(), "See " + name + "(6).") << help;
+    }
+}
+
+namespace {
+
+// The words of an example as a shell would pass them (quotes removed), without a redirection.
+std::vector<std::string> shellWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char ch : line) {
+        if (quote) {
+            if (ch == quote)
+                quote = 0;
+            else
+                word += ch;
+        } else if (ch == '"' || ch == '\'') {
+            quote = ch;
+            inWord = true;
+        } else if (ch == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += ch;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    const auto redirect = std::find(words.begin(), words.end(), ">");
+    words.erase(redirect, words.end());
+    return words;
+}
+
+} // namespace
+
+TEST(CommandTable, EveryExampleIsACommandLineItsProgramTakes) {
+    Programs p;
+    for (const Program* program : {&p.duv, &p.stats}) {
+        const std::string& name = program->main.name;
+        std::vector<std::pair<std::string, Example>> examples; // the command, the example
+        for (const Example& e : program->main.examples) examples.push_back({"", e});
+        for (const Command& c : program->commands)
+            for (const Example& e : c.examples) examples.push_back({c.name, e});
+        for (const auto& [command, e] : examples) {
+            std::vector<std::string> words = shellWords(e.command);
+            ASSERT_FALSE(words.empty());
+            EXPECT_EQ(words.front(), name) << e.command;
+            EXPECT_FALSE(e.what.empty()) << e.command;
+            words.erase(words.begin());
+            CommandLineParser parser(*program);
+            const CommandLine cl = parser.parse(words);
+            EXPECT_EQ(cl.action, CommandLine::Action::run) << e.command << ": " << cl.error;
+            if (!command.empty()) {
+                EXPECT_EQ(cl.subcommand, command) << e.command;
+            }
         }
     }
 }
