@@ -175,14 +175,15 @@ TEST(ManualPage, ANewOptionOrCommandOfTheTableIsInThePageByItself) {
         auto options = c.addOptions;
         c.addOptions = [options, &quiet](CommandOptions& o) {
             options(o);
-            o.app.add_flag("--quiet", quiet, "print nothing but the summary");
+            o.app.add_flag("--planted", quiet, "print nothing but the summary");
         };
     }
     program.commands.push_back(
-        {.name = "odds",
+        {.name = "planted",
          .group = "Look at results",
          .help = "Prints each team's chances to win the league.",
-         .examples = {{"duv odds --runs 9", "nine seasons"}, {"duv odds", "a thousand seasons"}},
+         .examples = {{"duv planted --runs 9", "nine seasons"},
+                      {"duv planted", "a thousand seasons"}},
          .addOptions =
              [&runs](CommandOptions& o) {
                  o.app.add_option("--runs", runs, "how many seasons")->type_name("N");
@@ -190,11 +191,11 @@ TEST(ManualPage, ANewOptionOrCommandOfTheTableIsInThePageByItself) {
          .run = nullptr});
     const std::string page = pageOf(program);
     expectEveryOptionIn(page, program);
-    EXPECT_NE(commandEntry(page, "duv", "simulate").find("\\fB\\-\\-quiet\\fR\nprint nothing"),
+    EXPECT_NE(commandEntry(page, "duv", "simulate").find("\\fB\\-\\-planted\\fR\nprint nothing"),
               std::string::npos);
-    EXPECT_NE(section(page, "COMMANDS").find(".SS Look at results\n.TP\n\\fBduv odds\\fR"),
+    EXPECT_NE(section(page, "COMMANDS").find(".SS Look at results\n.TP\n\\fBduv planted\\fR"),
               std::string::npos);
-    EXPECT_EQ(pageOf(p.duv).find("quiet"), std::string::npos);
+    EXPECT_EQ(pageOf(p.duv).find("planted"), std::string::npos);
 }
 
 TEST(ManualPage, BothPagesHoldTheirSectionsAndOnlyMacrosTheyKnow) {
