@@ -124,6 +124,28 @@ void addPlayoffsOptions(CommandOptions& command, PlayoffsOptions& playoffs) {
         ->check(wholeNumber(0, UINT64_MAX));
 }
 
+void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
+    CLI::App& app = command.app;
+    command.league(odds.league, Missing::firstLeague);
+    app.add_option("--runs", odds.runs, "play the rest of the season R times (default 10000)")
+        ->type_name("R")
+        ->check(wholeNumber(1, 10000000));
+    app.add_option("--seed", odds.seedText,
+                   "run r's games take seeds made from S, r and the game's place in the schedule; "
+                   "default: the time of day")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+    app.add_option("--jobs", odds.jobs, "play on N threads; the output is the same for any N")
+        ->type_name("N")
+        ->check(wholeNumber(1, 256));
+    app.add_flag("--json", odds.json,
+                 "one JSON object: every team's expected wins and chances, and the next week's "
+                 "games");
+    app.footer("Examples:\n"
+               "  duv odds --runs 2000\n"
+               "  duv odds --league 2 --seed 7 --jobs 4 --json");
+}
+
 template <class Options>
 using BatchRun = int (*)(const Options&, const std::filesystem::path&, std::ostream&,
                          std::ostream&);
@@ -192,6 +214,12 @@ Program duvProgram(BatchOptions& o) {
          "(overtime on), then names the champion.",
          [&o](CommandOptions& c) { addPlayoffsOptions(c, o.playoffs); },
          batchRun(o.playoffs, runPlayoffs)},
+        {"odds",
+         "Plays the rest of a scheduled season and its playoffs many times over in memory, the "
+         "computer coaching every team, and prints each team's expected wins and its chances to "
+         "make the playoffs, finish first in its division, play in the championship game and "
+         "win it, with the home team's chance in each game of the next week. It writes nothing.",
+         [&o](CommandOptions& c) { addOddsOptions(c, o.odds); }, batchRun(o.odds, runOdds)},
     };
     return program;
 }
