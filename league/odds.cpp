@@ -296,14 +296,13 @@ void printText(std::ostream& out, const LeagueNow& now, const Totals& t, std::ui
     const std::size_t unplayed = now.unplayed.size();
     out << file.name << " (" << now.league.fileName << "): ";
     if (now.schedule.champion != 0)
-        out << "the season is over";
+        out << "the season is over\n";
     else
         out << (unplayed == 0 ? std::string()
                               : std::to_string(unplayed) + " unplayed game" +
                                     (unplayed == 1 ? "" : "s") + " and ")
-            << "the playoffs played " << t.runs << " time" << (t.runs == 1 ? "" : "s") << " (seed "
-            << seed << ")";
-    out << '\n';
+            << "the playoffs\nplayed " << t.runs << " time" << (t.runs == 1 ? "" : "s") << " (seed "
+            << seed << ")\n";
     std::size_t width = 16;
     for (const LeagueTeam& team : file.teams) width = std::max(width, team.name.size() + 2);
     auto cell = [&out](const std::string& text, std::size_t w) {
@@ -331,8 +330,8 @@ void printText(std::ostream& out, const LeagueNow& now, const Totals& t, std::ui
             out << '\n';
         }
     }
-    out << "\nWins: expected wins. The chances to make the playoffs, to finish first in the "
-           "division,\nto play in the championship game and to win it.\n";
+    out << "\nWins: expected wins. Then the chances to make the playoffs, to finish first in\n"
+           "the division, to play in the championship game and to win it.\n";
     if (!t.homeWins.empty()) {
         out << "\nWeek " << now.nextWeek + 1
             << ": the home team's chance to win (a tie counts half)\n";

@@ -265,7 +265,7 @@ TEST(Odds, ATeamThatHasClinchedShowsOneAndATeamThatIsOutZero) {
         << text.out;
     EXPECT_TRUE(std::regex_search(text.out, std::regex("\nFIR +[0-9.]+( +0\\.0%){4}\n")))
         << text.out;
-    EXPECT_NE(text.out.find("ODDS LEAGUE (ODDS.LGE): 3 unplayed games and the playoffs played 4 "
+    EXPECT_NE(text.out.find("ODDS LEAGUE (ODDS.LGE): 3 unplayed games and the playoffs\nplayed 4 "
                             "times (seed 11)\n"),
               std::string::npos)
         << text.out;
