@@ -23,6 +23,8 @@
 #include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -198,67 +200,79 @@ RunOutcome playRun(const LeagueNow& now, QuickGamePlayer& player, std::uint64_t 
     return outcome;
 }
 
-// Every run, on `jobs` threads: each run's outcome depends only on its own seeds, so the
-// outcomes are the same for any number of threads. A run that fails stops the others from
-// starting; every run before it has been taken and is finished, so the first failure in run
-// order is the same for any number of threads too.
-std::vector<RunOutcome> playRuns(const LeagueNow& now, const std::filesystem::path& dir,
-                                 DataCache& cache, std::uint64_t seed, std::uint64_t runs,
-                                 unsigned jobs) {
-    std::vector<RunOutcome> outcomes(runs);
-    std::atomic<std::uint64_t> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        QuickGamePlayer player(dir, cache); // keeps its data and its room from run to run
-        while (!failed.load()) {
-            const std::uint64_t r = next.fetch_add(1);
-            if (r >= runs) return;
-            try {
-                outcomes[r] = playRun(now, player, seed, r);
-            } catch (const RunFailure& f) {
-                outcomes[r].failure = f.message;
-                failed.store(true);
-            } catch (const std::exception& e) {
-                outcomes[r].failure = e.what();
-                failed.store(true);
-            }
-        }
-    };
-    const std::uint64_t threads = std::min<std::uint64_t>(jobs, runs);
-    if (threads <= 1) {
-        work();
-        return outcomes;
-    }
-    std::vector<std::jthread> workers;
-    workers.reserve(threads);
-    for (std::uint64_t t = 0; t < threads; ++t) workers.emplace_back(work);
-    workers.clear(); // joins them
-    return outcomes;
-}
-
 // The runs summed in run order.
 struct Totals {
     std::uint64_t runs = 0;
     std::vector<double> wins;
     std::vector<std::array<double, 4>> reached; // by Reached bit: 1, 2, 4, 8
     std::vector<double> homeWins;
+
+    void add(const RunOutcome& o) {
+        ++runs;
+        for (std::size_t i = 0; i < o.wins.size(); ++i) {
+            wins[i] += o.wins[i];
+            for (std::size_t b = 0; b < 4; ++b)
+                if (o.reached[i] & (1u << b)) reached[i][b] += 1;
+        }
+        for (std::size_t g = 0; g < o.homeWins.size(); ++g) homeWins[g] += o.homeWins[g];
+    }
 };
 
-Totals sumRuns(const std::vector<RunOutcome>& outcomes, int teamCount, std::size_t nextGames) {
-    Totals t;
-    t.runs = outcomes.size();
-    t.wins.assign(static_cast<std::size_t>(teamCount), 0.0);
-    t.reached.assign(static_cast<std::size_t>(teamCount), {});
-    t.homeWins.assign(nextGames, 0.0);
-    for (const RunOutcome& o : outcomes) {
-        for (std::size_t i = 0; i < o.wins.size(); ++i) {
-            t.wins[i] += o.wins[i];
-            for (std::size_t b = 0; b < 4; ++b)
-                if (o.reached[i] & (1u << b)) t.reached[i][b] += 1;
+// The runs played at a time: their outcomes are kept until they are summed, so a long run
+// needs no more memory than a short one.
+constexpr std::uint64_t runsAtATime = 2048;
+
+// Every run, on `jobs` threads, summed in run order. Each run's outcome depends only on its
+// own seeds, so the sums are the same for any number of threads. A run that fails stops the
+// others from starting; every run before it has been taken and is finished, so the first
+// failure in run order, which is reported, is the same for any number of threads too.
+Totals playRuns(const LeagueNow& now, const std::filesystem::path& dir, DataCache& cache,
+                std::uint64_t seed, std::uint64_t runs, unsigned jobs) {
+    Totals totals;
+    const std::size_t teams = static_cast<std::size_t>(now.league.file.teamCount);
+    totals.wins.assign(teams, 0.0);
+    totals.reached.assign(teams, {});
+    for (const Unplayed& u : now.unplayed)
+        if (u.week == now.nextWeek) totals.homeWins.push_back(0.0);
+    // One player a thread, kept with its data and its room from run to run.
+    std::vector<std::unique_ptr<QuickGamePlayer>> players;
+    for (std::uint64_t t = 0; t < std::min<std::uint64_t>(std::max(1u, jobs), runs); ++t)
+        players.push_back(std::make_unique<QuickGamePlayer>(dir, cache));
+    std::vector<RunOutcome> outcomes;
+    for (std::uint64_t start = 0; start < runs; start += runsAtATime) {
+        const std::uint64_t count = std::min(runsAtATime, runs - start);
+        outcomes.assign(count, RunOutcome{});
+        std::atomic<std::uint64_t> next{0};
+        std::atomic<bool> failed{false};
+        auto work = [&](QuickGamePlayer& player) {
+            while (!failed.load()) {
+                const std::uint64_t i = next.fetch_add(1);
+                if (i >= count) return;
+                try {
+                    outcomes[i] = playRun(now, player, seed, start + i);
+                } catch (const RunFailure& f) {
+                    outcomes[i].failure = f.message;
+                    failed.store(true);
+                } catch (const std::exception& e) {
+                    outcomes[i].failure = e.what();
+                    failed.store(true);
+                }
+            }
+        };
+        if (players.size() == 1) {
+            work(*players.front());
+        } else {
+            std::vector<std::jthread> threads;
+            for (const auto& player : players) threads.emplace_back(work, std::ref(*player));
+        } // joined here
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (outcomes[i].failure)
+                throw RunFailure{"run " + std::to_string(start + i + 1) + ", " +
+                                 *outcomes[i].failure};
+            totals.add(outcomes[i]);
         }
-        for (std::size_t g = 0; g < o.homeWins.size(); ++g) t.homeWins[g] += o.homeWins[g];
     }
-    return t;
+    return totals;
 }
 
 std::string fixed(double value, int decimals) {
@@ -401,14 +415,8 @@ int runOdds(const OddsOptions& o, const std::filesystem::path& dir, std::ostream
             return status;
         const LeagueNow now = readLeagueNow(dir, std::move(league));
         const std::uint64_t runs = static_cast<std::uint64_t>(std::max(1, o.runs));
-        const std::vector<RunOutcome> outcomes =
+        const Totals totals =
             playRuns(now, dir, cache, seed, runs, static_cast<unsigned>(std::max(1, o.jobs)));
-        for (std::uint64_t r = 0; r < runs; ++r)
-            if (outcomes[r].failure)
-                throw RunFailure{"run " + std::to_string(r + 1) + ", " + *outcomes[r].failure};
-        std::size_t nextGames = 0;
-        for (const Unplayed& u : now.unplayed) nextGames += u.week == now.nextWeek ? 1 : 0;
-        const Totals totals = sumRuns(outcomes, now.league.file.teamCount, nextGames);
         if (o.json)
             printJson(out, now, totals, seed);
         else
