@@ -55,7 +55,7 @@ struct LeagueNow {
     LeagueChoice league;
     Schedule schedule;
     std::vector<StandingsRow> rows; // the standings now, team t at [t - 1]
-    std::vector<float> draws;       // the last tie-break of the schedule's seed
+    std::vector<float> draws;       // the last tie-break's draws, from the schedule's seed
     std::vector<Unplayed> unplayed; // in schedule order
     std::size_t nextWeek = 0;       // the first week with an unplayed game (or the week count)
     std::uint64_t seedsPerRun = 0;  // run r's games take the seeds of indexes r * this + i
