@@ -122,6 +122,25 @@ void addPlayoffsOptions(CommandOptions& command, PlayoffsOptions& playoffs) {
         ->check(wholeNumber(0, UINT64_MAX));
 }
 
+void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
+    CLI::App& app = command.app;
+    command.league(odds.league, Missing::firstLeague);
+    app.add_option("--runs", odds.runs, "play the rest of the season R times (default 10000)")
+        ->type_name("R")
+        ->check(wholeNumber(1, 10000000));
+    app.add_option("--seed", odds.seedText,
+                   "run r's games take seeds made from S, r and the game's place in the schedule; "
+                   "default: the time of day")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+    app.add_option("--jobs", odds.jobs, "play on N threads; the output is the same for any N")
+        ->type_name("N")
+        ->check(wholeNumber(1, 256));
+    app.add_flag("--json", odds.json,
+                 "one JSON object: every team's expected wins and chances, and the next week's "
+                 "games");
+}
+
 template <class Options>
 using BatchRun = int (*)(const Options&, const std::filesystem::path&, std::ostream&,
                          std::ostream&);
@@ -219,6 +238,18 @@ Program duvProgram(BatchOptions& o) {
                       {"duv playoffs --league 2 --seed 5", "league 2's, drawn from seed 5"}},
          .addOptions = [&o](CommandOptions& c) { addPlayoffsOptions(c, o.playoffs); },
          .run = batchRun(o.playoffs, runPlayoffs)},
+        {.name = "odds",
+         .group = runLeague,
+         .help = "Prints each team's chances for the rest of a scheduled season: expected wins, "
+                 "the playoffs, first place, the championship game and the title, and the home "
+                 "team's chance in each game of the next week. The rest of the season and the "
+                 "playoffs are played many times over in memory, the computer coaching every "
+                 "team; nothing is written.",
+         .examples = {{"duv odds", "league 1's chances from 10,000 runs"},
+                      {"duv odds --runs 1000 --jobs 4", "a quicker look on four threads"},
+                      {"duv odds --league 2 --json > odds.json", "league 2's chances as JSON"}},
+         .addOptions = [&o](CommandOptions& c) { addOddsOptions(c, o.odds); },
+         .run = batchRun(o.odds, runOdds)},
     };
     return program;
 }

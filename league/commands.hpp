@@ -4,6 +4,7 @@
 // playoffs), with their options.
 #include "common/app.hpp"
 #include "game/batch/simulate.hpp"
+#include "league/odds.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +65,7 @@ struct BatchOptions {
     ScheduleOptions schedule;
     NextOptions next;
     PlayoffsOptions playoffs;
+    OddsOptions odds;
 };
 
 // `duv`'s command table, its options bound to `options`. A command's run returns the exit

@@ -40,6 +40,7 @@ struct Programs {
             {&duv, "schedule", {}, &duvOptions.schedule.league, 1},
             {&duv, "next", {}, &duvOptions.next.league, 1},
             {&duv, "playoffs", {}, &duvOptions.playoffs.league, 1},
+            {&duv, "odds", {}, &duvOptions.odds.league, 1},
             {&stats,
              "export",
              {"--out", outDir + "/export"},
