@@ -167,7 +167,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
     } cases[] = {
         {&p.duv,
          {{"Play games", {"simulate"}},
-          {"Run a league", {"season", "schedule", "next", "playoffs"}}}},
+          {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
          {{"Look at results", {"export", "standings", "site", "boxscore"}},
           {"Run a league", {"update", "zero", "new-season"}}}},
