@@ -139,6 +139,8 @@ void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
     app.add_flag("--json", odds.json,
                  "one JSON object: every team's expected wins and chances, and the next week's "
                  "games");
+    app.add_flag_callback(
+        "--quiet", [&odds] { odds.progress = false; }, "as for simulate");
 }
 
 template <class Options>

@@ -7,6 +7,7 @@
 
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
+#include "common/progress.hpp"
 #include "common/random.hpp"
 #include "game/batch/batch.hpp"
 #include "game/batch/league_choice.hpp"
@@ -219,15 +220,15 @@ struct Totals {
 };
 
 // The runs played at a time: their outcomes are kept until they are summed, so a long run
-// needs no more memory than a short one.
-constexpr std::uint64_t runsAtATime = 2048;
+// needs no more memory than a short one; the progress line moves on after each lot.
+constexpr std::uint64_t runsAtATime = 256;
 
 // Every run, on `jobs` threads, summed in run order. Each run's outcome depends only on its
 // own seeds, so the sums are the same for any number of threads. A run that fails stops the
 // others from starting; every run before it has been taken and is finished, so the first
 // failure in run order, which is reported, is the same for any number of threads too.
 Totals playRuns(const LeagueNow& now, const std::filesystem::path& dir, DataCache& cache,
-                std::uint64_t seed, std::uint64_t runs, unsigned jobs) {
+                std::uint64_t seed, std::uint64_t runs, unsigned jobs, Progress& progress) {
     Totals totals;
     const std::size_t teams = static_cast<std::size_t>(now.league.file.teamCount);
     totals.wins.assign(teams, 0.0);
@@ -271,6 +272,7 @@ Totals playRuns(const LeagueNow& now, const std::filesystem::path& dir, DataCach
                                  *outcomes[i].failure};
             totals.add(outcomes[i]);
         }
+        progress.advance(count);
     }
     return totals;
 }
@@ -415,8 +417,10 @@ int runOdds(const OddsOptions& o, const std::filesystem::path& dir, std::ostream
             return status;
         const LeagueNow now = readLeagueNow(dir, std::move(league));
         const std::uint64_t runs = static_cast<std::uint64_t>(std::max(1, o.runs));
-        const Totals totals =
-            playRuns(now, dir, cache, seed, runs, static_cast<unsigned>(std::max(1, o.jobs)));
+        Progress progress(err, progressOnTerminal(err, o.progress), "runs", runs);
+        const Totals totals = playRuns(now, dir, cache, seed, runs,
+                                       static_cast<unsigned>(std::max(1, o.jobs)), progress);
+        progress.clear();
         if (o.json)
             printJson(out, now, totals, seed);
         else

@@ -17,6 +17,7 @@ struct OddsOptions {
     std::string seedText; // --seed S; default: the time of day
     int jobs = 1;
     bool json = false;
+    bool progress = true; // a progress line when standard error is a terminal (--quiet: none)
 };
 
 // The version of the JSON object `duv odds --json` writes.
