@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <ostream>
 
 namespace duv {
@@ -85,6 +86,34 @@ int runBoxScore(const StatsOptions& o, const CommandContext& r) {
     }
 }
 
+void addNewSeasonOptions(CommandOptions& command, StatsOptions& o) {
+    command.league(o.newSeasonLeague, Missing::firstLeague);
+    CLI::Option* seed =
+        command.app
+            .add_option("--seed", o.newSeasonSeed,
+                        "draw the offseason from S (default: the time of day); kept with the "
+                        "season, so a run stopped half way finishes the same")
+            ->type_name("S")
+            ->check(wholeNumber(0, UINT64_MAX));
+    command.app
+        .add_flag("--keep-rosters", o.keepRosters,
+                  "no offseason: the team files stay as they are and only the season files are "
+                  "zeroed")
+        ->excludes(seed);
+}
+
+int runNewSeasonCommand(const StatsOptions& o, const CommandContext& r) {
+    NewSeasonOptions options;
+    options.league = o.newSeasonLeague;
+    options.keepRosters = o.keepRosters;
+    if (!o.newSeasonSeed.empty()) {
+        std::uint64_t seed = 0;
+        parseWholeNumber(o.newSeasonSeed, seed);
+        options.seed = seed;
+    }
+    return runNewSeason(r.dir(), options, r.out, r.err);
+}
+
 } // namespace
 
 Program duvstatsProgram(StatsOptions& o) {
@@ -132,10 +161,8 @@ Program duvstatsProgram(StatsOptions& o) {
         {"new-season",
          "Archives the league's season (season files, schedule, playoffs, game records) into "
          "HISTORY/<LEAGUE>-<n>/ and zeroes the season files.",
-         [&o](CommandOptions& c) { c.league(o.newSeasonLeague, Missing::firstLeague); },
-         [&o](const CommandContext& r) {
-             return runNewSeason(r.dir(), o.newSeasonLeague, r.out, r.err);
-         }},
+         [&o](CommandOptions& c) { addNewSeasonOptions(c, o); },
+         [&o](const CommandContext& r) { return runNewSeasonCommand(o, r); }},
         {"site",
          "Writes the leagues as a static web site: standings, results, box scores, teams, "
          "players, leaders and charts.",
