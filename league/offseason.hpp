@@ -39,7 +39,9 @@ struct OffseasonLeague {
     PlayerRegister players;           // as it stands (made from the team files on first use)
     int champion = 0;                 // the finished season's champion (0: none)
     int finalist = 0;                 // the final's loser (0: none)
-    // How each team picks in the draft (teams a human coaches could be given a screen).
+    // The teams the schedule names as coached by a human, and how each team picks in the
+    // draft: the computer's pick for every team, until a draft screen takes the humans' picks.
+    std::vector<int> humans;
     DraftChooser chooser = computerPick;
 };
 

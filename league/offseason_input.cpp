@@ -2,6 +2,7 @@
 
 #include "common/datareader.hpp"
 #include "common/files.hpp"
+#include "common/rounding.hpp"
 #include "game/data/data_files.hpp"
 #include "season/history.hpp"
 #include "season/playoffs.hpp"
@@ -26,8 +27,9 @@ OffseasonLeague readOffseasonLeague(const fs::path& leagueDir, const fs::path& f
     OffseasonLeague o;
     o.leagueFile = leagueFileName;
     o.season = season;
-    o.dressed = std::max(0, static_cast<int>(std::lround(league.lineupCount)));
-    o.importQuota = std::max(0, static_cast<int>(std::lround(league.importQuota)));
+    // As the game rounds them.
+    o.dressed = std::max(0, roundInt(league.lineupCount));
+    o.importQuota = std::max(0, roundInt(league.importQuota));
     o.slots = readPlayTables(resolveDataFile(leagueDir, "GAME.DAT")).slotPositions;
 
     const std::vector<ArchivedSeason> history = archivedSeasons(leagueDir, leagueFileName);
@@ -51,6 +53,7 @@ OffseasonLeague readOffseasonLeague(const fs::path& leagueDir, const fs::path& f
         o.teams.push_back(std::move(t));
     }
     if (std::optional<Schedule> schedule = readSchedule(filesDir, leagueFileName, league)) {
+        o.humans = schedule->humans;
         o.champion = schedule->champion;
         if (o.champion != 0 && !schedule->playoffs.empty()) {
             const PlayoffGame& final = schedule->playoffs.back();

@@ -348,3 +348,36 @@ TEST(NewSeasonOffseason, BadPlayerDataIsNamedAndNothingIsWritten) {
         EXPECT_FALSE(fs::exists(dir.path / "HISTORY"));
     }
 }
+
+TEST(NewSeasonOffseason, ALeagueOfHandMadeTeamFilesTurnsAndPlays) {
+    // The fixture league: remarks without ages, defensive codes of its own, every rating 5.
+    TempDir dir("offseason-fixture");
+    duv::testing::writeFixtureLeague(dir);
+    const Files before = duv::testing::snapshot(dir.path);
+    NewSeasonOptions o;
+    o.seed = 9;
+    const CommandRun r = newSeason(dir, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const LeagueFile league = readLeagueFile(dir.path, "ONE.LGE", 14);
+    const std::optional<PlayerRegister> reg = readPlayers(dir.path, "ONE.LGE", league);
+    ASSERT_TRUE(reg);
+    for (const char* name : {"AV.TM", "BT.TM", "CF.TM"}) {
+        SCOPED_TRACE(name);
+        const Roster roster = rosterOf(dir, name);
+        EXPECT_EQ(roster.players.size(), 40u);
+        for (const RosterPlayer& p : roster.players) {
+            const RegisteredPlayer* found = nullptr;
+            for (const RegisteredPlayer& q : reg->players)
+                if (q.active() && q.name == p.name) found = &q;
+            ASSERT_NE(found, nullptr) << p.name;
+            if (!found->draft) {
+                EXPECT_EQ(found->age, assumedAge + 1);
+                EXPECT_EQ(p.remark, "-"); // kept as it stood
+            }
+        }
+    }
+    EXPECT_EQ(dir.read("DL.TM"), before.at("DL.TM")); // the other league's team
+    DataCache cache;
+    const QuickGameResult game = playQuickGame(dir.path, cache, {1, 1, 2, false, false}, 3, true);
+    EXPECT_TRUE(game.violations.empty());
+}
