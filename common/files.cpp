@@ -269,12 +269,21 @@ LeagueWriteNames::LeagueWriteNames(const fs::path& dir) {
     for (const std::string& leagueName : leagues) {
         std::string stem = upperText(leagueName);
         if (std::size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
-        if (!stem.empty()) add(stem + ".SCH");
+        if (!stem.empty()) {
+            add(stem + ".SCH");
+            add(stem + ".PLY"); // the player register
+        }
         try {
             LeagueFile league = readLeagueFile(dir, leagueName, 99, LeagueReader::statistics);
             for (const LeagueTeam& team : league.teams) add(upperText(team.statsFileName));
         } catch (const DataError&) {
             // A league file that cannot be read names no season file.
+        }
+        try {
+            // The team files, which the offseason writes with the season files.
+            LeagueFile league = readLeagueFile(dir, leagueName, 99, LeagueReader::game);
+            for (const LeagueTeam& team : league.teams) add(upperText(team.fileName));
+        } catch (const DataError&) {
         }
     }
 }

@@ -74,9 +74,10 @@ struct FileReplacement {
 };
 
 // The files a group write may replace, by their names in the league directory: the season
-// files of the teams of the league files DUV.DAT lists, the fold log, a listed league's
-// schedule file (<LEAGUE FILE STEM>.SCH) and a game record GAMES/<plain name>.json. Nothing
-// else is ever named in the journal, and a journal naming anything else is damaged.
+// files and team files of the teams of the league files DUV.DAT lists, the fold log, a listed
+// league's schedule file (<LEAGUE FILE STEM>.SCH) and player register (<STEM>.PLY) and a game
+// record GAMES/<plain name>.json. Nothing else is ever named in the journal, and a journal
+// naming anything else is damaged.
 inline constexpr const char* foldLogFileName = "FOLDS.LOG";
 inline constexpr const char* gamesDirName = "GAMES";
 // True when `entry` (a name as the journal holds it) is one of those files of `dir`.

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <ostream>
 
 namespace duv {
@@ -90,6 +91,34 @@ int runBoxScore(const StatsOptions& o, const CommandContext& r) {
     }
 }
 
+void addNewSeasonOptions(CommandOptions& command, StatsOptions& o) {
+    command.league(o.newSeasonLeague, Missing::firstLeague);
+    CLI::Option* seed =
+        command.app
+            .add_option("--seed", o.newSeasonSeed,
+                        "draw the offseason from S (default: the time of day); kept with the "
+                        "season, so a run stopped half way finishes the same")
+            ->type_name("S")
+            ->check(wholeNumber(0, UINT64_MAX));
+    command.app
+        .add_flag("--keep-rosters", o.keepRosters,
+                  "no offseason: the team files stay as they are and only the season files are "
+                  "zeroed")
+        ->excludes(seed);
+}
+
+int runNewSeasonCommand(const StatsOptions& o, const CommandContext& r) {
+    NewSeasonOptions options;
+    options.league = o.newSeasonLeague;
+    options.keepRosters = o.keepRosters;
+    if (!o.newSeasonSeed.empty()) {
+        std::uint64_t seed = 0;
+        parseWholeNumber(o.newSeasonSeed, seed);
+        options.seed = seed;
+    }
+    return runNewSeason(r.dir(), options, r.out, r.err);
+}
+
 } // namespace
 
 Program duvstatsProgram(StatsOptions& o) {
@@ -162,17 +191,17 @@ Program duvstatsProgram(StatsOptions& o) {
              }},
         {.name = "new-season",
          .group = runLeague,
-         .help = "Archives the league's season and zeroes the season files for the next one. "
-                 "The season files, the schedule (with the playoffs and the champion) and the "
-                 "game records go into HISTORY/<LEAGUE>-<n>/.",
+         .help = "Archives the league's season and turns the league to the next one. The "
+                 "season files, the team files, the schedule (with the playoffs and the "
+                 "champion) and the game records go into HISTORY/<LEAGUE>-<n>/; then the "
+                 "offseason ages and develops the players, retires some, drafts rookies and "
+                 "rebuilds each depth chart, and the season files are zeroed.",
          .examples = {{"duvstats new-season", "after league 1's playoffs"},
-                      {"duvstats new-season --league 2", "... league 2's"}},
-         .addOptions =
-             [&o](CommandOptions& c) { c.league(o.newSeasonLeague, Missing::firstLeague); },
-         .run =
-             [&o](const CommandContext& r) {
-                 return runNewSeason(r.dir(), o.newSeasonLeague, r.out, r.err);
-             }},
+                      {"duvstats new-season --league 2 --seed 5",
+                       "league 2's, its offseason drawn from seed 5"},
+                      {"duvstats new-season --keep-rosters", "the same players next season"}},
+         .addOptions = [&o](CommandOptions& c) { addNewSeasonOptions(c, o); },
+         .run = [&o](const CommandContext& r) { return runNewSeasonCommand(o, r); }},
         {.name = "site",
          .group = results,
          .help = "Writes the leagues as a static web site: standings, results, box scores, "

@@ -405,7 +405,7 @@ TEST(Files, AJournalNamingAnythingButTheLeaguesOwnFilesIsDamaged) {
         {"GAME.DAT", {d / "GAME.DAT"}},
         {"DUV.DAT", {d / "DUV.DAT"}},
         {"L.LGE", {d / "L.LGE"}},
-        {"T1.TM", {d / "T1.TM"}},
+        {"T3.TM", {d / "T3.TM"}}, // a team file of no team of the league
         {"GAMES/../GAME.DAT", {d / "GAME.DAT"}},
         {"GAMES/notes.txt", {d / "GAMES" / "notes.txt"}},
         {"C.SEA", {d / "C.SEA"}},

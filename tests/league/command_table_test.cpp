@@ -352,3 +352,21 @@ TEST(CommandTable, TheLeaguesAProgramCanNameAreAtMostItsLimit) {
     EXPECT_EQ(checkLeagueNumber(dir.path, 5, 9, "duv simulate", err), 0);
     EXPECT_EQ(leagueRangeMessage(1, 1), "--league must be 1..1 (DUV.DAT lists 1 league)");
 }
+
+TEST(CommandTable, NewSeasonTakesTheOffseasonsSeedOrKeepsTheRosters) {
+    Programs p;
+    CommandLineParser parser(p.stats);
+    ASSERT_EQ(parser.parse({"new-season", "--seed", "18446744073709551615"}).action,
+              CommandLine::Action::run);
+    EXPECT_EQ(p.statsOptions.newSeasonSeed, "18446744073709551615");
+    EXPECT_FALSE(p.statsOptions.keepRosters);
+    ASSERT_EQ(parser.parse({"new-season", "--keep-rosters"}).action, CommandLine::Action::run);
+    EXPECT_TRUE(p.statsOptions.keepRosters);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"new-season", "--seed", "x"},
+          std::vector<std::string>{"new-season", "--seed", "-1"},
+          std::vector<std::string>{"new-season", "--seed", "5", "--keep-rosters"}}) {
+        CommandLineParser again(p.stats);
+        EXPECT_EQ(again.parse(bad).action, CommandLine::Action::usageError) << bad.back();
+    }
+}
