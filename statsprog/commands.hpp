@@ -30,8 +30,11 @@ struct ZeroOptions {
 int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::ostream& out,
             std::ostream& err);
 
-// `duvstats standings [--league N]` (0: every league). Returns the exit status as runZero.
-int runStandings(const std::filesystem::path& dir, int league, std::ostream& out,
-                 std::ostream& err);
+// `duvstats standings [--league N]` (0: every league). Read under the league's lock after an
+// interrupted update is finished, as the export and the site read; while another program
+// holds the lock it waits up to `lockWaitSeconds`, saying so on `err`. Returns the exit status
+// as runZero.
+int runStandings(const std::filesystem::path& dir, int league, std::ostream& out, std::ostream& err,
+                 int lockWaitSeconds = 15);
 
 } // namespace duv

@@ -1,3 +1,4 @@
+#include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "statsprog/commands.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -17,6 +18,24 @@ void playedOneGame(const TempDir& dir, const std::string& file) {
     const std::string zeroes = "\r\n 0 \r\n 0 \r\n";
     text.replace(text.find(zeroes), zeroes.size(), "\r\n 1 \r\n 0 \r\n");
     dir.write(file, text);
+}
+
+// A kill in the middle of a fold: both season files and the journal written, the first file
+// renamed into place, then the process gone (here: an exception out of the step hook).
+struct Killed {};
+void interruptedFold(const TempDir& dir, const std::string& winner, const std::string& loser) {
+    std::string won = dir.read(winner), lost = dir.read(loser);
+    const std::string zeroes = "\r\n 0 \r\n 0 \r\n";
+    won.replace(won.find(zeroes), zeroes.size(), "\r\n 1 \r\n 0 \r\n");
+    lost.replace(lost.find(zeroes), zeroes.size(), "\r\n 0 \r\n 1 \r\n");
+    setWriteStepHookForTests([](int step) {
+        if (step == 4) throw Killed{};
+    });
+    std::string error;
+    EXPECT_THROW(
+        writeFilesTogether(dir.path, {{dir.path / winner, won}, {dir.path / loser, lost}}, error),
+        Killed);
+    setWriteStepHookForTests(nullptr);
 }
 
 } // namespace
@@ -70,4 +89,27 @@ TEST(DuvstatsStandings, PrintsEveryGroupWithColumnHeadings) {
     std::ostringstream none;
     EXPECT_EQ(runStandings(dir.path, 3, out, none), 2);
     EXPECT_NE(none.str().find("--league must be 1..2"), std::string::npos) << none.str();
+}
+
+TEST(DuvstatsStandings, ReadsUnderTheLockAfterAnInterruptedFoldIsFinished) {
+    TempDir dir("standings-fold");
+    duv::testing::writeFixtureLeague(dir);
+    interruptedFold(dir, "AV.SEA", "BT.SEA");
+    // A program holds the lock: nothing is read.
+    std::ostringstream out, err;
+    {
+        std::string holder;
+        auto held = LeagueLock::tryAcquire(dir.path, "duv season", holder);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(runStandings(dir.path, 1, out, err, 0), 1);
+        EXPECT_NE(err.str().find("The league directory is in use by duv season"), std::string::npos)
+            << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    // Then the fold is finished first: both teams have the game.
+    ASSERT_EQ(runStandings(dir.path, 1, out, err, 0), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Aville     1     0     0     0     0     2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bton       0     1     0     0     0     0\n"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / writeJournalName));
 }
