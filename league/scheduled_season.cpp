@@ -140,12 +140,9 @@ void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& lea
 // The ranking inputs of the playoffs: the standings now, the schedule's results and draws.
 RankingInputs rankingInputs(const std::filesystem::path& dir, const LeagueChoice& league,
                             const Schedule& schedule) {
-    RankingInputs in;
-    in.rows =
-        rowsByTeam(computeStandings(dir, league.file, league.fileName), league.file.teamCount);
-    in.schedule = &schedule;
-    in.draws = tieBreakDraws(league.file.teamCount, schedule.seed);
-    return in;
+    return rankingInputsOf(
+        rowsByTeam(computeStandings(dir, league.file, league.fileName), league.file.teamCount),
+        &schedule);
 }
 
 // Records playoff game k (0-based) with its result and record; the games the result decides
@@ -403,7 +400,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             ++weeksPlayed;
             progress.beforeOutput();
             printWeek(out, league, s, w);
-            printStandings(out, dir, league, &session);
+            printStandings(out, dir, league, s, &session);
             out << '\n';
             if (!humanGames.empty()) {
                 waiting = true;
@@ -635,7 +632,7 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
                                  "recorded"};
             foldScheduledGame(dir, league, s, week, slot, game, false, nullptr);
             printWeek(out, league, s, week);
-            printStandings(out, dir, league);
+            printStandings(out, dir, league, s);
         }
     } catch (const RunFailure& f) {
         err << "duv next: " << f.message << '\n';

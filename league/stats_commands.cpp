@@ -127,7 +127,7 @@ Program duvstatsProgram(StatsOptions& o) {
          "(6) ZERO STATS FILE does.",
          [&o](CommandOptions& c) { addZeroOptions(c, o.zero); },
          [&o](const CommandContext& r) { return runZero(r.dir(), o.zero, r.out, r.err); }},
-        {"standings", "Prints the standings as the menu's (3) shows them, with column headings.",
+        {"standings", "Prints the standings, ranked as the playoffs seed, with column headings.",
          [&o](CommandOptions& c) { c.league(o.standingsLeague, Missing::everyLeague); },
          [&o](const CommandContext& r) {
              return runStandings(r.dir(), o.standingsLeague, r.out, r.err);

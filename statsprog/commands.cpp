@@ -123,7 +123,7 @@ int runStandings(const std::filesystem::path& dir, int league, std::ostream& out
             const ChosenLeague chosen = readChosenLeague(dir, names[n - 1]);
             if (!text.empty()) text += '\n';
             text += chosen.file.name + " (" + chosen.fileName + ")\n\n";
-            text += standingsText(computeStandings(dir, chosen.file, chosen.fileName));
+            text += standingsText(computeRankedStandings(dir, chosen.file, chosen.fileName));
         }
         out << text;
         out.flush();

@@ -15,7 +15,7 @@
 namespace duv {
 
 // The standings as text: per group the division's name, a line of column headings and a line
-// a team, in the standings screen's order and with its figures.
+// a team, in the groups' order and with the standings screen's figures.
 std::string standingsText(const std::array<StandingsGroup, 2>& groups);
 
 struct ZeroOptions {

@@ -209,6 +209,18 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
         << r.out;
     const Schedule played = readBack(dir);
     EXPECT_TRUE(played.regularSeasonOver());
+    // The final standings, ranked and with column headings: EAST's two teams in the order
+    // the playoffs seed them below.
+    const std::size_t east = r.out.rfind("EAST\nTeam ");
+    ASSERT_NE(east, std::string::npos) << r.out;
+    std::istringstream lines(r.out.substr(east));
+    std::string line, first, second;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_NE(line.find("     W     L     T    PF    PA   Pts"), std::string::npos) << line;
+    lines >> first;
+    std::getline(lines, line);
+    lines >> second;
     for (std::size_t w = 0; w < 6; ++w) {
         EXPECT_EQ(played.weeks[w].games[0].visitors, drawn.weeks[w].games[0].visitors);
         EXPECT_EQ(played.weeks[w].games[0].home, drawn.weeks[w].games[0].home);
@@ -226,7 +238,8 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
     const std::string statsBefore = dir.read("STATS.DAT");
     r = playoffs(dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Seeds EAST: 1. "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Seeds EAST: 1. " + first + ", 2. " + second + "\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("EAST FINAL: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CHAMPIONSHIP: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Champion: "), std::string::npos) << r.out;

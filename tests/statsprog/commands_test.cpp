@@ -1,10 +1,13 @@
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "statsprog/commands.hpp"
+#include "statsprog/export.hpp"
+#include "statsprog/site.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace duv;
@@ -112,4 +115,51 @@ TEST(DuvstatsStandings, ReadsUnderTheLockAfterAnInterruptedFoldIsFinished) {
     EXPECT_NE(text.find("Aville     1     0     0     0     0     2\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Bton       0     1     0     0     0     0\n"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(dir.path / writeJournalName));
+}
+
+TEST(DuvstatsStandings, EveryReaderRanksTheStandingsAsThePlayoffsSeed) {
+    // Aville at 1-1 and Bton at 1-0, level on points: the points difference puts Bton first,
+    // where the season program's screen keeps file order.
+    TempDir dir("standings-ranked");
+    duv::testing::writeFixtureLeague(dir);
+    auto record = [&dir](const std::string& file, int w, int l, int pf, int pa) {
+        std::string text = dir.read(file);
+        const std::string zeroes = "\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
+        text.replace(text.find(zeroes), zeroes.size(),
+                     "\r\n " + std::to_string(w) + " \r\n " + std::to_string(l) + " \r\n 0 \r\n " +
+                         std::to_string(pf) + " \r\n " + std::to_string(pa) + " \r\n");
+        dir.write(file, text);
+    };
+    record("AV.SEA", 1, 1, 30, 31);
+    record("BT.SEA", 1, 0, 20, 10);
+    auto bFirst = [](const std::string& text, const std::string& what) {
+        const std::size_t a = text.find("Aville"), b = text.find("Bton");
+        EXPECT_TRUE(b != std::string::npos && a != std::string::npos && b < a) << what << ":\n"
+                                                                               << text;
+    };
+
+    std::ostringstream out, err;
+    ASSERT_EQ(runStandings(dir.path, 1, out, err), 0) << err.str();
+    bFirst(out.str(), "duvstats standings");
+
+    ExportOptions exportOptions;
+    exportOptions.league = 1;
+    const std::vector<ExportFile> exported = buildExport(dir.path, exportOptions);
+    const auto csv = std::find_if(exported.begin(), exported.end(), [](const ExportFile& f) {
+        return f.path == std::filesystem::path("ONE/standings.csv");
+    });
+    ASSERT_NE(csv, exported.end());
+    bFirst(csv->content, "the export");
+
+    SiteOptions siteOptions;
+    siteOptions.league = 1;
+    const std::vector<ExportFile> site = buildSite(dir.path, siteOptions);
+    const auto index = std::find_if(site.begin(), site.end(), [](const ExportFile& f) {
+        return f.path == std::filesystem::path("ONE/index.html");
+    });
+    ASSERT_NE(index, site.end());
+    const std::string& page = index->content;
+    const std::size_t from = page.find("<h2>Standings</h2>"), to = page.find("<h2>Charts</h2>");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+    bFirst(page.substr(from, to - from), "the site");
 }
