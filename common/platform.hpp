@@ -3,12 +3,14 @@
 // and the league directory. Tests build these headless; main builds them on the terminal.
 #include "common/data_cache.hpp"
 #include "common/keyboard.hpp"
+#include "common/league_lock.hpp"
 #include "common/random.hpp"
 #include "common/screen.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,11 @@ class Launcher {
     // restoring the terminal. Batch play's launcher returns true instead: the game that saved
     // then ends by returning (Game::endByReturn).
     virtual bool launch(const std::string& program, std::string& error) = 0;
+    // Called once a save has written its files, before `launch`, with the league's lock the
+    // save took still held (none where it went on without one). A launcher whose caller goes
+    // on with the saved game (`duv next` folds it) takes the lock from `lock`, so that nothing
+    // writes the league between the save and the fold; by default the save releases it.
+    virtual void keepSaveLock(std::optional<LeagueLock>& lock) { (void)lock; }
 };
 
 // Finds the sibling executable next to the running binary, then on PATH.

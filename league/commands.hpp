@@ -102,6 +102,10 @@ int runScheduledSeason(const SeasonOptions& options, const std::filesystem::path
 // `duv next`: the next human-coached game of the schedule, played through `run`.
 int runNext(const NextOptions& options, const std::filesystem::path& dir, std::ostream& out,
             std::ostream& err, const InteractiveRunner& run);
+// For the tests of `duv next`: called once the game is saved, before it is folded. Null by
+// default.
+using NextSavedHook = void (*)();
+void setNextSavedHookForTests(NextSavedHook hook);
 // `duv playoffs`: seeds and plays the playoffs after the regular season.
 int runPlayoffs(const PlayoffsOptions& options, const std::filesystem::path& dir, std::ostream& out,
                 std::ostream& err);

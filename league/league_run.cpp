@@ -1,9 +1,9 @@
 #include "league/league_run.hpp"
 
 #include "common/errors.hpp"
-#include "common/screen.hpp"
 #include "season/fold.hpp"
 #include "season/standings.hpp"
+#include "statsprog/commands.hpp"
 
 #include <ostream>
 
@@ -21,7 +21,7 @@ std::string gameLine(const LeagueFile& league, int visitors, int home,
 }
 
 void printStandings(std::ostream& out, const std::filesystem::path& dir, const LeagueChoice& league,
-                    const FoldSession* session) {
+                    const Schedule& schedule, const FoldSession* session) {
     // A run's session holds the season files it has folded into as they stand; the others
     // are read.
     std::vector<SeasonStatsFile> seasons;
@@ -36,14 +36,7 @@ void printStandings(std::ostream& out, const std::filesystem::path& dir, const L
         DataReader in(path, name);
         seasons.push_back(readSeasonHeader(in));
     }
-    const std::array<StandingsGroup, 2> groups = standingsOf(league.file, seasons);
-    Screen screen;
-    drawStandings(screen, groups);
-    std::vector<std::string> rows;
-    for (int r = 1; r <= 23; ++r) rows.push_back(screen.rowTrimmed(r));
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    out << '\n';
-    for (const std::string& row : rows) out << row << '\n';
+    out << '\n' << standingsText(rankedStandings(league.file, seasons, &schedule));
 }
 
 bool hasSchedule(const std::filesystem::path& dir, int league) {

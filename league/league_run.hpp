@@ -17,12 +17,12 @@ std::string gameLine(const LeagueFile& league, int visitors, int home,
 // Team t's name in the league file.
 const std::string& teamName(const LeagueFile& league, int t);
 
-// The standings as the season program draws them, one line a team (a blank line first).
-// Throws DataError for a missing or bad season file. A run's fold session gives the season
-// files it holds.
+// The standings ranked with the league's schedule (rankTeams) and printed as `duvstats
+// standings` prints them, with column headings (a blank line first). Throws DataError for a
+// missing or bad season file. A run's fold session gives the season files it holds.
 struct FoldSession;
 void printStandings(std::ostream& out, const std::filesystem::path& dir, const LeagueChoice& league,
-                    const FoldSession* session = nullptr);
+                    const Schedule& schedule, const FoldSession* session = nullptr);
 
 // Whether league `league` (its number in DUV.DAT) of `dir` has a schedule file. False when
 // DUV.DAT cannot be read or does not list the league (the command then says so itself).

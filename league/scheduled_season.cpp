@@ -19,6 +19,7 @@
 #include "league/league_run.hpp"
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
+#include "season/game_in_play.hpp"
 #include "season/playoffs.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"
@@ -139,12 +140,9 @@ void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& lea
 // The ranking inputs of the playoffs: the standings now, the schedule's results and draws.
 RankingInputs rankingInputs(const std::filesystem::path& dir, const LeagueChoice& league,
                             const Schedule& schedule) {
-    RankingInputs in;
-    in.rows =
-        rowsByTeam(computeStandings(dir, league.file, league.fileName), league.file.teamCount);
-    in.schedule = &schedule;
-    in.draws = tieBreakDraws(league.file.teamCount, schedule.seed);
-    return in;
+    return rankingInputsOf(
+        rowsByTeam(computeStandings(dir, league.file, league.fileName), league.file.teamCount),
+        &schedule);
 }
 
 // Records playoff game k (0-based) with its result and record; the games the result decides
@@ -258,12 +256,20 @@ class PresetKeyboard final : public Keyboard {
     Keyboard& then_;
 };
 
-// The save of the post-game menu would start the season program; here it ends the game.
+// The save of the post-game menu would start the season program; here it ends the game, and
+// the lock the save took is kept for the fold.
 struct GameSaved {};
 class SaveCatcher final : public Launcher {
   public:
     bool launch(const std::string&, std::string&) override { throw GameSaved{}; }
+    void keepSaveLock(std::optional<LeagueLock>& lock) override {
+        kept = std::move(lock);
+        lock.reset();
+    }
+    std::optional<LeagueLock> kept;
 };
+
+NextSavedHook nextSavedHook = nullptr;
 
 // The set-up screen's keys for a game: the league's digit, the teams' letters, the computer's
 // role (C steps from the quick game to the computer coaching the visitors, the home team, or
@@ -394,7 +400,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             ++weeksPlayed;
             progress.beforeOutput();
             printWeek(out, league, s, w);
-            printStandings(out, dir, league, &session);
+            printStandings(out, dir, league, s, &session);
             out << '\n';
             if (!humanGames.empty()) {
                 waiting = true;
@@ -494,6 +500,10 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
     return 0;
 }
 
+void setNextSavedHookForTests(NextSavedHook hook) {
+    nextSavedHook = hook;
+}
+
 int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream& out,
             std::ostream& err, const InteractiveRunner& run) {
     std::uint64_t seed = 0;
@@ -548,6 +558,16 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
             home = s.playoffs[slot].home;
             out << playoffLine(league, s, slot) << " (overtime on)\n";
         }
+        // Made under the lock: a program that must not change the season meanwhile finds it.
+        const std::string shown = playoff ? playoffLine(league, s, slot)
+                                          : "Week " + std::to_string(week + 1) + ": " +
+                                                gameLine(league.file, visitors, home, {});
+        std::string markerError;
+        std::optional<GameInPlay> playing;
+        const std::optional<GameInPlayMarker> marker =
+            GameInPlayMarker::begin(dir, league.fileName, shown, markerError, playing);
+        if (!marker)
+            throw RunFailure{playing ? markerError + ": finish that game first" : markerError};
         out << "The set-up screen shows the game chosen; P plays it, and 3 SAVE STATS at the "
                "end records its result.\n";
         out.flush();
@@ -558,9 +578,9 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
         if (playoff) scratch.emplace(dir, league);
         const std::filesystem::path gameDir = playoff ? scratch->path() : dir;
         bool saved = false;
+        SaveCatcher launcher;
         const int status = run([&](Platform& p) {
             PresetKeyboard keyboard(keys, p.keyboard);
-            SaveCatcher launcher;
             Game g(Platform{p.screen, keyboard, p.random, p.speaker, p.printer, launcher, gameDir,
                             p.cache, p.monitor});
             try {
@@ -574,15 +594,25 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
                 << nextCommand("next", league) << " starts it again.\n";
             return status;
         }
-        bool told = false;
-        lock = LeagueLock::acquire(dir, "duv next", [&](const std::string& holder) {
-            if (!told) err << "duv next: " << leagueInUseMessage(holder) << "; waiting\n";
-            told = true;
-            return true;
-        });
+        // A regular-season game was saved in the league directory under its lock, which is
+        // held on to the fold: no other program can replace STATS.DAT in between. A playoff
+        // game was saved in its private copy: the league's lock is taken now.
+        if (!playoff) lock = std::move(launcher.kept);
+        launcher.kept.reset();
+        if (nextSavedHook) nextSavedHook();
+        if (!lock) {
+            bool told = false;
+            lock = LeagueLock::acquire(dir, "duv next", [&](const std::string& holder) {
+                if (!told) err << "duv next: " << leagueInUseMessage(holder) << "; waiting\n";
+                told = true;
+                return true;
+            });
+        }
         if (!lock)
             throw RunFailure{"the game was saved but the league directory cannot be locked: "
                              "nothing was recorded"};
+        if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
+            throw RunFailure{problem + ": the game was saved but not recorded"};
         // Read again under the lock: nothing else may have recorded this game meanwhile.
         s = requireSchedule(dir, league);
         SavedGame game = readSaved(gameDir);
@@ -602,7 +632,7 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
                                  "recorded"};
             foldScheduledGame(dir, league, s, week, slot, game, false, nullptr);
             printWeek(out, league, s, week);
-            printStandings(out, dir, league);
+            printStandings(out, dir, league, s);
         }
     } catch (const RunFailure& f) {
         err << "duv next: " << f.message << '\n';

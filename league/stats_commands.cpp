@@ -179,8 +179,8 @@ Program duvstatsProgram(StatsOptions& o) {
          .run = [&o](const CommandContext& r) { return runZero(r.dir(), o.zero, r.out, r.err); }},
         {.name = "standings",
          .group = results,
-         .help = "Prints the standings as text with column headings, as the menu's (3) shows "
-                 "them.",
+         .help = "Prints the standings as text with column headings, each division ranked as "
+                 "the playoffs seed it (the menu's (3) keeps its own order).",
          .examples = {{"duvstats standings", "every league's"},
                       {"duvstats standings --league 2", "league 2's"}},
          .addOptions =

@@ -2,10 +2,8 @@
 #include "season/playoffs.hpp"
 
 #include "common/datareader.hpp"
-#include "common/random.hpp"
 
 #include <algorithm>
-#include <map>
 
 namespace duv {
 
@@ -13,26 +11,6 @@ namespace {
 
 const StandingsRow& rowOf(const RankingInputs& in, int team) {
     return in.rows[static_cast<std::size_t>(team - 1)];
-}
-
-// The standings points each of `teams` took in the played regular-season games among them.
-std::map<int, int> pointsAmong(const std::vector<int>& teams, const Schedule* schedule) {
-    std::map<int, int> points;
-    for (int t : teams) points[t] = 0;
-    if (schedule == nullptr) return points;
-    for (const ScheduleWeek& w : schedule->weeks)
-        for (const ScheduledGame& g : w.games) {
-            if (!g.result || !points.contains(g.visitors) || !points.contains(g.home)) continue;
-            if (g.result->visitorsScore > g.result->homeScore)
-                points[g.visitors] += 2;
-            else if (g.result->visitorsScore < g.result->homeScore)
-                points[g.home] += 2;
-            else {
-                points[g.visitors] += 1;
-                points[g.home] += 1;
-            }
-        }
-    return points;
 }
 
 // A participant of a bracket game: a seeded team, or the winner of an earlier game.
@@ -112,47 +90,6 @@ std::pair<int, int> seedOf(const Schedule& schedule, int team) {
 }
 
 } // namespace
-
-std::vector<float> tieBreakDraws(int teamCount, std::uint64_t seed) {
-    // Mixed first, so the draws are not the schedule's own first draws.
-    std::uint64_t x = seed;
-    SeededRandom rng(splitmix(x));
-    std::vector<float> draws;
-    for (int t = 1; t <= teamCount; ++t) draws.push_back(rng.draw());
-    return draws;
-}
-
-std::vector<int> rankTeams(std::vector<int> teams, const RankingInputs& in) {
-    std::stable_sort(teams.begin(), teams.end(),
-                     [&in](int a, int b) { return rowOf(in, a).points > rowOf(in, b).points; });
-    for (std::size_t i = 0; i < teams.size();) {
-        std::size_t j = i + 1;
-        while (j < teams.size() && rowOf(in, teams[j]).points == rowOf(in, teams[i]).points) ++j;
-        if (j - i > 1) {
-            const std::vector<int> level(teams.begin() + static_cast<long>(i),
-                                         teams.begin() + static_cast<long>(j));
-            const std::map<int, int> among = pointsAmong(level, in.schedule);
-            auto difference = [&in](int t) {
-                return rowOf(in, t).pointsFor - rowOf(in, t).pointsAgainst;
-            };
-            auto draw = [&in](int t) {
-                return static_cast<std::size_t>(t) <= in.draws.size()
-                           ? in.draws[static_cast<std::size_t>(t - 1)]
-                           : 0.0f;
-            };
-            std::stable_sort(teams.begin() + static_cast<long>(i),
-                             teams.begin() + static_cast<long>(j), [&](int a, int b) {
-                                 if (among.at(a) != among.at(b)) return among.at(a) > among.at(b);
-                                 if (difference(a) != difference(b))
-                                     return difference(a) > difference(b);
-                                 if (draw(a) != draw(b)) return draw(a) > draw(b);
-                                 return a < b;
-                             });
-        }
-        i = j;
-    }
-    return teams;
-}
 
 std::vector<PlayoffBracket> seedPlayoffs(const LeagueFile& league, const RankingInputs& in) {
     const int first = league.divisions.empty() ? league.teamCount : league.divisions[0].teamCount;

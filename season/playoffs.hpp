@@ -2,19 +2,15 @@
 // The playoffs after the regular season: who is seeded where, the games the results so far
 // decide, and the champion.
 //
-// Ranking: by standings points (2 a win, 1 a tie, from the season files); teams level on
-// points are ordered by
-//   1. the standings points they took in the scheduled games among the level teams,
-//   2. their points difference (points for minus points against),
-//   3. a draw: one number per team drawn from the schedule's seed (the higher first).
-// Two divisions: each division's top three; the second hosts the third in the semi-final
-// and the winner plays the division final at the first; the two division champions meet in
-// the championship, hosted by the better ranked of the two. Crossover: when the fourth of
-// one division has more standings points than the third of the other, it takes that third's
-// place in the other division's bracket. One division (or all teams in the first group):
-// the top four, 1 hosts 4, 2 hosts 3, and the final at the better seed. A division of two
-// teams plays only its final, a division of one team sends it straight to the championship.
-// The league's groups are those of the standings: the first division, and everyone else.
+// Seeding ranks the teams as the standings do (rankTeams, season/standings.hpp). Two divisions:
+// each division's top three; the second hosts the third in the semi-final and the winner plays the
+// division final at the first; the two division champions meet in the championship, hosted by the
+// better ranked of the two. Crossover: when the fourth of one division has more standings points
+// than the third of the other, it takes that third's place in the other division's bracket. One
+// division (or all teams in the first group): the top four, 1 hosts 4, 2 hosts 3, and the final at
+// the better seed. A division of two teams plays only its final, a division of one team sends it
+// straight to the championship. The league's groups are those of the standings: the first division,
+// and everyone else.
 #include "common/league.hpp"
 #include "season/schedule.hpp"
 #include "season/standings.hpp"
@@ -24,20 +20,6 @@
 #include <vector>
 
 namespace duv {
-
-// One number per team (team t at [t - 1]) for the last tie-break, drawn from `seed`.
-std::vector<float> tieBreakDraws(int teamCount, std::uint64_t seed);
-
-// What ranking needs: the standings rows by team (team t at [t - 1]), the schedule's results
-// and the draws.
-struct RankingInputs {
-    std::vector<StandingsRow> rows;
-    const Schedule* schedule = nullptr;
-    std::vector<float> draws;
-};
-
-// `teams` (team numbers) best first.
-std::vector<int> rankTeams(std::vector<int> teams, const RankingInputs& in);
 
 // The brackets of the playoffs from the final standings.
 std::vector<PlayoffBracket> seedPlayoffs(const LeagueFile& league, const RankingInputs& in);

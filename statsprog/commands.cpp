@@ -6,6 +6,7 @@
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "common/picture.hpp"
+#include "statsprog/league_data.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <optional>
@@ -106,20 +107,23 @@ int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::o
     }
 }
 
-int runStandings(const std::filesystem::path& dir, int league, std::ostream& out,
-                 std::ostream& err) {
+int runStandings(const std::filesystem::path& dir, int league, std::ostream& out, std::ostream& err,
+                 int lockWaitSeconds) {
     const char* program = "duvstats standings";
     try {
         const std::vector<std::string> names = leagueNames(dir);
         if (league < 0 || static_cast<std::size_t>(league) > names.size())
             return usageError(program, leagueRange(names.size()), err);
+        // No half-finished fold is read: one team with the game and its opponent without.
+        const std::optional<LeagueLock> lock =
+            lockLeagueForReading(dir, program, lockWaitSeconds, err);
         std::string text;
         for (std::size_t n = 1; n <= names.size(); ++n) {
             if (league != 0 && n != static_cast<std::size_t>(league)) continue;
             const ChosenLeague chosen = readChosenLeague(dir, names[n - 1]);
             if (!text.empty()) text += '\n';
             text += chosen.file.name + " (" + chosen.fileName + ")\n\n";
-            text += standingsText(computeStandings(dir, chosen.file, chosen.fileName));
+            text += standingsText(computeRankedStandings(dir, chosen.file, chosen.fileName));
         }
         out << text;
         out.flush();

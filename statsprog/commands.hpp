@@ -15,7 +15,7 @@
 namespace duv {
 
 // The standings as text: per group the division's name, a line of column headings and a line
-// a team, in the standings screen's order and with its figures.
+// a team, in the groups' order and with the standings screen's figures.
 std::string standingsText(const std::array<StandingsGroup, 2>& groups);
 
 struct ZeroOptions {
@@ -30,8 +30,11 @@ struct ZeroOptions {
 int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::ostream& out,
             std::ostream& err);
 
-// `duvstats standings [--league N]` (0: every league). Returns the exit status as runZero.
-int runStandings(const std::filesystem::path& dir, int league, std::ostream& out,
-                 std::ostream& err);
+// `duvstats standings [--league N]` (0: every league). Read under the league's lock after an
+// interrupted update is finished, as the export and the site read; while another program
+// holds the lock it waits up to `lockWaitSeconds`, saying so on `err`. Returns the exit status
+// as runZero.
+int runStandings(const std::filesystem::path& dir, int league, std::ostream& out, std::ostream& err,
+                 int lockWaitSeconds = 15);
 
 } // namespace duv

@@ -188,6 +188,7 @@ ExportLeague readLeague(const std::filesystem::path& dir, const std::string& fil
     ExportLeague d;
     static_cast<LeagueData&>(d) = readLeagueData(dir, fileName);
     d.schedule = readSchedule(dir, fileName, d.league);
+    rankLeagueData(d, d.schedule);
     d.champions = championsOf(dir, fileName, d.schedule);
     d.hasHistory = !archivedSeasons(dir, fileName).empty();
     d.careerAsked = career;

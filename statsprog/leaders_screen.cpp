@@ -34,6 +34,8 @@ bool buildCategory(Platform& io, StatsProgram& sp, int category) {
     s.clear();
     s.color(13);
     s.printLine("One moment....loading stats and sorting.");
+    std::optional<LeagueLock> lock;
+    if (!lockForReading(io, lock)) return false;
     try {
         for (int t = 1; t <= sp.league.teamCount; ++t) {
             loadSeasonFile(io, sp, t);

@@ -11,7 +11,8 @@ namespace {
 
 // The standings and the leaders tables of the season files read.
 void computeTables(LeagueData& d) {
-    d.standings = standingsOf(d.league, d.seasons);
+    // Ranked; the reader of the league's schedule ranks them again with it (rankLeagueData).
+    d.standings = rankedStandings(d.league, d.seasons, nullptr);
     for (int c = 1; c <= leaderCategoryCount; ++c) {
         LeaderTable& table = d.leaders[static_cast<std::size_t>(c)];
         table.clear();
@@ -56,6 +57,10 @@ LeagueData readArchivedLeagueData(const LeagueData& current, const std::filesyst
     }
     computeTables(d);
     return d;
+}
+
+void rankLeagueData(LeagueData& d, const std::optional<Schedule>& schedule) {
+    d.standings = rankedStandings(d.league, d.seasons, schedule ? &*schedule : nullptr);
 }
 
 std::vector<std::pair<int, std::string>> chosenLeagues(const std::filesystem::path& dir,

@@ -20,8 +20,8 @@ namespace duv {
 struct LeagueData {
     std::string fileName; // as DUV.DAT names it
     LeagueFile league;
-    std::vector<SeasonStatsFile> seasons; // team t at [t - 1]
-    std::array<StandingsGroup, 2> standings;
+    std::vector<SeasonStatsFile> seasons;                     // team t at [t - 1]
+    std::array<StandingsGroup, 2> standings;                  // ranked (rankTeams)
     std::array<LeaderTable, leaderCategoryCount + 1> leaders; // categories 1..14
 };
 
@@ -35,6 +35,10 @@ LeagueData readLeagueData(const std::filesystem::path& dir, const std::string& f
 // `shownDir`/<file> (e.g. "HISTORY/MAPLE-1/RAVENHLT.SEA").
 LeagueData readArchivedLeagueData(const LeagueData& current, const std::filesystem::path& seasonDir,
                                   const std::string& shownDir);
+
+// Ranks the standings again with the season's schedule (none: league-file order breaks the
+// ties the points and the points difference leave).
+void rankLeagueData(LeagueData& d, const std::optional<Schedule>& schedule);
 
 // The league files DUV.DAT lists (as many as the season program keeps), numbered from 1.
 // `league` 0 keeps them all; another number keeps that one. Throws DataError for a bad

@@ -123,7 +123,7 @@ void zeroStatsFile(Platform& io, StatsProgram& sp) {
     std::optional<LeagueLock> lock;
     if (!lockLeague(io, "duvstats (zeroing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
-    if (!chooseTeam(io, sp)) return;
+    if (!chooseTeam(io, sp, true)) return;
     s.locate(17, 1);
     s.color(12);
     s.print("ENTER 'Y' TO CONFIRM ZEROING OF STATS FOR " +
@@ -141,7 +141,7 @@ void editTeamStatistics(Platform& io, StatsProgram& sp) {
     std::optional<LeagueLock> lock;
     if (!lockLeague(io, "duvstats (editing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
-    if (!chooseTeam(io, sp)) return;
+    if (!chooseTeam(io, sp, true)) return;
     for (;;) {
         showPlayerList(io, sp.season);
         long p = askNumber(io, "Player No. to Edit. (0 to Exit)", 0, sp.season.playerCount());

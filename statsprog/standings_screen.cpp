@@ -7,6 +7,8 @@ namespace duv {
 void displayStandings(Platform& io, StatsProgram& sp) {
     if (!chooseLeague(io, sp)) return;
     std::array<StandingsGroup, 2> groups;
+    std::optional<LeagueLock> lock;
+    if (!lockForReading(io, lock)) return;
     try {
         groups = computeStandings(io.dir, sp.league,
                                   sp.leagueFileName[static_cast<std::size_t>(sp.leagueChoice - 1)]);
@@ -14,6 +16,7 @@ void displayStandings(Platform& io, StatsProgram& sp) {
         reportFailure(io, e.what());
         return;
     }
+    lock.reset();
     drawStandings(io.screen, groups);
     keyPause(io);
 }

@@ -44,6 +44,10 @@ void returnToGame(Platform& io);
 // holds it, rows 22-24 say who and wait for a key. False when the user gave up (Esc). In a
 // directory that cannot be written it goes on without the lock (the writes say why).
 bool lockLeague(Platform& io, const std::string& who, std::optional<LeagueLock>& lock);
+// The same for a reader of season files, which then finishes an interrupted update, so what it
+// reads is what an update left whole. False when the user gave up or the update cannot be
+// finished (reported).
+bool lockForReading(Platform& io, std::optional<LeagueLock>& lock);
 // "Any Key" at row 24 in green, then one key.
 void keyPause(Platform& io);
 // A failure message (naming the file) at rows 22-23 in red, then the key pause on row 24;
@@ -52,9 +56,10 @@ void reportFailure(Platform& io, const std::string& message);
 // Reads DUV.DAT, shows the leagues and reads the chosen league file. False when the user
 // enters 0 or a file cannot be read (reported).
 bool chooseLeague(Platform& io, StatsProgram& sp);
-// Shows the league's teams, takes a letter and loads that team's season file. False when
-// the league has no teams or the season file cannot be read (reported).
-bool chooseTeam(Platform& io, StatsProgram& sp);
+// Shows the league's teams, takes a letter and loads that team's season file, under the
+// league's lock (lockForReading) unless the caller holds it (`lockHeld`). False when the
+// league has no teams or the season file cannot be read (reported).
+bool chooseTeam(Platform& io, StatsProgram& sp, bool lockHeld = false);
 // Loads team t's season file into sp.season, showing "LOADING..." on row 15. Throws
 // DataError when the file is missing, short or malformed.
 void loadSeasonFile(Platform& io, StatsProgram& sp, int t);

@@ -155,7 +155,7 @@ bool chooseLeague(Platform& io, StatsProgram& sp) {
     return true;
 }
 
-bool chooseTeam(Platform& io, StatsProgram& sp) {
+bool chooseTeam(Platform& io, StatsProgram& sp, bool lockHeld) {
     Screen& s = io.screen;
     s.clear();
     if (sp.league.teamCount == 0) {
@@ -175,6 +175,8 @@ bool chooseTeam(Platform& io, StatsProgram& sp) {
         choice = upperKey(io.keyboard.getKey()) - 64;
     } while (choice < 1 || choice > sp.league.teamCount);
     sp.teamChoice = choice;
+    std::optional<LeagueLock> lock;
+    if (!lockHeld && !lockForReading(io, lock)) return false;
     try {
         loadSeasonFile(io, sp, choice);
     } catch (const DataError& e) {

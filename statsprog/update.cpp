@@ -34,6 +34,16 @@ bool lockLeague(Platform& io, const std::string& who, std::optional<LeagueLock>&
     return lock.has_value();
 }
 
+bool lockForReading(Platform& io, std::optional<LeagueLock>& lock) {
+    if (!lockLeague(io, "duvstats (reading)", lock)) return false;
+    if (!lock) return true; // a league no one can write is read as it stands
+    if (std::string problem = recoverInterruptedWrites(io.dir); !problem.empty()) {
+        reportFailure(io, problem);
+        return false;
+    }
+    return true;
+}
+
 bool updateStatistics(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();

@@ -81,6 +81,7 @@ void postGameMenu(Game& g) {
                 statsout::showProblem(g, error);
                 break;
             }
+            g.io.launcher.keepSaveLock(lock);
             lock.reset();
             // Does not return when the statistics program starts, unless the launcher hands over
             // by returning true (batch play): then the program ends here.

@@ -116,6 +116,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
     for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
         ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}};
         r.schedule = readSchedule(leagueDir, fileName, r.data.league);
+        rankLeagueData(r.data, r.schedule);
         for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
             if (!a.complete) continue; // still being archived by duvstats new-season
             const std::string shown =
@@ -123,6 +124,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             ReadSeason season{a.number, readArchivedLeagueData(r.data, a.dir, shown), std::nullopt,
                               nullptr};
             season.schedule = readArchivedSchedule(a.dir, shown, season.data);
+            rankLeagueData(season.data, season.schedule);
             season.records =
                 std::make_shared<const std::vector<GameRecord>>(readGameRecords(a.dir, shown));
             r.archived.push_back(std::move(season));

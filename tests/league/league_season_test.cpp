@@ -6,9 +6,11 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/platform.hpp"
+#include "game/batch/simulate.hpp"
 #include "league/commands.hpp"
 #include "league/new_season.hpp"
 #include "season/fold_log.hpp"
+#include "season/game_in_play.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -207,6 +209,18 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
         << r.out;
     const Schedule played = readBack(dir);
     EXPECT_TRUE(played.regularSeasonOver());
+    // The final standings, ranked and with column headings: EAST's two teams in the order
+    // the playoffs seed them below.
+    const std::size_t east = r.out.rfind("EAST\nTeam ");
+    ASSERT_NE(east, std::string::npos) << r.out;
+    std::istringstream lines(r.out.substr(east));
+    std::string line, first, second;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_NE(line.find("     W     L     T    PF    PA   Pts"), std::string::npos) << line;
+    lines >> first;
+    std::getline(lines, line);
+    lines >> second;
     for (std::size_t w = 0; w < 6; ++w) {
         EXPECT_EQ(played.weeks[w].games[0].visitors, drawn.weeks[w].games[0].visitors);
         EXPECT_EQ(played.weeks[w].games[0].home, drawn.weeks[w].games[0].home);
@@ -224,7 +238,8 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
     const std::string statsBefore = dir.read("STATS.DAT");
     r = playoffs(dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Seeds EAST: 1. "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Seeds EAST: 1. " + first + ", 2. " + second + "\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("EAST FINAL: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CHAMPIONSHIP: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Champion: "), std::string::npos) << r.out;
@@ -299,6 +314,90 @@ TEST(LeagueSeason, AHumanCoachedGameWaitsForDuvNext) {
     EXPECT_TRUE(after.weeks[week].games[0].result);
     EXPECT_NE(n.out.find("Week " + std::to_string(week + 1)), std::string::npos) << n.out;
     expectOneStory(dir);
+}
+
+// What ran between the save of `duv next` and its fold.
+const TempDir* gapDir = nullptr;
+std::optional<GameInPlay> inPlayInGap;
+std::vector<std::pair<std::string, CommandRun>> gapRuns;
+
+TEST(LeagueSeason, NoWriterGetsBetweenTheSaveOfDuvNextAndItsFold) {
+    TempDir dir("league-next-gap");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir, {"Bton"}).status, 0);
+    ASSERT_EQ(season(dir).status, 0);
+    const int played = readBack(dir).playedRegularGames();
+    gapDir = &dir;
+    inPlayInGap.reset();
+    gapRuns.clear();
+    setNextSavedHookForTests([] {
+        inPlayInGap = scheduledGameInPlay(gapDir->path, "ONE.LGE");
+        // A quick game of the two other teams saved over STATS.DAT, and a scheduled run.
+        SimulateOptions quick;
+        quick.visitors = "Aville";
+        quick.home = "Cford";
+        quick.seedText = "6";
+        quick.save = true;
+        gapRuns.emplace_back("duv simulate --save", run([&](std::ostream& out, std::ostream& err) {
+                                 return runSimulate(quick, gapDir->path, out, err);
+                             }));
+        gapRuns.emplace_back("duv season", season(*gapDir));
+    });
+    const NextRun n = next(dir);
+    setNextSavedHookForTests(nullptr);
+    ASSERT_EQ(n.status, 0) << n.err;
+    ASSERT_EQ(gapRuns.size(), 2u);
+    for (const auto& [command, r] : gapRuns) {
+        EXPECT_EQ(r.status, 1) << command << ": " << r.out;
+        EXPECT_NE(r.err.find("in use"), std::string::npos) << command << ": " << r.err;
+    }
+    // The game was in play, and the human's game is the one recorded.
+    ASSERT_TRUE(inPlayInGap);
+    EXPECT_EQ(inPlayInGap->leagueFileName, "ONE.LGE");
+    EXPECT_EQ(inPlayInGap->pid, static_cast<long>(::getpid()));
+    EXPECT_NE(inPlayInGap->game.find("Bton"), std::string::npos) << inPlayInGap->game;
+    EXPECT_EQ(readBack(dir).playedRegularGames(), played + 1);
+    expectOneStory(dir);
+    EXPECT_NE(dir.read("STATS.DAT").find("BT.SEA"), std::string::npos);
+    // Folded: no game in play any more.
+    EXPECT_FALSE(scheduledGameInPlay(dir.path));
+    EXPECT_FALSE(fs::exists(dir.path / "ONE.PLAYING"));
+}
+
+TEST(LeagueSeason, AGameInPlayIsMarkedAndASecondDuvNextWaitsForIt) {
+    TempDir dir("league-next-marker");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir, {"Bton"}).status, 0);
+    ASSERT_EQ(season(dir).status, 0);
+    const int played = readBack(dir).playedRegularGames();
+    {
+        // Another `duv next` of the league at its game.
+        std::string error;
+        std::optional<GameInPlay> playing;
+        const auto other =
+            GameInPlayMarker::begin(dir.path, "ONE.LGE", "Week 2: Aville at Bton", error, playing);
+        ASSERT_TRUE(other) << error;
+        EXPECT_FALSE(playing);
+        const auto inPlay = scheduledGameInPlay(dir.path);
+        ASSERT_TRUE(inPlay);
+        EXPECT_EQ(inPlay->game, "Week 2: Aville at Bton");
+        EXPECT_EQ(inPlay->leagueFileName, "ONE.LGE");
+        EXPECT_FALSE(scheduledGameInPlay(dir.path, "TWO.LGE"));
+        const NextRun n = next(dir);
+        EXPECT_EQ(n.status, 1);
+        EXPECT_NE(n.err.find("Week 2: Aville at Bton is being played (process " +
+                             std::to_string(::getpid()) + "): finish that game first"),
+                  std::string::npos)
+            << n.err;
+        EXPECT_EQ(readBack(dir).playedRegularGames(), played);
+    }
+    // A marker nobody holds was left by a kill: no game is in play, and the next game goes on.
+    dir.write("ONE.PLAYING", "DUV PLAYING 1\n99999\nONE.LGE\nWeek 2: Aville at Bton\n");
+    EXPECT_FALSE(scheduledGameInPlay(dir.path));
+    const NextRun n = next(dir);
+    ASSERT_EQ(n.status, 0) << n.err;
+    EXPECT_EQ(readBack(dir).playedRegularGames(), played + 1);
+    EXPECT_FALSE(fs::exists(dir.path / "ONE.PLAYING"));
 }
 
 // The child runs `duv season`; the write-step hook kills it at `step` of its `write`-th group

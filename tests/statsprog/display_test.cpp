@@ -1,8 +1,11 @@
 // The team statistics screens and the standings, compared row by row.
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "tests/statsprog/stats_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace duv;
 using namespace duv::testing;
@@ -162,6 +165,54 @@ TEST_F(DisplayTest, StandingsOfAOneDivisionLeagueEndWithAnEmptyHeading) {
     EXPECT_EQ(row(3), rowOf({{1, "Beta"}, {15, "  0   0   1   0   0   1"}}));
     EXPECT_EQ(row(4), "");
     EXPECT_EQ(hp.screen.at(5, 1).ch, ' ');
+}
+
+struct Killed {};
+
+TEST_F(DisplayTest, TheScreensReadAfterAnInterruptedFoldIsFinished) {
+    // What each screen read of the second team, whose new season file waits beside it.
+    struct Case {
+        const char* name;
+        std::string keys;
+        void (*show)(Platform&, StatsProgram&);
+        std::function<std::string(const DisplayTest&)> read;
+    } cases[] = {
+        {"the standings", "1k", displayStandings, [](const DisplayTest& t) { return t.row(3); }},
+        {"the team's statistics", "1B", displayTeamStatistics,
+         [](const DisplayTest& t) {
+             return t.sp.season.seasonTeamName + " lost " +
+                    std::to_string(static_cast<int>(t.sp.season.seasonLosses));
+         }},
+    };
+    const std::string expected[] = {rowOf({{1, "Bees"}, {15, "  0   1   0   3   7   0"}}),
+                                    "Bees lost 1"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        writeLeague(2, 2);
+        writeSeason(1, {"Aces", 0, 0, 0, 0, 0, {}});
+        writeSeason(2, {"Bees", 0, 0, 0, 0, 0, {}});
+        // Killed in a fold once the journal and the first season file were in place.
+        setWriteStepHookForTests([](int step) {
+            if (step == 4) throw Killed{};
+        });
+        std::string error;
+        EXPECT_THROW(writeFilesTogether(
+                         dir.path,
+                         {{dir.path / "S1.SEA", SeasonSpec{"Aces", 1, 0, 0, 7, 3, {}}.text()},
+                          {dir.path / "S2.SEA", SeasonSpec{"Bees", 0, 1, 0, 3, 7, {}}.text()}},
+                         error),
+                     Killed);
+        setWriteStepHookForTests(nullptr);
+        keys(c.keys);
+        try {
+            c.show(io, sp);
+        } catch (const EndOfInput&) {
+            // The team's screens wait for more keys.
+        }
+        EXPECT_EQ(c.read(*this), expected[i]);
+        EXPECT_FALSE(std::filesystem::exists(dir.path / writeJournalName));
+    }
 }
 
 TEST_F(DisplayTest, StandingsReportAMissingSeasonFile) {
