@@ -199,7 +199,44 @@ std::string unexpectedArguments(int argc, const char* const* argv,
            text;
 }
 
+// What an empty value of a path or name option would have named.
+std::string namedThing(const CLI::Option& option) {
+    const std::string kind =
+        option.get_type_name().empty() ? option.get_name() : option.get_type_name();
+    if (kind == "FILE") return "file";
+    if (kind == "T" || kind == "TEAM") return "team";
+    return "directory";
+}
+
+// The first path or name option given an empty value among those of `app` and of the command
+// chosen, with their option groups: its message, else "".
+std::string emptyPathOrName(const CLI::App& app) {
+    std::vector<const CLI::App*> apps{&app};
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        const CLI::App* a = apps[i];
+        for (const CLI::App* sub : a == &app ? a->get_subcommands() : std::vector<CLI::App*>{})
+            apps.push_back(sub);
+        for (const CLI::App* group :
+             a->get_subcommands([](const CLI::App* s) { return s->get_name().empty(); }))
+            apps.push_back(group);
+        for (const CLI::Option* option : a->get_options()) {
+            if (!takesPathOrName(*option) || option->count() == 0) continue;
+            for (const std::string& value : option->results())
+                if (value.empty())
+                    return option->get_name() + ": an empty value names no " + namedThing(*option);
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+bool takesPathOrName(const CLI::Option& option) {
+    static const std::vector<std::string> kinds{"DIR", "FILE", "OUT", "T", "TEAM"};
+    const std::string& type = option.get_type_name();
+    const std::string kind = type.empty() && option.get_positional() ? option.get_name() : type;
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 CommandLineParser::CommandLineParser(std::string program, std::string description, Seed seed)
     : program_(std::move(program)), app_(std::make_unique<CLI::App>(description, program_)) {
@@ -381,6 +418,12 @@ CommandLine CommandLineParser::parse(int argc, const char* const* argv) {
     if (cl.action != CommandLine::Action::run && app_->remaining_size(true) > 0)
         return fail(unexpectedArguments(argc, argv, app_->remaining(true)));
     for (const CLI::App* sub : app_->get_subcommands()) cl.subcommand = sub->get_name();
+    if (std::string empty = emptyPathOrName(*app_); !empty.empty()) {
+        std::string command = cl.subcommand;
+        fail(std::move(empty));
+        cl.subcommand = std::move(command); // the message names the command
+        return cl;
+    }
     cl.dir = dirText_;
     if (!seedText_.empty()) {
         std::uint64_t seed = 0;
@@ -410,7 +453,10 @@ std::optional<int> answerCommandLine(const CommandLine& cl, std::string_view pro
     switch (cl.action) {
     case CommandLine::Action::help: out << cl.helpText; return 0;
     case CommandLine::Action::version: out << cl.helpText << '\n'; return 0;
-    case CommandLine::Action::usageError: return usageError(program, cl.error, err);
+    case CommandLine::Action::usageError:
+        return usageError(cl.subcommand.empty() ? std::string(program)
+                                                : std::string(program) + " " + cl.subcommand,
+                          cl.error, err);
     case CommandLine::Action::run: break;
     }
     return std::nullopt;

@@ -33,7 +33,8 @@ struct CommandLine {
     std::optional<std::uint64_t> seed; // --seed N: replay the same draws
     std::string dir;                   // --dir DIR: the league directory (empty: not given)
     std::string subcommand;            // the subcommand chosen ("simulate"), empty for none
-    std::string error;                 // what was wrong, for usageError
+    std::string error;                 // what was wrong, for usageError (the subcommand,
+                                       // when kept, is named before it)
     std::string helpText;              // the generated help of the command asked about
 };
 
@@ -165,6 +166,11 @@ std::string leagueRangeMessage(std::size_t choosable, std::size_t listed);
 // status 2 after "<program>: " and leagueRangeMessage on `err`, with the usage hint.
 int checkLeagueNumber(const std::filesystem::path& dir, int league, int limit,
                       std::string_view program, std::ostream& err);
+
+// An option that names a file, a directory or a team (its type name, or a positional's name
+// when it has none, is DIR, FILE, OUT, T or TEAM). Every such option of a parser refuses an
+// empty value: the command line is then a usage error naming the option.
+bool takesPathOrName(const CLI::Option& option);
 
 // A whole number for an option: decimal digits only, within the type's range.
 bool parseWholeNumber(std::string_view text, std::uint64_t& value);

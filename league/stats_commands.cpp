@@ -157,17 +157,23 @@ Program duvstatsProgram(StatsOptions& o) {
         {.name = "update",
          .group = runLeague,
          .help = "Folds the last saved game (STATS.DAT) into its teams' season files and exits, "
-                 "as the menu's (1) does. A game the season files already hold is refused.",
+                 "as the menu's (1) does. A game the season files already hold is refused, and "
+                 "so is a game of a league with a schedule that is not one of its unplayed "
+                 "games.",
          .examples = {{"duvstats update", "fold the game the post-game menu saved"},
-                      {"duvstats update --again", "even when it is folded already"}},
+                      {"duvstats update --again", "even when it is folded already"},
+                      {"duvstats update --unscheduled", "even when the schedule lacks it"}},
          .addOptions =
              [&o](CommandOptions& c) {
                  c.app.add_flag("--again", o.updateAgain,
                                 "fold it even when the season statistics already hold it");
+                 c.app.add_flag("--unscheduled", o.updateUnscheduled,
+                                "fold it even when its league has a schedule and the game is "
+                                "not one of the schedule's unplayed games");
              },
          .run =
              [&o](const CommandContext& r) {
-                 return runUpdateCommand(r.dir(), o.updateAgain, r.out, r.err);
+                 return runUpdateCommand(r.dir(), o.updateAgain, o.updateUnscheduled, r.out, r.err);
              }},
         {.name = "zero",
          .group = runLeague,

@@ -16,6 +16,7 @@ struct StatsOptions {
     std::string exportFormat = "csv"; // csv or json, in either case
     std::string exportOut = ".";
     bool updateAgain = false;
+    bool updateUnscheduled = false;
     ZeroOptions zero;
     int standingsLeague = 0; // 0: every league
     int newSeasonLeague = 1;

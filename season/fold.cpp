@@ -201,6 +201,13 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
             gameRead = readGameStats(in);
         }
         const GameStatsFile& game = request.stats ? *request.stats : *gameRead;
+        if (request.accept) {
+            result.message = request.accept(game);
+            if (!result.message.empty()) {
+                result.status = FoldResult::Status::refused;
+                return result;
+            }
+        }
         visitor = updateTeam(dir, game.visitor, visitorMessages, nullptr, say, session);
         home = updateTeam(dir, game.home, homeMessages, &visitor, say, session);
         requireLeagueSeasonFile(names, visitor);
@@ -277,9 +284,11 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     return result;
 }
 
-FoldResult foldSavedGame(const std::filesystem::path& dir, bool again) {
+FoldResult foldSavedGame(const std::filesystem::path& dir, bool again,
+                         std::function<std::string(const GameStatsFile&)> accept) {
     FoldRequest request;
     request.again = again;
+    request.accept = std::move(accept);
     try {
         request.game = readGameToFold(dir);
         return foldGame(dir, request);

@@ -59,12 +59,15 @@ struct FoldRequest {
     bool again = false;                               // fold even when already in the log
     std::vector<FileReplacement> extraWrites;         // more files replaced in the same transaction
     std::function<void(const std::string&)> progress; // the update screen's lines (may be empty)
+    // Asked of a game the log does not hold, before any season file is read: a message refuses
+    // the game (`refused`, nothing written), "" lets it be folded. May throw DataError.
+    std::function<std::string(const GameStatsFile&)> accept;
 };
 
 struct FoldResult {
-    enum class Status { folded, alreadyFolded, failed, pending } status = Status::failed;
+    enum class Status { folded, alreadyFolded, refused, failed, pending } status = Status::failed;
     long foldNumber = 0;              // the fold log's number of this fold (or of the earlier one)
-    std::string message;              // why it failed
+    std::string message;              // why it failed or was refused
     std::vector<std::string> skipped; // "FILE.SEA: player" not in the game
 };
 
@@ -76,8 +79,9 @@ struct FoldResult {
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request);
 
 // The game saved in `dir` (readGameToFold) folded; a game that cannot be read is a failure
-// with the reader's message. The caller holds the LeagueLock.
-FoldResult foldSavedGame(const std::filesystem::path& dir, bool again);
+// with the reader's message. `accept` as in FoldRequest. The caller holds the LeagueLock.
+FoldResult foldSavedGame(const std::filesystem::path& dir, bool again,
+                         std::function<std::string(const GameStatsFile&)> accept = {});
 
 // One team's half of a game folded into its season record in memory, as foldGame does it:
 // the result and points, then every season player's statistics from the game player of his

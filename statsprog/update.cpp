@@ -1,15 +1,57 @@
 // Menu choice (1): folding the last saved game (STATS.DAT) into both teams' season files, with
 // the league's lock held from reading to writing. The fold itself (season/fold) updates both
 // files, the fold log and the game's record as one write; this shows its lines, asks before a
-// game the log already holds is added again, and lists the players that were skipped.
+// game the log already holds is added again, and lists the players that were skipped. In a
+// league with a schedule, a game that is not one of its unplayed games is folded only when
+// the user asks: the menu asks, `duvstats update` wants --unscheduled.
+#include "common/keyboard.hpp"
+#include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "season/fold.hpp"
+#include "season/schedule.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 
+#include <optional>
 #include <ostream>
 
 namespace duv {
+
+std::string unscheduledGame(const std::filesystem::path& dir, const GameStatsFile& game) {
+    const std::string visitors = upperText(game.visitor.teamStatsFileName);
+    const std::string home = upperText(game.home.teamStatsFileName);
+    std::vector<std::string> leagues;
+    try {
+        leagues = readLeagueDirectory(dir);
+    } catch (const DataError&) {
+        return {}; // no league to hold a schedule: the fold says what it finds
+    }
+    for (const std::string& name : leagues) {
+        LeagueFile league;
+        try {
+            league = readLeagueFile(dir, name, maxStatsTeams, LeagueReader::statistics);
+        } catch (const DataError&) {
+            continue; // the fold says what is wrong with a team of it
+        }
+        int v = 0, h = 0;
+        for (int t = league.teamCount; t >= 1; --t) {
+            const std::string file =
+                upperText(league.teams[static_cast<std::size_t>(t - 1)].statsFileName);
+            if (file == visitors) v = t;
+            if (file == home) h = t;
+        }
+        if (v == 0 || h == 0) continue;
+        const std::optional<Schedule> schedule = readSchedule(dir, name, league);
+        if (!schedule) return {};
+        for (const ScheduleWeek& week : schedule->weeks)
+            for (const ScheduledGame& g : week.games)
+                if (!g.result && g.visitors == v && g.home == h) return {};
+        return league.teams[static_cast<std::size_t>(v - 1)].name + " at " +
+               league.teams[static_cast<std::size_t>(h - 1)].name + " is not an unplayed game of " +
+               scheduleFileName(name);
+    }
+    return {};
+}
 
 bool lockLeague(Platform& io, const std::string& who, std::optional<LeagueLock>& lock) {
     Screen& s = io.screen;
@@ -63,23 +105,40 @@ bool updateStatistics(Platform& io, StatsProgram& sp) {
         return false;
     }
     request.progress = [&s](const std::string& line) { s.printLine(line); };
-    FoldResult result = foldGame(io.dir, request);
-    if (result.status == FoldResult::Status::alreadyFolded) {
+    const std::filesystem::path dir = io.dir;
+    request.accept = [&dir](const GameStatsFile& game) { return unscheduledGame(dir, game); };
+    // A yes from the user to the question on rows 22-23.
+    auto confirmed = [&](const std::string& what, const char* question) {
         s.color(12);
         for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
         s.locate(22, 1);
-        s.print("This game is already in the season statistics");
+        s.print(what.substr(0, screenCols));
         s.locate(23, 1);
-        s.print("Add it again? (Y/N)");
+        s.print(question);
         if (upperKey(io.keyboard.getKey()) != 'Y') return false;
         for (int row = 22; row <= screenRows; ++row) s.blank(row, 1, screenCols);
         s.locate(2, 1);
-        request.again = true;
+        return true;
+    };
+    FoldResult result = foldGame(io.dir, request);
+    for (;;) {
+        if (result.status == FoldResult::Status::alreadyFolded && !request.again) {
+            if (!confirmed("This game is already in the season statistics", "Add it again? (Y/N)"))
+                return false;
+            request.again = true;
+        } else if (result.status == FoldResult::Status::refused) {
+            if (!confirmed(result.message, "Add it to the season all the same? (Y/N)"))
+                return false;
+            request.accept = nullptr;
+        } else {
+            break;
+        }
         result = foldGame(io.dir, request);
     }
     switch (result.status) {
     case FoldResult::Status::folded: break;
-    case FoldResult::Status::alreadyFolded: return false;
+    case FoldResult::Status::alreadyFolded:
+    case FoldResult::Status::refused: return false;
     case FoldResult::Status::failed:
         sp.gameUpdatedFlag = 0; // nothing written: the update may be tried again
         reportFailure(io, result.message + " - no season file was changed");
@@ -102,8 +161,8 @@ bool updateStatistics(Platform& io, StatsProgram& sp) {
 
 namespace duv {
 
-int runUpdateCommand(const std::filesystem::path& dir, bool again, std::ostream& out,
-                     std::ostream& err) {
+int runUpdateCommand(const std::filesystem::path& dir, bool again, bool unscheduled,
+                     std::ostream& out, std::ostream& err) {
     const char* const command = "duvstats update: ";
     std::string holder;
     std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir, "duvstats update", holder);
@@ -115,12 +174,20 @@ int runUpdateCommand(const std::filesystem::path& dir, bool again, std::ostream&
         err << command << problem << '\n';
         return 1;
     }
-    const FoldResult result = foldSavedGame(dir, again);
+    std::function<std::string(const GameStatsFile&)> accept;
+    if (!unscheduled)
+        accept = [&dir](const GameStatsFile& game) { return unscheduledGame(dir, game); };
+    const FoldResult result = foldSavedGame(dir, again, accept);
     switch (result.status) {
     case FoldResult::Status::folded: break;
     case FoldResult::Status::alreadyFolded:
         err << command << "This game is already in the season statistics (fold "
             << result.foldNumber << "); --again adds it again\n";
+        return 1;
+    case FoldResult::Status::refused:
+        err << command << "the saved game, " << result.message
+            << ", was not folded (no file was changed); --unscheduled folds it into the season "
+               "all the same\n";
         return 1;
     case FoldResult::Status::failed:
         err << command << result.message << " - no season file was changed\n";

@@ -5,6 +5,8 @@
 #include "league/stats_commands.hpp"
 #include "tests/support/fixture_league.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -368,5 +370,99 @@ TEST(CommandTable, NewSeasonTakesTheOffseasonsSeedOrKeepsTheRosters) {
           std::vector<std::string>{"new-season", "--seed", "5", "--keep-rosters"}}) {
         CommandLineParser again(p.stats);
         EXPECT_EQ(again.parse(bad).action, CommandLine::Action::usageError) << bad.back();
+    }
+}
+
+namespace {
+
+// Every option of `program` that names a file, a directory or a team, as "command option"
+// ("" for the program's own).
+std::vector<std::string> pathOrNameOptions(const Program& program) {
+    CommandLineParser parser(program);
+    std::vector<std::string> found;
+    const CLI::App& root = parser.app();
+    std::vector<std::pair<std::string, const CLI::App*>> apps{{"", &root}};
+    for (const CLI::App* sub : root.get_subcommands(std::function<bool(const CLI::App*)>{}))
+        apps.push_back({sub->get_name(), sub});
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        const auto [command, app] = apps[i];
+        for (const CLI::App* group :
+             app->get_subcommands([](const CLI::App* s) { return s->get_name().empty(); }))
+            apps.push_back({command, group});
+        for (const CLI::Option* option : app->get_options())
+            if (takesPathOrName(*option)) found.push_back(command + " " + option->get_name());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+TEST(CommandTable, AnEmptyPathOrNameIsAUsageErrorNamingTheOptionForEveryCommand) {
+    Programs p;
+    struct Case {
+        const Program* program;
+        std::vector<std::string> before; // the command and what it needs
+        std::string option;              // given an empty value, then "X" ("": the positional)
+        const char* names;
+        std::vector<std::string> after = {}; // what the option needs
+    };
+    std::vector<Case> cases = {
+        {&p.duv, {}, "--record", "file"},
+        {&p.duv, {}, "--replay", "file"},
+        {&p.duv, {}, "--records", "directory", {"--replay", "game.rec", "--headless"}},
+        {&p.duv, {"simulate"}, "--visitors", "team"},
+        {&p.duv, {"simulate"}, "--home", "team"},
+        {&p.duv, {"simulate"}, "--records", "directory"},
+        {&p.duv, {"schedule"}, "--human", "team"},
+        {&p.duv, {"schedule", "--human", "A"}, "--human", "team"},
+        {&p.stats, {"export"}, "--out", "directory"},
+        {&p.stats, {"zero"}, "--team", "team"},
+        {&p.stats, {"site"}, "--out", "directory"},
+        {&p.stats, {"boxscore"}, "", "file"}, // its FILE
+    };
+    // --dir, of each program and each of its commands.
+    for (const Program* program : {&p.duv, &p.stats})
+        cases.push_back({program, {}, "--dir", "directory"});
+    for (const Programs::Case& c : p.cases())
+        cases.push_back(Case{c.program, args(c, std::vector<std::string>{}), "--dir", "directory"});
+
+    // The table covers every such option of both programs.
+    for (const Program* program : {&p.duv, &p.stats}) {
+        std::vector<std::string> covered;
+        for (const Case& c : cases) {
+            const std::string command = c.before.empty() ? "" : c.before[0];
+            if (c.program == program)
+                covered.push_back(command + " " + (c.option.empty() ? "FILE" : c.option));
+        }
+        std::sort(covered.begin(), covered.end());
+        covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+        EXPECT_EQ(covered, pathOrNameOptions(*program)) << program->main.name;
+    }
+
+    for (const Case& c : cases) {
+        const std::string program = c.program->main.name;
+        const std::string command = c.before.empty() ? "" : c.before[0];
+        const std::string option = c.option.empty() ? "FILE" : c.option;
+        for (const std::string& value : {std::string(), std::string("X")}) {
+            std::vector<std::string> a = c.before;
+            if (!c.option.empty()) a.push_back(c.option);
+            a.push_back(value);
+            a.insert(a.end(), c.after.begin(), c.after.end());
+            CommandLineParser parser(*c.program);
+            const CommandLine cl = parser.parse(a);
+            std::ostringstream out, err;
+            const std::string what = program + " " + command + " " + option + " '" + value + "'";
+            if (!value.empty()) {
+                EXPECT_EQ(cl.action, CommandLine::Action::run) << what << ": " << cl.error;
+                continue;
+            }
+            EXPECT_EQ(answerCommandLine(cl, program, out, err), 2) << what;
+            EXPECT_EQ(err.str(), program + (command.empty() ? "" : " " + command) + ": " + option +
+                                     ": an empty value names no " + c.names +
+                                     "\nRun with --help for more information.\n")
+                << what;
+            EXPECT_TRUE(out.str().empty()) << what;
+        }
     }
 }
