@@ -38,7 +38,7 @@ dpkg -x "$deb" "$tmp/root"
 doc=usr/share/doc/duv
 for f in usr/bin/duv usr/bin/duvstats usr/share/duv/DUV.DAT usr/share/duv/GAME.DAT \
          usr/share/man/man6/duv.6.gz usr/share/man/man6/duvstats.6.gz \
-         $doc/copyright $doc/changelog.gz \
+         $doc/copyright $doc/changelog.gz $doc/README.md $doc/docs/league.md $doc/docs/formats.md \
          usr/share/bash-completion/completions/duv usr/share/bash-completion/completions/duvstats; do
     [ -e "$tmp/root/$f" ] || fail "$f is not in the package"
 done
