@@ -136,6 +136,22 @@ figure { margin: 1rem 0; }
 figure svg { font-family: sans-serif; font-size: 14px; display: block; width: 100%; max-width: 40rem; height: auto; }
 figcaption { font-size: .9rem; }
 .pair { display: flex; flex-wrap: wrap; gap: 0 2rem; }
+a.team { display: inline-block; padding: 0 .4em; border-radius: .25em; font-weight: 600;
+  text-decoration: none; white-space: nowrap; }
+a.team:hover, a.team:focus { text-decoration: underline; }
+.banner { display: flex; flex-wrap: wrap; justify-content: space-between; gap: .5rem;
+  padding: .6rem 1rem; border-radius: .4rem; font-size: 1.15rem; font-weight: 600; }
+.matchup { display: flex; flex-wrap: wrap; gap: .5rem; margin: .75rem 0; }
+.matchup .side { flex: 1 1 16rem; display: flex; align-items: baseline; gap: .75rem;
+  padding: .75rem 1rem; border-radius: .4rem; }
+.matchup .where { font-size: .8rem; text-transform: uppercase; letter-spacing: .05em; }
+.matchup .name { flex: 1; font-size: 1.2rem; font-weight: 600; }
+.matchup .score { font-size: 2rem; font-variant-numeric: tabular-nums; }
+.matchup .won { font-weight: bold; text-decoration: underline; }
+@media print {
+  a.team, .banner, .matchup .side { background: none !important; color: #000 !important;
+    border: 1px solid #000; }
+}
 @media (max-width: 40rem) {
   body { padding: 0 .4rem; }
   th, td { padding: .15rem .3rem; }

@@ -53,7 +53,8 @@ std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& season
 
 LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
                          std::shared_ptr<const std::vector<GameRecord>> records,
-                         std::optional<Schedule> schedule) {
+                         std::optional<Schedule> schedule,
+                         const std::map<std::string, TeamColours>& colours) {
     LeagueSite ls;
     ls.number = number;
     ls.dir = dir;
@@ -70,6 +71,8 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
             pages.insert(upper(base));
         }
         info.page = "team-" + base + ".html";
+        const auto c = colours.find(upper(ls.team(i).statsFileName));
+        info.colours = c != colours.end() ? c->second : derivedColours(ls.team(i).name);
         auto& names = ls.utf8Players.emplace_back();
         for (int p = 1; p <= ls.season(i).playerCount(); ++p)
             names.emplace(cp437ToUtf8(ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)]),
@@ -131,6 +134,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
     }
     const auto records =
         std::make_shared<const std::vector<GameRecord>>(readGameRecords(leagueDir));
+    const std::map<std::string, TeamColours> colours = readColoursFile(leagueDir);
 
     std::vector<LeagueSite> leagues;
     std::set<std::string> dirs{"GAMES"};
@@ -141,10 +145,10 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             dirs.insert(upper(dir));
         }
         LeagueSite ls =
-            prepareLeague(r.number, std::move(r.data), dir, records, std::move(r.schedule));
+            prepareLeague(r.number, std::move(r.data), dir, records, std::move(r.schedule), colours);
         for (ReadSeason& a : r.archived) {
             LeagueSite past =
-                prepareLeague(r.number, std::move(a.data), dir, a.records, std::move(a.schedule));
+                prepareLeague(r.number, std::move(a.data), dir, a.records, std::move(a.schedule), colours);
             past.seasonNumber = a.number;
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;

@@ -3,6 +3,7 @@
 // schedule, the game records and the page every team, player and game gets), read whole
 // before any page is made. The current season carries its archived seasons.
 #include "season/schedule.hpp"
+#include "season/team_colours.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/records.hpp"
 
@@ -18,6 +19,7 @@ namespace duv::site {
 
 struct TeamInfo {
     std::string page;                     // "team-RAVENHLT.html"
+    TeamColours colours;                  // COLOURS.DAT's, or derived from the team's name
     std::vector<std::string> playerPages; // player p at [p - 1]
 };
 
@@ -87,7 +89,8 @@ struct LeagueSite {
 
 // Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
 // schedule and its complete archived seasons (season files, schedule and game records of
-// the history folder), and the game records in GAMES/, and names every page: a league's
+// the history folder), the game records in GAMES/ and the teams' colours (COLOURS.DAT), and
+// names every page: a league's
 // folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
 // "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
 std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 using namespace duv;
@@ -29,6 +30,12 @@ std::string pageOf(const std::vector<ExportFile>& files, const std::string& path
     const ExportFile* f = find(files, path);
     EXPECT_NE(f, nullptr) << path;
     return f ? f->content : std::string();
+}
+
+// A page with its team chips as plain links (the colours are checked on their own).
+std::string withoutChips(const std::string& html) {
+    static const std::regex chip(R"re(<a class="team" style="[^"]*" href=)re");
+    return std::regex_replace(html, chip, "<a href=");
 }
 
 int count(const std::string& text, const std::string& part) {
@@ -78,12 +85,29 @@ TEST(SiteCharts, TickStepsAreRoundNumbers) {
 
 TEST(SiteCharts, BarChartDrawsTwoBarsARowAndEscapesLabels) {
     std::string svg = site::pairedBarChart("c", "Points <all>", "For", "Against", "Points",
-                                           {{"A&B", 10, 20}, {"C", 0, 5}});
+                                           {{"A&B", 10, 20, ""}, {"C", 0, 5, ""}});
     EXPECT_EQ(count(svg, "<svg"), 1);
     EXPECT_EQ(count(svg, "<rect"), 2 + 2 * 2 + 1); // legend, bars, the pattern's background
     EXPECT_NE(svg.find("A&amp;B"), std::string::npos);
     EXPECT_NE(svg.find("Points &lt;all&gt;"), std::string::npos);
     EXPECT_EQ(svg.find("<all>"), std::string::npos);
+}
+
+TEST(SiteCharts, BarsTakeTheirTeamsColourSolidAndHatched) {
+    // Each row's colour fills its first bar and hatches its second; the legend keeps the
+    // chart's colours, so the two kinds of bar differ without colour too.
+    std::string svg = site::pairedBarChart("c", "Points", "For", "Against", "Points",
+                                           {{"A", 10, 20, "#1D4E89"}, {"B", 5, 5, "#8C1C13"}},
+                                           "#555555", "#555555");
+    EXPECT_EQ(count(svg, "<pattern"), 3);
+    for (const char* part : {"fill=\"#1D4E89\"", "fill=\"url(#c-hatch-1D4E89)\"",
+                             "fill=\"#8C1C13\"", "fill=\"url(#c-hatch-8C1C13)\"",
+                             "<pattern id=\"c-hatch-8C1C13\"", "fill=\"url(#c-hatch-555555)\""})
+        EXPECT_EQ(count(svg, part), 1) << part;
+    // A margin chart: gains solid, losses hatched, both in the team's colour.
+    svg = site::marginChart("m", "Margin", "Game", "Points", {{"1", 7}, {"2", -3}}, "#0B3C5D");
+    EXPECT_EQ(count(svg, "fill=\"#0B3C5D\""), 1);
+    EXPECT_EQ(count(svg, "fill=\"url(#m-hatch-0B3C5D)\""), 1);
 }
 
 TEST(SiteBuild, PagesOfEveryKindWithEscapedNames) {
@@ -140,7 +164,7 @@ TEST(SiteBuild, BoxScoreHoldsEveryPartOfTheRecord) {
     SiteFixture f;
     f.writeRecords();
     std::vector<ExportFile> files = buildSite(f.dir.path, {});
-    std::string box = pageOf(files, "TEST/games/game-0001.html");
+    std::string box = withoutChips(pageOf(files, "TEST/games/game-0001.html"));
     EXPECT_NE(box.find("<title>TEAM1 24 at TEAM2 17</title>"), std::string::npos);
     // Line score: a cell a quarter and the total, the teams linked to their pages.
     EXPECT_NE(box.find("<a href=\"../team-S1.html\">TEAM1</a></th><td>7</td><td>3</td><td>7</"
@@ -362,7 +386,7 @@ TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
         {"TEST/seasons/1/player-S1-2.html", "<h1>Gone Since, season 1</h1>"},
     };
     for (const Case& c : cases)
-        EXPECT_NE(pageOf(files, c.page).find(c.holds), std::string::npos)
+        EXPECT_NE(withoutChips(pageOf(files, c.page)).find(c.holds), std::string::npos)
             << c.page << " lacks " << c.holds;
     // Every record is named by the schedule: no other games; an archived player page keeps
     // to its season.

@@ -2,9 +2,20 @@
 
 namespace duv::site {
 
+std::string teamStyle(const LeagueSite& ls, int i) {
+    const TeamColours& c = ls.teams[static_cast<std::size_t>(i)].colours;
+    return "background:" + colourText(c.first) + ";color:" + colourText(chipTextColour(c));
+}
+
+std::string teamColour(const LeagueSite& ls, int i) {
+    return i < 0 ? std::string() : colourText(ls.teams[static_cast<std::size_t>(i)].colours.first);
+}
+
 std::string teamLink(const LeagueSite& ls, int i, const std::string& up) {
     if (i < 0) return "";
-    return link(up + ls.teams[static_cast<std::size_t>(i)].page, escape437(ls.team(i).name));
+    return "<a class=\"team\" style=\"" + teamStyle(ls, i) + "\" href=\"" +
+           escape(up + ls.teams[static_cast<std::size_t>(i)].page) + "\">" +
+           escape437(ls.team(i).name) + "</a>";
 }
 
 std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,

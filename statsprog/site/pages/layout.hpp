@@ -14,8 +14,13 @@
 
 namespace duv::site {
 
-// Team i's name linked to its page; "" for no team (-1).
+// Team i's name linked to its page, as a chip in the team's colours; "" for no team (-1).
 std::string teamLink(const LeagueSite& ls, int i, const std::string& up);
+// The style attribute's value of something in team i's colours: its first colour behind, the
+// chip's text colour in front.
+std::string teamStyle(const LeagueSite& ls, int i);
+// Team i's first colour, "#RRGGBB" ("" for no team).
+std::string teamColour(const LeagueSite& ls, int i);
 // `nameHtml` linked to the page of player p of team i, as it stands when there is none.
 std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,
                        const std::string& nameHtml);

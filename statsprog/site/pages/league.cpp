@@ -115,7 +115,7 @@ std::string standingsTables(const LeagueSite& ls, const std::string& up) {
             std::string name = escape437(r.name);
             if (team >= 0) {
                 used[static_cast<std::size_t>(team)] = true;
-                name = link(up + ls.teams[static_cast<std::size_t>(team)].page, name);
+                name = teamLink(ls, team, up);
             }
             t.rows.push_back({TableCell(name, true), figure(r.wins), figure(r.losses),
                               figure(r.ties), figure(r.pointsFor), figure(r.pointsAgainst),
@@ -134,9 +134,9 @@ std::string pointsChart(const LeagueSite& ls, const std::string& id) {
     std::vector<BarPair> pf;
     for (int i = 0; i < ls.teamCount(); ++i)
         pf.push_back({cp437ToUtf8(ls.team(i).name), ls.season(i).seasonPointsFor,
-                      ls.season(i).seasonPointsAgainst});
+                      ls.season(i).seasonPointsAgainst, teamColour(ls, i)});
     return pairedBarChart(id, "Points for and against: " + cp437ToUtf8(ls.data.league.name),
-                          "Points for", "Points against", "Points", pf);
+                          "Points for", "Points against", "Points", pf, "#555555", "#555555");
 }
 
 std::string leaguePage(const LeagueSite& ls) {
