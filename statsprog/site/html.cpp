@@ -86,8 +86,8 @@ std::string render(const Table& t) {
     return s;
 }
 
-std::string page(std::string_view title, int depth, const std::vector<std::string>& crumbs,
-                 std::string_view body) {
+std::string page(std::string_view title, int depth, std::string_view nav,
+                 const std::vector<std::string>& crumbs, std::string_view body) {
     std::string up;
     for (int i = 0; i < depth; ++i) up += "../";
     std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -95,9 +95,15 @@ std::string page(std::string_view title, int depth, const std::vector<std::strin
                     "<meta name=\"generator\" content=\"duvstats site\">\n<title>";
     s += title;
     s += "</title>\n<link rel=\"stylesheet\" href=\"" + up + "style.css\">\n</head>\n<body>\n";
-    s += "<header><nav>" + link(up + "index.html", "All leagues");
-    for (const std::string& c : crumbs) s += " &#8250; " + c;
-    s += "</nav></header>\n<main>\n<h1>";
+    s += "<header>\n";
+    s += nav;
+    if (!crumbs.empty()) {
+        s += "<nav class=\"crumbs\" aria-label=\"Where this page lies\">" +
+             link(up + "index.html", "All leagues");
+        for (const std::string& c : crumbs) s += " &#8250; " + c;
+        s += "</nav>\n";
+    }
+    s += "</header>\n<main>\n<h1>";
     s += title;
     s += "</h1>\n";
     s += body;
@@ -109,8 +115,23 @@ std::string page(std::string_view title, int depth, const std::vector<std::strin
 std::string_view styleSheet() {
     return R"(/* The league's web pages: one small stylesheet, readable from 360 px up. */
 body { font-family: system-ui, -apple-system, "Segoe UI", sans-serif; color: #111;
-  background: #fff; margin: 0 auto; max-width: 72rem; padding: 0 .75rem; line-height: 1.4; }
-header { padding: .5rem 0; border-bottom: 2px solid #111; }
+  background: #fff; margin: 0 auto; max-width: 80rem; --pad: 1rem; padding: 0 var(--pad);
+  line-height: 1.4; }
+header { padding: 0 0 .4rem; border-bottom: 2px solid #111; }
+header nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap; }
+nav.site { background: #111; margin: 0 calc(-1 * var(--pad)); padding: 0 .5rem; }
+nav.site a { display: block; padding: .55rem .75rem; color: #fff; text-decoration: none;
+  font-weight: 600; }
+nav.site li:first-child a { font-weight: 800; letter-spacing: .04em; }
+nav.site a.current, nav.site a:hover, nav.site a:focus { background: #3a3a3a;
+  text-decoration: underline; }
+nav.league { border-bottom: 1px solid #ccc; margin: 0 calc(-1 * var(--pad)); padding: 0 .5rem;
+  background: #f2f2f2; }
+nav.league a, nav.league .season { display: block; padding: .45rem .75rem; color: #0645ad; }
+nav.league .season { color: #111; font-weight: 700; }
+nav.league a.current { color: #111; font-weight: 700; text-decoration: none;
+  box-shadow: inset 0 -3px 0 #111; }
+nav.crumbs { font-size: .85rem; padding-top: .4rem; color: #333; }
 footer { margin: 2rem 0 1rem; font-size: .85rem; color: #444; }
 h1 { font-size: 1.5rem; margin: .75rem 0; }
 h2 { font-size: 1.2rem; margin: 1.5rem 0 .5rem; border-bottom: 1px solid #999; }
@@ -136,6 +157,25 @@ figure { margin: 1rem 0; }
 figure svg { font-family: sans-serif; font-size: 14px; display: block; width: 100%; max-width: 40rem; height: auto; }
 figcaption { font-size: .9rem; }
 .pair { display: flex; flex-wrap: wrap; gap: 0 2rem; }
+ul.inline { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .25rem 1.25rem; }
+.front { display: grid; grid-template-columns: minmax(0, 1fr); gap: 0 2rem; }
+.front .standings table { width: 100%; }
+ul.games { list-style: none; padding: 0; margin: .5rem 0; display: grid; gap: .6rem;
+  grid-template-columns: repeat(auto-fill, minmax(13rem, 1fr)); }
+li.game { border: 1px solid #bbb; border-radius: .4rem; padding: .4rem .6rem; }
+li.game .line { display: flex; justify-content: space-between; align-items: center;
+  gap: .5rem; padding: .15rem 0; }
+li.game .pts { font-size: 1.25rem; font-variant-numeric: tabular-nums; }
+li.game .won .pts { font-weight: 800; }
+li.game .box { font-size: .85rem; border-top: 1px solid #ddd; margin-top: .2rem;
+  padding-top: .2rem; }
+.charts { display: grid; grid-template-columns: minmax(0, 1fr); gap: 0 2rem; }
+ul.teams { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5rem; }
+ul.teams a.team { padding: .3rem .7rem; font-size: 1.05rem; }
+@media (min-width: 62rem) {
+  .front { grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); }
+  .charts { grid-template-columns: minmax(0, 1fr) minmax(0, 1fr); }
+}
 a.team { display: inline-block; padding: 0 .4em; border-radius: .25em; font-weight: 600;
   text-decoration: none; white-space: nowrap; }
 a.team:hover, a.team:focus { text-decoration: underline; }
@@ -147,13 +187,13 @@ a.team:hover, a.team:focus { text-decoration: underline; }
 .matchup .where { font-size: .8rem; text-transform: uppercase; letter-spacing: .05em; }
 .matchup .name { flex: 1; font-size: 1.2rem; font-weight: 600; }
 .matchup .score { font-size: 2rem; font-variant-numeric: tabular-nums; }
-.matchup .won { font-weight: bold; text-decoration: underline; }
+.matchup .won { font-weight: 800; }
 @media print {
   a.team, .banner, .matchup .side { background: none !important; color: #000 !important;
     border: 1px solid #000; }
 }
 @media (max-width: 40rem) {
-  body { padding: 0 .4rem; }
+  body { --pad: .4rem; }
   th, td { padding: .15rem .3rem; }
   .plays td.t { min-width: 0; overflow-wrap: anywhere; }
 }

@@ -144,17 +144,23 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             dir += "-" + std::to_string(r.number);
             dirs.insert(upper(dir));
         }
-        LeagueSite ls =
-            prepareLeague(r.number, std::move(r.data), dir, records, std::move(r.schedule), colours);
+        LeagueSite ls = prepareLeague(r.number, std::move(r.data), dir, records,
+                                      std::move(r.schedule), colours);
         for (ReadSeason& a : r.archived) {
-            LeagueSite past =
-                prepareLeague(r.number, std::move(a.data), dir, a.records, std::move(a.schedule), colours);
+            LeagueSite past = prepareLeague(r.number, std::move(a.data), dir, a.records,
+                                            std::move(a.schedule), colours);
             past.seasonNumber = a.number;
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;
             ls.archived.push_back(std::move(past));
         }
         leagues.push_back(std::move(ls));
+    }
+    std::vector<LeagueLink> links;
+    for (const LeagueSite& ls : leagues) links.push_back({ls.dir, ls.data.league.name});
+    for (LeagueSite& ls : leagues) {
+        ls.leagueLinks = links;
+        for (LeagueSite& past : ls.archived) past.leagueLinks = links;
     }
     return leagues;
 }

@@ -29,6 +29,12 @@ struct GameRef {
     int visitorsTeam = -1, homeTeam = -1; // team index (0-based) in the league, -1: not in it
 };
 
+// A league of the site as the navigation bar names it.
+struct LeagueLink {
+    std::string dir;  // its current season's folder
+    std::string name; // code page 437
+};
+
 struct LeagueSite {
     int number = 0;
     std::string dir;       // the folder of this season's pages in the site ("MAPLE")
@@ -44,6 +50,8 @@ struct LeagueSite {
     // The current season's finished seasons from the history folder, oldest first (the
     // archived seasons themselves have none).
     std::vector<LeagueSite> archived;
+    // Every league of the site, in DUV.DAT's order (for the navigation bar).
+    std::vector<LeagueLink> leagueLinks;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
     const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -92,6 +93,7 @@ async function measure(url, width) {
   r.title = d.title;
   r.styled = getComputedStyle(d.body).maxWidth !== 'none';
   r.overflow = d.documentElement.scrollWidth - width;
+  r.navs = [...d.querySelectorAll('header nav')].map(n => [...box(n), n.scrollWidth - n.clientWidth]);
   r.tables = [...d.querySelectorAll('table')].map(t => [...box(t),
       t.querySelectorAll(':scope > caption').length, t.querySelectorAll('th').length]);
   r.svgs = [...d.querySelectorAll('svg')].map(s => [...box(s), s.querySelectorAll('rect').length,
@@ -152,6 +154,66 @@ TEST(SiteLinks, EveryInternalLinkLeadsToAPageOfTheSite) {
     EXPECT_GT(links, 100);
 }
 
+TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
+    // The leagues on every page; on a league's pages its season's standings, schedule,
+    // playoffs, leaders, teams, players and the league's history, each leading to the page of
+    // that same season (the links themselves are checked above).
+    BuiltSite site;
+    static const std::regex href(R"re(href="([^"#]*)(#[^"]*)?">([^<]*)</a>)re");
+    for (const std::string& page : site.pages) {
+        SCOPED_TRACE(page);
+        const fs::path file = site.root / page;
+        const std::string html = readText(file);
+        const std::size_t header =
+            html.find("<header>\n<nav class=\"site\" aria-label=\"Leagues\">");
+        ASSERT_NE(header, std::string::npos);
+        EXPECT_NE(html.find("\">DUV leagues</a>", header), std::string::npos);
+        EXPECT_NE(html.find("\">TEST LEAGUE</a>", header), std::string::npos);
+        const std::size_t bar = html.find("<nav class=\"league\"");
+        if (page == "index.html") {
+            EXPECT_EQ(bar, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(bar, std::string::npos);
+        const std::string nav = html.substr(bar, html.find("</nav>", bar) - bar);
+        const bool archived = page.rfind("TEST/seasons/1/", 0) == 0;
+        const std::string season = archived ? "TEST/seasons/1/" : "TEST/";
+        std::map<std::string, std::string> to; // link text: the page it leads to
+        for (std::sregex_iterator it(nav.begin(), nav.end(), href), end; it != end; ++it)
+            to[(*it)[3]] =
+                fs::relative((file.parent_path() / (*it)[1].str()).lexically_normal(), site.root)
+                    .generic_string() +
+                (*it)[2].str();
+        const std::map<std::string, std::string> expected{
+            {"Standings", season + "index.html"},
+            {"Schedule", season + "schedule.html"},
+            {"Playoffs", season + "schedule.html#playoffs"},
+            {"Leaders", season + "leaders.html"},
+            {"Teams", season + "index.html#teams"},
+            {"Players A&#8211;Z", season + "players.html"},
+            {"History", "TEST/history.html"}};
+        EXPECT_EQ(to.size(), expected.size()) << nav;
+        for (const auto& [text, target] : expected) EXPECT_EQ(to[text], target) << text;
+        // The bar marks the page's own place: a section's page, none for a team, a player or
+        // a game.
+        static const std::map<std::string, std::string> own{
+            {"index.html", "Standings"},
+            {"schedule.html", "Schedule"},
+            {"leaders.html", "Leaders"},
+            {"players.html", "Players A&#8211;Z"},
+            {"history.html", "History"}};
+        const auto it = own.find(file.filename().string());
+        static const std::regex current(R"re(<a class="current" href="[^"]*">([^<]*)</a>)re");
+        std::smatch m;
+        const bool marked = std::regex_search(nav, m, current);
+        EXPECT_EQ(marked, it != own.end()) << m[0];
+        if (marked && it != own.end()) {
+            EXPECT_EQ(m[1], it->second);
+        }
+        EXPECT_EQ(archived, nav.find("<li class=\"season\">Season 1</li>") != std::string::npos);
+    }
+}
+
 TEST(SiteTidy, EveryPagePassesTidy) {
     if (!onPath("tidy"))
         GTEST_SKIP() << "tidy is not installed (DUV_NEED_BROWSER=1 "
@@ -202,6 +264,13 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
         ASSERT_FALSE(r.contains("error")) << r.dump();
         EXPECT_TRUE(r.value("styled", false)) << "the stylesheet did not apply";
         EXPECT_LE(r.value("overflow", 0.0), 1.0) << "the page scrolls sideways";
+        // The navigation bar is laid out and wraps rather than running off the screen.
+        ASSERT_GE(r["navs"].size(), url == "site/index.html" ? 1u : 2u);
+        for (const auto& n : r["navs"]) {
+            EXPECT_GT(n[1].get<double>(), 10);
+            EXPECT_LE(n[0].get<double>(), r.value("width", 0) + 1.0);
+            EXPECT_LE(n[2].get<double>(), 1.0) << "the navigation bar scrolls";
+        }
         for (const auto& t : r["tables"]) {
             EXPECT_GT(t[0].get<double>(), 0);
             EXPECT_GT(t[1].get<double>(), 0);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -465,4 +467,97 @@ TEST(SiteSchedule, ATeamTheArchiveDoesNotHoldHasAnEmptySeasonThere) {
               std::string::npos);
     EXPECT_NE(pageOf(files, "TEST/history.html").find("seasons/1/team-S3.html\">TEAM3</a>"),
               std::string::npos);
+}
+
+TEST(SiteFront, TheLatestScoresOpenTheIndexAndTheLeaguePage) {
+    // The scoreboard: the last week with a result (every game of it), else the last playoff
+    // round played; without a schedule the last games folded; nothing played: a note.
+    struct Case {
+        const char* what;
+        std::function<void(SiteFixture&)> setUp;
+        std::string title;
+        std::vector<std::string> cards; // the cards' text, links and chips left out
+    };
+    const Case cases[] = {
+        {"nothing played", [](SiteFixture&) {}, "Scores", {}},
+        {"records, no schedule",
+         [](SiteFixture& f) { f.writeRecords(); },
+         "Scores: Latest games",
+         {"TEAM2 17 TEAM1 20 Box score"}},
+        {"two weeks of a schedule",
+         [](SiteFixture& f) {
+             f.writeRecords();
+             Schedule s = f.schedule(4);
+             s.weeks = {ScheduleWeek{{ScheduledGame{1, 2, f.played(24, 17, "game-0001.json")}}},
+                        ScheduleWeek{{ScheduledGame{2, 1, f.played(17, 20, "game-0002.json")}}},
+                        ScheduleWeek{{ScheduledGame{3, 1, std::nullopt}}}};
+             f.dir.write("TEST.SCH", scheduleText(s));
+         },
+         "Scores: Week 2",
+         {"TEAM2 17 TEAM1 20 Box score"}},
+        {"the playoffs played",
+         [](SiteFixture& f) {
+             f.writeRecords();
+             f.writeSchedule();
+         },
+         "Scores: CHAMPIONSHIP",
+         {"TEAM3 10 TEAM1 27 No record kept"}},
+    };
+    for (const Case& c : cases) {
+        SiteFixture f;
+        c.setUp(f);
+        const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+        for (const char* page : {"index.html", "TEST/index.html"}) {
+            const std::string html = pageOf(files, page);
+            SCOPED_TRACE(std::string(c.what) + ", " + page);
+            const std::size_t from = html.find("<section class=\"scoreboard\"");
+            const std::size_t standings = html.find("<section class=\"standings\"");
+            ASSERT_NE(from, std::string::npos);
+            ASSERT_NE(standings, std::string::npos);
+            const std::string board = html.substr(from, standings - from);
+            EXPECT_NE(board.find(">" + c.title + "</h"), std::string::npos) << board;
+            std::vector<std::string> cards;
+            static const std::regex card(R"re(<li class="game">(.*?)</li>)re"), tag("<[^>]*>"),
+                blanks("\\s+");
+            for (std::sregex_iterator it(board.begin(), board.end(), card), end; it != end; ++it) {
+                std::string text = std::regex_replace((*it)[1].str(), tag, " ");
+                text = std::regex_replace(text, blanks, " ");
+                cards.push_back(
+                    text.substr(text.find_first_not_of(' '),
+                                text.find_last_not_of(' ') + 1 - text.find_first_not_of(' ')));
+            }
+            EXPECT_EQ(cards, c.cards);
+            if (c.cards.empty()) {
+                EXPECT_NE(board.find("No game played yet."), std::string::npos);
+            }
+            // The standings stand beside the scores: the first division's table is in its box.
+            EXPECT_NE(html.find("<caption>EAST</caption>", standings), std::string::npos);
+        }
+    }
+}
+
+TEST(SitePlayers, EveryPlayerByHisSurnameWithHisTeam) {
+    SiteFixture f;
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string html = withoutChips(pageOf(files, "TEST/players.html"));
+    // Surnames: Co, Idle, O'Hara, One (twice: Kicker before Runner), Two.
+    std::vector<std::size_t> at;
+    for (const std::string& row :
+         {std::string("<a href=\"player-S1-1.html\">Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co</a>"),
+          std::string("<a href=\"player-S3-1.html\">Idle</a>"),
+          std::string("<a href=\"player-S2-1.html\">Ren\xC3\xA9 O&#39;Hara</a>"),
+          std::string("<a href=\"player-S1-3.html\">Kicker One</a>"),
+          std::string("<a href=\"player-S1-2.html\">Runner One</a>"),
+          std::string("<a href=\"player-S2-2.html\">Tackler Two</a>")}) {
+        at.push_back(html.find(row));
+        EXPECT_NE(at.back(), std::string::npos) << row;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    EXPECT_NE(html.find("<a href=\"player-S2-1.html\">Ren\xC3\xA9 O&#39;Hara</a></th><td "
+                        "class=\"t\"><a href=\"team-S2.html\">TEAM2</a>"),
+              std::string::npos);
+    for (const char* letter : {"C", "I", "O", "T"})
+        EXPECT_NE(html.find("<h2 id=\"letter-" + std::string(letter) + "\">"), std::string::npos)
+            << letter;
+    EXPECT_EQ(html.find("id=\"letter-A\""), std::string::npos);
 }

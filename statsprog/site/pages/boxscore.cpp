@@ -320,7 +320,7 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
                              teamTotals(b) + playerLines(b) + playByPlay(b);
     std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
     crumbs.push_back(link("../schedule.html", "Schedule and results"));
-    return page(title, ls.depth + 1, crumbs, body);
+    return page(title, ls.depth + 1, navBar(ls, Section::none, 1), crumbs, body);
 }
 
 } // namespace duv::site

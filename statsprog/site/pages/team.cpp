@@ -171,7 +171,8 @@ std::string teamPage(const LeagueSite& ls, int i) {
                              true);
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
-    return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, leagueCrumbs(ls), body);
+    return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, navBar(ls, Section::none),
+                leagueCrumbs(ls), body);
 }
 
 } // namespace duv::site
