@@ -113,7 +113,9 @@ std::string page(std::string_view title, int depth, std::string_view nav,
 }
 
 std::string_view styleSheet() {
-    return R"(/* The league's web pages: one small stylesheet, readable from 360 px up. */
+    return R"(/* The league's web pages: one small stylesheet, readable from 360 px up. Names never break:
+   a table too wide for the screen scrolls in its own box (.wide), its row names kept in view
+   on a phone; only the text of plays wraps, between words. */
 body { font-family: system-ui, -apple-system, "Segoe UI", sans-serif; color: #111;
   background: #fff; margin: 0 auto; max-width: 80rem; --pad: 1rem; padding: 0 var(--pad);
   line-height: 1.4; }
@@ -148,8 +150,7 @@ th, td { padding: .2rem .5rem; border-bottom: 1px solid #ccc; text-align: right;
 thead th { border-bottom: 2px solid #111; white-space: normal; }
 th[scope=row], thead th:first-child, .t { text-align: left; }
 tbody th { font-weight: normal; }
-td.t { white-space: normal; }
-.plays td.t { min-width: 12rem; }
+.plays td.t { white-space: normal; min-width: 12rem; }
 .small { font-size: .85em; color: #333; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
@@ -194,8 +195,12 @@ a.team:hover, a.team:focus { text-decoration: underline; }
 }
 @media (max-width: 40rem) {
   body { --pad: .4rem; }
+  nav.site a, nav.league a, nav.league .season { padding: .4rem .5rem; }
+  .matchup .side { padding: .5rem .75rem; }
+  .matchup .score { font-size: 1.6rem; }
   th, td { padding: .15rem .3rem; }
-  .plays td.t { min-width: 0; overflow-wrap: anywhere; }
+  .plays td.t { min-width: 9rem; }
+  .wide tbody th, .wide tfoot th { position: sticky; left: 0; background: #fff; z-index: 1; }
 }
 )";
 }

@@ -1,6 +1,7 @@
 // The web site of a small league in a real browser: every page loads from file:// in headless
 // Chromium without a console message, lays out its tables and charts with a size and fits a
-// 360 px wide screen without the page itself scrolling sideways; every internal link leads to
+// 360 px wide screen without the page itself scrolling sideways or a word of a table split
+// across lines (a game log row keeps to one line); every internal link leads to
 // a page (and anchor) the site holds; tidy finds nothing to report. The browser and tidy tests
 // are skipped, with a message, when the program is not installed (tools/ensure-deps.sh
 // installs both when DUV_NEED_BROWSER=1, as ./test does).
@@ -72,7 +73,7 @@ std::set<std::string> idsOf(const std::string& html) {
     return ids;
 }
 
-// A page that loads each site page in a frame of 360 and of 1280 px and writes what it
+// A page that loads each site page in frames of 360, 390 and 1280 px and writes what it
 // measured into <pre id="result"> (read back through --dump-dom).
 std::string harness(const std::vector<std::string>& pages) {
     std::string list;
@@ -83,6 +84,22 @@ const pages = [)" +
            list +
            R"(];
 function box(e) { const b = e.getBoundingClientRect(); return [b.width, b.height]; }
+// The words of table cells laid out on more than one line (split mid-word), a few shown.
+function brokenWords(d) {
+  const found = [];
+  const walk = d.createTreeWalker(d.body, NodeFilter.SHOW_TEXT);
+  for (let t; (t = walk.nextNode());) {
+    if (!t.parentElement.closest('td, th')) continue;
+    for (const m of t.data.matchAll(/\S+/g)) {
+      const r = d.createRange();
+      r.setStart(t, m.index); r.setEnd(t, m.index + m[0].length);
+      const lines = new Set([...r.getClientRects()].filter(b => b.width > 0)
+          .map(b => Math.round(b.top)));
+      if (lines.size > 1) found.push(m[0]);
+    }
+  }
+  return found.slice(0, 5).concat(found.length > 5 ? ['... ' + found.length] : []);
+}
 async function measure(url, width) {
   const f = document.createElement('iframe');
   f.style.width = width + 'px'; f.style.height = '700px'; f.style.border = '0';
@@ -93,6 +110,11 @@ async function measure(url, width) {
   r.title = d.title;
   r.styled = getComputedStyle(d.body).maxWidth !== 'none';
   r.overflow = d.documentElement.scrollWidth - width;
+  r.broken = brokenWords(d);
+  r.logRows = [...d.querySelectorAll('table')]
+      .filter(t => t.caption && t.caption.textContent.startsWith('Games of'))
+      .flatMap(t => [...t.tBodies[0].rows].map(row => row.getBoundingClientRect().height /
+          parseFloat(getComputedStyle(row.cells[0]).lineHeight)));
   r.navs = [...d.querySelectorAll('header nav')].map(n => [...box(n), n.scrollWidth - n.clientWidth]);
   r.tables = [...d.querySelectorAll('table')].map(t => [...box(t),
       t.querySelectorAll(':scope > caption').length, t.querySelectorAll('th').length]);
@@ -103,7 +125,7 @@ async function measure(url, width) {
 }
 (async () => {
   const out = [];
-  for (const p of pages) for (const w of [360, 1280]) out.push(await measure(p, w));
+  for (const p of pages) for (const w of [360, 390, 1280]) out.push(await measure(p, w));
   document.getElementById('result').textContent = JSON.stringify(out);
 })();
 </script></body></html>
@@ -196,12 +218,11 @@ TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
         for (const auto& [text, target] : expected) EXPECT_EQ(to[text], target) << text;
         // The bar marks the page's own place: a section's page, none for a team, a player or
         // a game.
-        static const std::map<std::string, std::string> own{
-            {"index.html", "Standings"},
-            {"schedule.html", "Schedule"},
-            {"leaders.html", "Leaders"},
-            {"players.html", "Players A&#8211;Z"},
-            {"history.html", "History"}};
+        static const std::map<std::string, std::string> own{{"index.html", "Standings"},
+                                                            {"schedule.html", "Schedule"},
+                                                            {"leaders.html", "Leaders"},
+                                                            {"players.html", "Players A&#8211;Z"},
+                                                            {"history.html", "History"}};
         const auto it = own.find(file.filename().string());
         static const std::regex current(R"re(<a class="current" href="[^"]*">([^<]*)</a>)re");
         std::smatch m;
@@ -251,7 +272,7 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
     const nlohmann::json results =
         nlohmann::json::parse(out.substr(from, to - from), nullptr, false);
     ASSERT_TRUE(results.is_array()) << out.substr(from, to - from);
-    ASSERT_EQ(results.size(), 2 * site.pages.size());
+    ASSERT_EQ(results.size(), 3 * site.pages.size());
 
     // No page wrote to the console (script errors, refused resources, ...).
     std::istringstream lines(readText(log));
@@ -264,6 +285,10 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
         ASSERT_FALSE(r.contains("error")) << r.dump();
         EXPECT_TRUE(r.value("styled", false)) << "the stylesheet did not apply";
         EXPECT_LE(r.value("overflow", 0.0), 1.0) << "the page scrolls sideways";
+        // No name split mid-word; a game log's rows one line each, on a phone too.
+        EXPECT_TRUE(r["broken"].empty()) << "words split: " << r["broken"].dump();
+        for (const auto& h : r["logRows"])
+            EXPECT_LT(h.get<double>(), 1.9) << "a game log row wraps";
         // The navigation bar is laid out and wraps rather than running off the screen.
         ASSERT_GE(r["navs"].size(), url == "site/index.html" ? 1u : 2u);
         for (const auto& n : r["navs"]) {
