@@ -171,6 +171,7 @@ li.game .won .pts { font-weight: 800; }
 li.game .box { font-size: .85rem; border-top: 1px solid #ddd; margin-top: .2rem;
   padding-top: .2rem; }
 .charts { display: grid; grid-template-columns: minmax(0, 1fr); gap: 0 2rem; }
+.columns { display: grid; gap: 0 2rem; grid-template-columns: repeat(auto-fill, minmax(18rem, 1fr)); }
 ul.teams { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5rem; }
 ul.teams a.team { padding: .3rem .7rem; font-size: 1.05rem; }
 @media (min-width: 62rem) {
@@ -192,6 +193,7 @@ a.team:hover, a.team:focus { text-decoration: underline; }
 @media print {
   a.team, .banner, .matchup .side { background: none !important; color: #000 !important;
     border: 1px solid #000; }
+  nav.site, nav.league { display: none; }
 }
 @media (max-width: 40rem) {
   body { --pad: .4rem; }

@@ -58,10 +58,10 @@ std::string playersPage(const LeagueSite& ls) {
         for (const auto& [c, list] : byLetter)
             body +=
                 "<li>" + link("#" + anchor(c), c == '#' ? "Other" : std::string(1, c)) + "</li>";
-        body += "</ul>\n";
+        body += "</ul>\n<div class=\"columns\">\n";
         for (const auto& [c, list] : byLetter) {
             const std::string letter = c == '#' ? "Other" : std::string(1, c);
-            body += "<h2 id=\"" + anchor(c) + "\">" + letter + "</h2>\n";
+            body += "<section>\n<h2 id=\"" + anchor(c) + "\">" + letter + "</h2>\n";
             Table t;
             t.caption = "Players: " + letter;
             t.headings = {"Player", "Team"};
@@ -74,8 +74,9 @@ std::string playersPage(const LeagueSite& ls) {
                                            .seasonPlayerName[static_cast<std::size_t>(e->player)])),
                          true),
                      TableCell(teamLink(ls, e->team, ""), true)});
-            body += render(t);
+            body += render(t) + "</section>\n";
         }
+        body += "</div>\n";
     }
     return page(seasonTitle(ls, "Players A&#8211;Z: " + escape437(ls.data.league.name)), ls.depth,
                 navBar(ls, Section::players), leagueCrumbs(ls), body);

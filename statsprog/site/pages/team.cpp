@@ -137,7 +137,8 @@ std::string teamPage(const LeagueSite& ls, int i) {
             ", against " + figure(se.seasonPointsAgainst) + ".</p>\n";
 
     body += "<h2>Game log</h2>\n";
-    body += ls.schedule ? scheduledGameLog(ls, i) : recordedGameLog(ls, i);
+    body += "<div class=\"charts\">\n" +
+            (ls.schedule ? scheduledGameLog(ls, i) : recordedGameLog(ls, i)) + "</div>\n";
 
     std::vector<SectionRow> rows;
     SectionRow total{"Team totals", {}};
