@@ -21,6 +21,7 @@ std::vector<DataFile> generateAll(std::uint64_t seed) {
         }
         files.push_back({league.fileName, leagueFile(league)});
     }
+    files.push_back({"COLOURS.DAT", coloursFile()});
     return files;
 }
 

@@ -22,7 +22,8 @@ struct DataFile {
 };
 
 // Every file of the installation for `seed`: DUV.DAT, GAME.DAT, then per league its teams'
-// team and season files and the league file.
+// team and season files and the league file;
+// last COLOURS.DAT, the teams' colours.
 std::vector<DataFile> generateAll(std::uint64_t seed = defaultSeed);
 
 } // namespace duv::datagen

@@ -109,4 +109,23 @@ std::string leagueFile(const LeagueSpec& l) {
     return lf.str();
 }
 
+std::string coloursFile() {
+    // Chosen by hand for each team's name; the site's tests check their contrast.
+    static const std::vector<std::pair<const char*, const char*>> chosen{
+        {"RAVENHLT", "#2B2D42,#D9DCE3"}, {"QUILLMTH", "#1D4E89,#F4F1DE"},
+        {"STONEWCK", "#A63D14,#FFF4E0"}, {"ELDERPRT", "#0B3C5D,#F2C14E"},
+        {"BRAMBLEF", "#2F3E46,#E9ECEF"}, {"TALLSPRC", "#1E5631,#F3E9D2"},
+        {"CINDERGT", "#8C1C13,#FFD166"}, {"GLIMMERT", "#5A189A,#FFE066"},
+        {"FROSTVAL", "#31465E,#CFE8F7"}, {"GULLHAVN", "#006D77,#EDF6F9"},
+        {"SALTMRSH", "#264653,#E9C46A"}, {"DRIFTWD", "#6B4F3A,#F1E3D3"},
+        {"FOGHORNB", "#7A1F3D,#F7D9E3"}};
+    std::string s;
+    for (const LeagueSpec& league : leagues())
+        for (const TeamSpec& team : league.teams)
+            for (const auto& [base, colours] : chosen)
+                if (std::string(base) == team.base)
+                    s += seasonFileName(team) + "," + colours + "\r\n";
+    return s;
+}
+
 } // namespace duv::datagen

@@ -44,5 +44,8 @@ std::string leagueDirectoryFile();
 // The text of a league file: name, divisions, dressed players, import quota, then per team
 // its name, title, team file and season file.
 std::string leagueFile(const LeagueSpec& league);
+// The text of COLOURS.DAT: each team's season file and its two chosen colours (a dark first
+// colour, a light second one that reads as text on it).
+std::string coloursFile();
 
 } // namespace duv::datagen

@@ -22,16 +22,37 @@ std::string tickText(double v) {
     return figure(v, std::fabs(v - std::round(v)) < 1e-9 ? 0 : 1);
 }
 
-std::string svgOpen(const std::string& id, const std::string& title, double w, double h) {
+const char* const black = "#000000";
+
+std::string colourOr(const std::string& colour, const std::string& fallback) {
+    return colour.empty() ? fallback : colour;
+}
+
+// The hatch pattern of a colour: `id`-hatch for black, `id`-hatch-RRGGBB for another.
+std::string hatchId(const std::string& id, const std::string& colour) {
+    return colour == black ? id + "-hatch" : id + "-hatch-" + colour.substr(1);
+}
+std::string hatch(const std::string& id, const std::string& colour) {
+    return "url(#" + hatchId(id, colour) + ")";
+}
+
+// `hatches`: the colours whose hatch patterns the chart uses.
+std::string svgOpen(const std::string& id, const std::string& title, double w, double h,
+                    std::vector<std::string> hatches = {black}) {
     std::string s = "<figure>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(w) +
                     " " + num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
                     "\" role=\"img\" aria-label=\"" + escape(title) + "\">\n<title>" +
                     escape(title) + "</title>\n";
-    s += "<defs><pattern id=\"" + id +
-         "-hatch\" width=\"6\" height=\"6\" "
-         "patternUnits=\"userSpaceOnUse\"><rect width=\"6\" height=\"6\" fill=\"#fff\"/>"
-         "<path d=\"M0,6 L6,0 M-1,1 L1,-1 M5,7 L7,5\" stroke=\"#000\" stroke-width=\"1\"/>"
-         "</pattern></defs>\n";
+    std::sort(hatches.begin(), hatches.end());
+    hatches.erase(std::unique(hatches.begin(), hatches.end()), hatches.end());
+    s += "<defs>";
+    for (const std::string& c : hatches)
+        s += "<pattern id=\"" + hatchId(id, c) +
+             "\" width=\"6\" height=\"6\" "
+             "patternUnits=\"userSpaceOnUse\"><rect width=\"6\" height=\"6\" fill=\"#fff\"/>"
+             "<path d=\"M0,6 L6,0 M-1,1 L1,-1 M5,7 L7,5\" stroke=\"" +
+             c + "\" stroke-width=\"" + (c == black ? "1" : "2") + "\"/></pattern>";
+    s += "</defs>\n";
     s += "<text x=\"" + num(w / 2) +
          "\" y=\"18\" text-anchor=\"middle\" font-size=\"16\" "
          "font-weight=\"bold\">" +
@@ -85,7 +106,13 @@ double tickStep(double max, int ticks) {
 
 std::string pairedBarChart(const std::string& id, const std::string& title,
                            const std::string& firstName, const std::string& secondName,
-                           const std::string& axisLabel, const std::vector<BarPair>& rows) {
+                           const std::string& axisLabel, const std::vector<BarPair>& rows,
+                           const std::string& firstColour, const std::string& secondColour) {
+    const std::string first = colourOr(firstColour, "#222222");
+    const std::string second = colourOr(secondColour, black);
+    std::vector<std::string> hatches{second};
+    for (const BarPair& r : rows)
+        if (!r.colour.empty()) hatches.push_back(r.colour);
     const double w = 480, left = 120, right = 34, top = 60, barH = 13, rowH = 36;
     const double plotW = w - left - right;
     const double h = top + rowH * static_cast<double>(rows.size()) + 50;
@@ -95,10 +122,10 @@ std::string pairedBarChart(const std::string& id, const std::string& title,
     const double axisMax = std::max(step, std::ceil(max / step) * step);
     auto x = [&](double v) { return left + plotW * std::max(v, 0.0) / axisMax; };
 
-    std::string s = svgOpen(id, title, w, h);
+    std::string s = svgOpen(id, title, w, h, hatches);
     // Legend.
-    s += rect(left, 28, 14, 12, "#222") + text(left + 20, 39, shortLabel(firstName, 14));
-    s += rect(left + 170, 28, 14, 12, "url(#" + id + "-hatch)") +
+    s += rect(left, 28, 14, 12, first) + text(left + 20, 39, shortLabel(firstName, 14));
+    s += rect(left + 170, 28, 14, 12, hatch(id, second)) +
          text(left + 190, 39, shortLabel(secondName, 22));
     const double bottom = top + rowH * static_cast<double>(rows.size());
     for (double v = 0; v <= axisMax + 1e-9; v += step) {
@@ -110,16 +137,20 @@ std::string pairedBarChart(const std::string& id, const std::string& title,
         const BarPair& r = rows[i];
         const double y = top + rowH * static_cast<double>(i) + 4;
         s += text(left - 8, y + barH + 5, shortLabel(r.label, 13), "end");
-        s += rect(left, y, x(r.first) - left, barH, "#222");
+        s += rect(left, y, x(r.first) - left, barH, colourOr(r.colour, first));
         s += text(x(r.first) + 4, y + 10, tickText(r.first), "start", " font-size=\"12\"");
-        s += rect(left, y + barH + 1, x(r.second) - left, barH, "url(#" + id + "-hatch)");
+        s += rect(left, y + barH + 1, x(r.second) - left, barH,
+                  hatch(id, colourOr(r.colour, second)));
         s += text(x(r.second) + 4, y + barH + 11, tickText(r.second), "start", " font-size=\"12\"");
     }
     return s + svgClose(title);
 }
 
 std::string marginChart(const std::string& id, const std::string& title, const std::string& xLabel,
-                        const std::string& yLabel, const std::vector<Bar>& bars) {
+                        const std::string& yLabel, const std::vector<Bar>& bars,
+                        const std::string& colour) {
+    const std::string fill = colourOr(colour, "#222222");
+    const std::string hatchColour = colourOr(colour, black);
     const double w = 480, left = 56, right = 12, top = 40, plotH = 200;
     const double plotW = w - left - right;
     const double h = top + plotH + 56;
@@ -128,7 +159,7 @@ std::string marginChart(const std::string& id, const std::string& title, const s
     const double step = tickStep(max, 3);
     const double axisMax = std::max(step, std::ceil(max / step) * step);
     auto y = [&](double v) { return top + plotH / 2 - (plotH / 2) * v / axisMax; };
-    std::string s = svgOpen(id, title, w, h);
+    std::string s = svgOpen(id, title, w, h, {hatchColour});
     for (double v = -axisMax; v <= axisMax + 1e-9; v += step) {
         s += line(left - 4, y(v), left + plotW, y(v),
                   std::fabs(v) < 1e-9 ? " stroke-width=\"1.5\"" : " stroke-dasharray=\"2,3\"");
@@ -143,9 +174,9 @@ std::string marginChart(const std::string& id, const std::string& title, const s
         const double v = bars[i].value;
         const double y0 = y(0), y1 = y(v);
         if (v >= 0)
-            s += rect(cx - barW / 2, y1, barW, y0 - y1, "#222");
+            s += rect(cx - barW / 2, y1, barW, y0 - y1, fill);
         else
-            s += rect(cx - barW / 2, y0, barW, y1 - y0, "url(#" + id + "-hatch)");
+            s += rect(cx - barW / 2, y0, barW, y1 - y0, hatch(id, hatchColour));
         if (i % labelEvery == 0) s += text(cx, top + plotH + 16, bars[i].label, "middle");
     }
     s += text(left + plotW / 2, top + plotH + 40, xLabel, "middle");

@@ -86,8 +86,8 @@ std::string render(const Table& t) {
     return s;
 }
 
-std::string page(std::string_view title, int depth, const std::vector<std::string>& crumbs,
-                 std::string_view body) {
+std::string page(std::string_view title, int depth, std::string_view nav,
+                 const std::vector<std::string>& crumbs, std::string_view body) {
     std::string up;
     for (int i = 0; i < depth; ++i) up += "../";
     std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -95,9 +95,15 @@ std::string page(std::string_view title, int depth, const std::vector<std::strin
                     "<meta name=\"generator\" content=\"duvstats site\">\n<title>";
     s += title;
     s += "</title>\n<link rel=\"stylesheet\" href=\"" + up + "style.css\">\n</head>\n<body>\n";
-    s += "<header><nav>" + link(up + "index.html", "All leagues");
-    for (const std::string& c : crumbs) s += " &#8250; " + c;
-    s += "</nav></header>\n<main>\n<h1>";
+    s += "<header>\n";
+    s += nav;
+    if (!crumbs.empty()) {
+        s += "<nav class=\"crumbs\" aria-label=\"Where this page lies\">" +
+             link(up + "index.html", "All leagues");
+        for (const std::string& c : crumbs) s += " &#8250; " + c;
+        s += "</nav>\n";
+    }
+    s += "</header>\n<main>\n<h1>";
     s += title;
     s += "</h1>\n";
     s += body;
@@ -107,10 +113,27 @@ std::string page(std::string_view title, int depth, const std::vector<std::strin
 }
 
 std::string_view styleSheet() {
-    return R"(/* The league's web pages: one small stylesheet, readable from 360 px up. */
+    return R"(/* The league's web pages: one small stylesheet, readable from 360 px up. Names never break:
+   a table too wide for the screen scrolls in its own box (.wide), its row names kept in view
+   on a phone; only the text of plays wraps, between words. */
 body { font-family: system-ui, -apple-system, "Segoe UI", sans-serif; color: #111;
-  background: #fff; margin: 0 auto; max-width: 72rem; padding: 0 .75rem; line-height: 1.4; }
-header { padding: .5rem 0; border-bottom: 2px solid #111; }
+  background: #fff; margin: 0 auto; max-width: 80rem; --pad: 1rem; padding: 0 var(--pad);
+  line-height: 1.4; }
+header { padding: 0 0 .4rem; border-bottom: 2px solid #111; }
+header nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap; }
+nav.site { background: #111; margin: 0 calc(-1 * var(--pad)); padding: 0 .5rem; }
+nav.site a { display: block; padding: .55rem .75rem; color: #fff; text-decoration: none;
+  font-weight: 600; }
+nav.site li:first-child a { font-weight: 800; letter-spacing: .04em; }
+nav.site a.current, nav.site a:hover, nav.site a:focus { background: #3a3a3a;
+  text-decoration: underline; }
+nav.league { border-bottom: 1px solid #ccc; margin: 0 calc(-1 * var(--pad)); padding: 0 .5rem;
+  background: #f2f2f2; }
+nav.league a, nav.league .season { display: block; padding: .45rem .75rem; color: #0645ad; }
+nav.league .season { color: #111; font-weight: 700; }
+nav.league a.current { color: #111; font-weight: 700; text-decoration: none;
+  box-shadow: inset 0 -3px 0 #111; }
+nav.crumbs { font-size: .85rem; padding-top: .4rem; color: #333; }
 footer { margin: 2rem 0 1rem; font-size: .85rem; color: #444; }
 h1 { font-size: 1.5rem; margin: .75rem 0; }
 h2 { font-size: 1.2rem; margin: 1.5rem 0 .5rem; border-bottom: 1px solid #999; }
@@ -127,8 +150,7 @@ th, td { padding: .2rem .5rem; border-bottom: 1px solid #ccc; text-align: right;
 thead th { border-bottom: 2px solid #111; white-space: normal; }
 th[scope=row], thead th:first-child, .t { text-align: left; }
 tbody th { font-weight: normal; }
-td.t { white-space: normal; }
-.plays td.t { min-width: 12rem; }
+.plays td.t { white-space: normal; min-width: 12rem; }
 .small { font-size: .85em; color: #333; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
@@ -136,10 +158,51 @@ figure { margin: 1rem 0; }
 figure svg { font-family: sans-serif; font-size: 14px; display: block; width: 100%; max-width: 40rem; height: auto; }
 figcaption { font-size: .9rem; }
 .pair { display: flex; flex-wrap: wrap; gap: 0 2rem; }
+ul.inline { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .25rem 1.25rem; }
+.front { display: grid; grid-template-columns: minmax(0, 1fr); gap: 0 2rem; }
+.front .standings table { width: 100%; }
+ul.games { list-style: none; padding: 0; margin: .5rem 0; display: grid; gap: .6rem;
+  grid-template-columns: repeat(auto-fill, minmax(13rem, 1fr)); }
+li.game { border: 1px solid #bbb; border-radius: .4rem; padding: .4rem .6rem; }
+li.game .line { display: flex; justify-content: space-between; align-items: center;
+  gap: .5rem; padding: .15rem 0; }
+li.game .pts { font-size: 1.25rem; font-variant-numeric: tabular-nums; }
+li.game .won .pts { font-weight: 800; }
+li.game .box { font-size: .85rem; border-top: 1px solid #ddd; margin-top: .2rem;
+  padding-top: .2rem; }
+.charts { display: grid; grid-template-columns: minmax(0, 1fr); gap: 0 2rem; }
+.columns { display: grid; gap: 0 2rem; grid-template-columns: repeat(auto-fill, minmax(18rem, 1fr)); }
+ul.teams { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5rem; }
+ul.teams a.team { padding: .3rem .7rem; font-size: 1.05rem; }
+@media (min-width: 62rem) {
+  .front { grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); }
+  .charts { grid-template-columns: minmax(0, 1fr) minmax(0, 1fr); }
+}
+a.team { display: inline-block; padding: 0 .4em; border-radius: .25em; font-weight: 600;
+  text-decoration: none; white-space: nowrap; }
+a.team:hover, a.team:focus { text-decoration: underline; }
+.banner { display: flex; flex-wrap: wrap; justify-content: space-between; gap: .5rem;
+  padding: .6rem 1rem; border-radius: .4rem; font-size: 1.15rem; font-weight: 600; }
+.matchup { display: flex; flex-wrap: wrap; gap: .5rem; margin: .75rem 0; }
+.matchup .side { flex: 1 1 16rem; display: flex; align-items: baseline; gap: .75rem;
+  padding: .75rem 1rem; border-radius: .4rem; }
+.matchup .where { font-size: .8rem; text-transform: uppercase; letter-spacing: .05em; }
+.matchup .name { flex: 1; font-size: 1.2rem; font-weight: 600; }
+.matchup .score { font-size: 2rem; font-variant-numeric: tabular-nums; }
+.matchup .won { font-weight: 800; }
+@media print {
+  a.team, .banner, .matchup .side { background: none !important; color: #000 !important;
+    border: 1px solid #000; }
+  nav.site, nav.league { display: none; }
+}
 @media (max-width: 40rem) {
-  body { padding: 0 .4rem; }
+  body { --pad: .4rem; }
+  nav.site a, nav.league a, nav.league .season { padding: .4rem .5rem; }
+  .matchup .side { padding: .5rem .75rem; }
+  .matchup .score { font-size: 1.6rem; }
   th, td { padding: .15rem .3rem; }
-  .plays td.t { min-width: 0; overflow-wrap: anywhere; }
+  .plays td.t { min-width: 9rem; }
+  .wide tbody th, .wide tfoot th { position: sticky; left: 0; background: #fff; z-index: 1; }
 }
 )";
 }

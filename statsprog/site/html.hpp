@@ -43,9 +43,10 @@ struct Table {
 std::string render(const Table& t);
 
 // A whole page: `depth` is how many directories below the site's root it lies (for the
-// stylesheet and the links of the navigation line), `crumbs` the navigation links (HTML).
-std::string page(std::string_view title, int depth, const std::vector<std::string>& crumbs,
-                 std::string_view body);
+// stylesheet and the links of the navigation line), `nav` the navigation bar (HTML), `crumbs`
+// the links of the line that says where the page lies (HTML; none: no such line).
+std::string page(std::string_view title, int depth, std::string_view nav,
+                 const std::vector<std::string>& crumbs, std::string_view body);
 
 // The site's stylesheet.
 std::string_view styleSheet();

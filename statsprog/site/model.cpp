@@ -53,7 +53,8 @@ std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& season
 
 LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
                          std::shared_ptr<const std::vector<GameRecord>> records,
-                         std::optional<Schedule> schedule) {
+                         std::optional<Schedule> schedule,
+                         const std::map<std::string, TeamColours>& colours) {
     LeagueSite ls;
     ls.number = number;
     ls.dir = dir;
@@ -70,6 +71,8 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
             pages.insert(upper(base));
         }
         info.page = "team-" + base + ".html";
+        const auto c = colours.find(upper(ls.team(i).statsFileName));
+        info.colours = c != colours.end() ? c->second : derivedColours(ls.team(i).name);
         auto& names = ls.utf8Players.emplace_back();
         for (int p = 1; p <= ls.season(i).playerCount(); ++p)
             names.emplace(cp437ToUtf8(ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)]),
@@ -133,6 +136,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
     }
     const auto records =
         std::make_shared<const std::vector<GameRecord>>(readGameRecords(leagueDir));
+    const std::map<std::string, TeamColours> colours = readColoursFile(leagueDir);
 
     std::vector<LeagueSite> leagues;
     std::set<std::string> dirs{"GAMES"};
@@ -142,17 +146,23 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             dir += "-" + std::to_string(r.number);
             dirs.insert(upper(dir));
         }
-        LeagueSite ls =
-            prepareLeague(r.number, std::move(r.data), dir, records, std::move(r.schedule));
+        LeagueSite ls = prepareLeague(r.number, std::move(r.data), dir, records,
+                                      std::move(r.schedule), colours);
         for (ReadSeason& a : r.archived) {
-            LeagueSite past =
-                prepareLeague(r.number, std::move(a.data), dir, a.records, std::move(a.schedule));
+            LeagueSite past = prepareLeague(r.number, std::move(a.data), dir, a.records,
+                                            std::move(a.schedule), colours);
             past.seasonNumber = a.number;
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;
             ls.archived.push_back(std::move(past));
         }
         leagues.push_back(std::move(ls));
+    }
+    std::vector<LeagueLink> links;
+    for (const LeagueSite& ls : leagues) links.push_back({ls.dir, ls.data.league.name});
+    for (LeagueSite& ls : leagues) {
+        ls.leagueLinks = links;
+        for (LeagueSite& past : ls.archived) past.leagueLinks = links;
     }
     return leagues;
 }

@@ -3,6 +3,7 @@
 // schedule, the game records and the page every team, player and game gets), read whole
 // before any page is made. The current season carries its archived seasons.
 #include "season/schedule.hpp"
+#include "season/team_colours.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/records.hpp"
 
@@ -18,6 +19,7 @@ namespace duv::site {
 
 struct TeamInfo {
     std::string page;                     // "team-RAVENHLT.html"
+    TeamColours colours;                  // COLOURS.DAT's, or derived from the team's name
     std::vector<std::string> playerPages; // player p at [p - 1]
 };
 
@@ -25,6 +27,12 @@ struct GameRef {
     const GameRecord* game;
     std::string page;                     // "games/game-0001.html"
     int visitorsTeam = -1, homeTeam = -1; // team index (0-based) in the league, -1: not in it
+};
+
+// A league of the site as the navigation bar names it.
+struct LeagueLink {
+    std::string dir;  // its current season's folder
+    std::string name; // code page 437
 };
 
 struct LeagueSite {
@@ -42,6 +50,8 @@ struct LeagueSite {
     // The current season's finished seasons from the history folder, oldest first (the
     // archived seasons themselves have none).
     std::vector<LeagueSite> archived;
+    // Every league of the site, in DUV.DAT's order (for the navigation bar).
+    std::vector<LeagueLink> leagueLinks;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
     const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }
@@ -87,7 +97,8 @@ struct LeagueSite {
 
 // Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
 // schedule and its complete archived seasons (season files, schedule and game records of
-// the history folder), and the game records in GAMES/, and names every page: a league's
+// the history folder), the game records in GAMES/ and the teams' colours (COLOURS.DAT), and
+// names every page: a league's
 // folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
 // "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
 std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);

@@ -9,11 +9,13 @@
 //   pages/league.cpp   <season>/index.html: summary, standings, charts, teams
 //   pages/leaders.cpp  <season>/leaders.html
 //   pages/schedule.cpp <season>/schedule.html: weeks, playoffs, results
+//   pages/players.cpp  <season>/players.html: every player by surname
 //   pages/history.cpp  <STEM>/history.html: the archived seasons and their champions
 //   pages/team.cpp     <season>/team-*.html: game log, roster, season statistics
 //   pages/player.cpp   <season>/player-*.html: the season and the career
 //   pages/boxscore.cpp <season>/games/*.html: line score, scoring, totals, players, plays
-//   pages/layout.cpp   what the pages share: links, the navigation line, statistics tables
+//   pages/layout.cpp   what the pages share: links, the navigation bar and line, statistics
+//                      tables
 //   html.cpp           escaping, tables, the page frame and the stylesheet; charts.cpp the
 //                      SVG charts; sections.cpp the statistics sections; write.cpp the write
 // (<season> is <STEM> for the current season, <STEM>/seasons/<n> for archived season n.)
@@ -63,6 +65,7 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
         pages.push_back({dir / "index.html", [&ls] { return leaguePage(ls); }});
         pages.push_back({dir / "leaders.html", [&ls] { return leadersPage(ls); }});
         pages.push_back({dir / "schedule.html", [&ls] { return schedulePage(ls); }});
+        pages.push_back({dir / "players.html", [&ls] { return playersPage(ls); }});
         for (int i = 0; i < ls.teamCount(); ++i) {
             const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
             pages.push_back({dir / info.page, [&ls, i] { return teamPage(ls, i); }});

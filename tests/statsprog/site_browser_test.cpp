@@ -1,6 +1,7 @@
 // The web site of a small league in a real browser: every page loads from file:// in headless
 // Chromium without a console message, lays out its tables and charts with a size and fits a
-// 360 px wide screen without the page itself scrolling sideways; every internal link leads to
+// 360 px wide screen without the page itself scrolling sideways or a word of a table split
+// across lines (a game log row keeps to one line); every internal link leads to
 // a page (and anchor) the site holds; tidy finds nothing to report. The browser and tidy tests
 // are skipped, with a message, when the program is not installed (tools/ensure-deps.sh
 // installs both when DUV_NEED_BROWSER=1, as ./test does).
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -71,7 +73,7 @@ std::set<std::string> idsOf(const std::string& html) {
     return ids;
 }
 
-// A page that loads each site page in a frame of 360 and of 1280 px and writes what it
+// A page that loads each site page in frames of 360, 390 and 1280 px and writes what it
 // measured into <pre id="result"> (read back through --dump-dom).
 std::string harness(const std::vector<std::string>& pages) {
     std::string list;
@@ -82,6 +84,22 @@ const pages = [)" +
            list +
            R"(];
 function box(e) { const b = e.getBoundingClientRect(); return [b.width, b.height]; }
+// The words of table cells laid out on more than one line (split mid-word), a few shown.
+function brokenWords(d) {
+  const found = [];
+  const walk = d.createTreeWalker(d.body, NodeFilter.SHOW_TEXT);
+  for (let t; (t = walk.nextNode());) {
+    if (!t.parentElement.closest('td, th')) continue;
+    for (const m of t.data.matchAll(/\S+/g)) {
+      const r = d.createRange();
+      r.setStart(t, m.index); r.setEnd(t, m.index + m[0].length);
+      const lines = new Set([...r.getClientRects()].filter(b => b.width > 0)
+          .map(b => Math.round(b.top)));
+      if (lines.size > 1) found.push(m[0]);
+    }
+  }
+  return found.slice(0, 5).concat(found.length > 5 ? ['... ' + found.length] : []);
+}
 async function measure(url, width) {
   const f = document.createElement('iframe');
   f.style.width = width + 'px'; f.style.height = '700px'; f.style.border = '0';
@@ -92,6 +110,12 @@ async function measure(url, width) {
   r.title = d.title;
   r.styled = getComputedStyle(d.body).maxWidth !== 'none';
   r.overflow = d.documentElement.scrollWidth - width;
+  r.broken = brokenWords(d);
+  r.logRows = [...d.querySelectorAll('table')]
+      .filter(t => t.caption && t.caption.textContent.startsWith('Games of'))
+      .flatMap(t => [...t.tBodies[0].rows].map(row => row.getBoundingClientRect().height /
+          parseFloat(getComputedStyle(row.cells[0]).lineHeight)));
+  r.navs = [...d.querySelectorAll('header nav')].map(n => [...box(n), n.scrollWidth - n.clientWidth]);
   r.tables = [...d.querySelectorAll('table')].map(t => [...box(t),
       t.querySelectorAll(':scope > caption').length, t.querySelectorAll('th').length]);
   r.svgs = [...d.querySelectorAll('svg')].map(s => [...box(s), s.querySelectorAll('rect').length,
@@ -101,7 +125,7 @@ async function measure(url, width) {
 }
 (async () => {
   const out = [];
-  for (const p of pages) for (const w of [360, 1280]) out.push(await measure(p, w));
+  for (const p of pages) for (const w of [360, 390, 1280]) out.push(await measure(p, w));
   document.getElementById('result').textContent = JSON.stringify(out);
 })();
 </script></body></html>
@@ -152,6 +176,65 @@ TEST(SiteLinks, EveryInternalLinkLeadsToAPageOfTheSite) {
     EXPECT_GT(links, 100);
 }
 
+TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
+    // The leagues on every page; on a league's pages its season's standings, schedule,
+    // playoffs, leaders, teams, players and the league's history, each leading to the page of
+    // that same season (the links themselves are checked above).
+    BuiltSite site;
+    static const std::regex href(R"re(href="([^"#]*)(#[^"]*)?">([^<]*)</a>)re");
+    for (const std::string& page : site.pages) {
+        SCOPED_TRACE(page);
+        const fs::path file = site.root / page;
+        const std::string html = readText(file);
+        const std::size_t header =
+            html.find("<header>\n<nav class=\"site\" aria-label=\"Leagues\">");
+        ASSERT_NE(header, std::string::npos);
+        EXPECT_NE(html.find("\">DUV leagues</a>", header), std::string::npos);
+        EXPECT_NE(html.find("\">TEST LEAGUE</a>", header), std::string::npos);
+        const std::size_t bar = html.find("<nav class=\"league\"");
+        if (page == "index.html") {
+            EXPECT_EQ(bar, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(bar, std::string::npos);
+        const std::string nav = html.substr(bar, html.find("</nav>", bar) - bar);
+        const bool archived = page.rfind("TEST/seasons/1/", 0) == 0;
+        const std::string season = archived ? "TEST/seasons/1/" : "TEST/";
+        std::map<std::string, std::string> to; // link text: the page it leads to
+        for (std::sregex_iterator it(nav.begin(), nav.end(), href), end; it != end; ++it)
+            to[(*it)[3]] =
+                fs::relative((file.parent_path() / (*it)[1].str()).lexically_normal(), site.root)
+                    .generic_string() +
+                (*it)[2].str();
+        const std::map<std::string, std::string> expected{
+            {"Standings", season + "index.html"},
+            {"Schedule", season + "schedule.html"},
+            {"Playoffs", season + "schedule.html#playoffs"},
+            {"Leaders", season + "leaders.html"},
+            {"Teams", season + "index.html#teams"},
+            {"Players A&#8211;Z", season + "players.html"},
+            {"History", "TEST/history.html"}};
+        EXPECT_EQ(to.size(), expected.size()) << nav;
+        for (const auto& [text, target] : expected) EXPECT_EQ(to[text], target) << text;
+        // The bar marks the page's own place: a section's page, none for a team, a player or
+        // a game.
+        static const std::map<std::string, std::string> own{{"index.html", "Standings"},
+                                                            {"schedule.html", "Schedule"},
+                                                            {"leaders.html", "Leaders"},
+                                                            {"players.html", "Players A&#8211;Z"},
+                                                            {"history.html", "History"}};
+        const auto it = own.find(file.filename().string());
+        static const std::regex current(R"re(<a class="current" href="[^"]*">([^<]*)</a>)re");
+        std::smatch m;
+        const bool marked = std::regex_search(nav, m, current);
+        EXPECT_EQ(marked, it != own.end()) << m[0];
+        if (marked && it != own.end()) {
+            EXPECT_EQ(m[1], it->second);
+        }
+        EXPECT_EQ(archived, nav.find("<li class=\"season\">Season 1</li>") != std::string::npos);
+    }
+}
+
 TEST(SiteTidy, EveryPagePassesTidy) {
     if (!onPath("tidy"))
         GTEST_SKIP() << "tidy is not installed (DUV_NEED_BROWSER=1 "
@@ -189,7 +272,7 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
     const nlohmann::json results =
         nlohmann::json::parse(out.substr(from, to - from), nullptr, false);
     ASSERT_TRUE(results.is_array()) << out.substr(from, to - from);
-    ASSERT_EQ(results.size(), 2 * site.pages.size());
+    ASSERT_EQ(results.size(), 3 * site.pages.size());
 
     // No page wrote to the console (script errors, refused resources, ...).
     std::istringstream lines(readText(log));
@@ -202,6 +285,17 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
         ASSERT_FALSE(r.contains("error")) << r.dump();
         EXPECT_TRUE(r.value("styled", false)) << "the stylesheet did not apply";
         EXPECT_LE(r.value("overflow", 0.0), 1.0) << "the page scrolls sideways";
+        // No name split mid-word; a game log's rows one line each, on a phone too.
+        EXPECT_TRUE(r["broken"].empty()) << "words split: " << r["broken"].dump();
+        for (const auto& h : r["logRows"])
+            EXPECT_LT(h.get<double>(), 1.9) << "a game log row wraps";
+        // The navigation bar is laid out and wraps rather than running off the screen.
+        ASSERT_GE(r["navs"].size(), url == "site/index.html" ? 1u : 2u);
+        for (const auto& n : r["navs"]) {
+            EXPECT_GT(n[1].get<double>(), 10);
+            EXPECT_LE(n[0].get<double>(), r.value("width", 0) + 1.0);
+            EXPECT_LE(n[2].get<double>(), 1.0) << "the navigation bar scrolls";
+        }
         for (const auto& t : r["tables"]) {
             EXPECT_GT(t[0].get<double>(), 0);
             EXPECT_GT(t[1].get<double>(), 0);

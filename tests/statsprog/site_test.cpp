@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <regex>
 #include <sstream>
 
 using namespace duv;
@@ -29,6 +32,12 @@ std::string pageOf(const std::vector<ExportFile>& files, const std::string& path
     const ExportFile* f = find(files, path);
     EXPECT_NE(f, nullptr) << path;
     return f ? f->content : std::string();
+}
+
+// A page with its team chips as plain links (the colours are checked on their own).
+std::string withoutChips(const std::string& html) {
+    static const std::regex chip(R"re(<a class="team" style="[^"]*" href=)re");
+    return std::regex_replace(html, chip, "<a href=");
 }
 
 int count(const std::string& text, const std::string& part) {
@@ -78,12 +87,29 @@ TEST(SiteCharts, TickStepsAreRoundNumbers) {
 
 TEST(SiteCharts, BarChartDrawsTwoBarsARowAndEscapesLabels) {
     std::string svg = site::pairedBarChart("c", "Points <all>", "For", "Against", "Points",
-                                           {{"A&B", 10, 20}, {"C", 0, 5}});
+                                           {{"A&B", 10, 20, ""}, {"C", 0, 5, ""}});
     EXPECT_EQ(count(svg, "<svg"), 1);
     EXPECT_EQ(count(svg, "<rect"), 2 + 2 * 2 + 1); // legend, bars, the pattern's background
     EXPECT_NE(svg.find("A&amp;B"), std::string::npos);
     EXPECT_NE(svg.find("Points &lt;all&gt;"), std::string::npos);
     EXPECT_EQ(svg.find("<all>"), std::string::npos);
+}
+
+TEST(SiteCharts, BarsTakeTheirTeamsColourSolidAndHatched) {
+    // Each row's colour fills its first bar and hatches its second; the legend keeps the
+    // chart's colours, so the two kinds of bar differ without colour too.
+    std::string svg = site::pairedBarChart("c", "Points", "For", "Against", "Points",
+                                           {{"A", 10, 20, "#1D4E89"}, {"B", 5, 5, "#8C1C13"}},
+                                           "#555555", "#555555");
+    EXPECT_EQ(count(svg, "<pattern"), 3);
+    for (const char* part : {"fill=\"#1D4E89\"", "fill=\"url(#c-hatch-1D4E89)\"",
+                             "fill=\"#8C1C13\"", "fill=\"url(#c-hatch-8C1C13)\"",
+                             "<pattern id=\"c-hatch-8C1C13\"", "fill=\"url(#c-hatch-555555)\""})
+        EXPECT_EQ(count(svg, part), 1) << part;
+    // A margin chart: gains solid, losses hatched, both in the team's colour.
+    svg = site::marginChart("m", "Margin", "Game", "Points", {{"1", 7}, {"2", -3}}, "#0B3C5D");
+    EXPECT_EQ(count(svg, "fill=\"#0B3C5D\""), 1);
+    EXPECT_EQ(count(svg, "fill=\"url(#m-hatch-0B3C5D)\""), 1);
 }
 
 TEST(SiteBuild, PagesOfEveryKindWithEscapedNames) {
@@ -140,7 +166,7 @@ TEST(SiteBuild, BoxScoreHoldsEveryPartOfTheRecord) {
     SiteFixture f;
     f.writeRecords();
     std::vector<ExportFile> files = buildSite(f.dir.path, {});
-    std::string box = pageOf(files, "TEST/games/game-0001.html");
+    std::string box = withoutChips(pageOf(files, "TEST/games/game-0001.html"));
     EXPECT_NE(box.find("<title>TEAM1 24 at TEAM2 17</title>"), std::string::npos);
     // Line score: a cell a quarter and the total, the teams linked to their pages.
     EXPECT_NE(box.find("<a href=\"../team-S1.html\">TEAM1</a></th><td>7</td><td>3</td><td>7</"
@@ -362,7 +388,7 @@ TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
         {"TEST/seasons/1/player-S1-2.html", "<h1>Gone Since, season 1</h1>"},
     };
     for (const Case& c : cases)
-        EXPECT_NE(pageOf(files, c.page).find(c.holds), std::string::npos)
+        EXPECT_NE(withoutChips(pageOf(files, c.page)).find(c.holds), std::string::npos)
             << c.page << " lacks " << c.holds;
     // Every record is named by the schedule: no other games; an archived player page keeps
     // to its season.
@@ -441,4 +467,97 @@ TEST(SiteSchedule, ATeamTheArchiveDoesNotHoldHasAnEmptySeasonThere) {
               std::string::npos);
     EXPECT_NE(pageOf(files, "TEST/history.html").find("seasons/1/team-S3.html\">TEAM3</a>"),
               std::string::npos);
+}
+
+TEST(SiteFront, TheLatestScoresOpenTheIndexAndTheLeaguePage) {
+    // The scoreboard: the last week with a result (every game of it), else the last playoff
+    // round played; without a schedule the last games folded; nothing played: a note.
+    struct Case {
+        const char* what;
+        std::function<void(SiteFixture&)> setUp;
+        std::string title;
+        std::vector<std::string> cards; // the cards' text, links and chips left out
+    };
+    const Case cases[] = {
+        {"nothing played", [](SiteFixture&) {}, "Scores", {}},
+        {"records, no schedule",
+         [](SiteFixture& f) { f.writeRecords(); },
+         "Scores: Latest games",
+         {"TEAM2 17 TEAM1 20 Box score"}},
+        {"two weeks of a schedule",
+         [](SiteFixture& f) {
+             f.writeRecords();
+             Schedule s = f.schedule(4);
+             s.weeks = {ScheduleWeek{{ScheduledGame{1, 2, f.played(24, 17, "game-0001.json")}}},
+                        ScheduleWeek{{ScheduledGame{2, 1, f.played(17, 20, "game-0002.json")}}},
+                        ScheduleWeek{{ScheduledGame{3, 1, std::nullopt}}}};
+             f.dir.write("TEST.SCH", scheduleText(s));
+         },
+         "Scores: Week 2",
+         {"TEAM2 17 TEAM1 20 Box score"}},
+        {"the playoffs played",
+         [](SiteFixture& f) {
+             f.writeRecords();
+             f.writeSchedule();
+         },
+         "Scores: CHAMPIONSHIP",
+         {"TEAM3 10 TEAM1 27 No record kept"}},
+    };
+    for (const Case& c : cases) {
+        SiteFixture f;
+        c.setUp(f);
+        const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+        for (const char* page : {"index.html", "TEST/index.html"}) {
+            const std::string html = pageOf(files, page);
+            SCOPED_TRACE(std::string(c.what) + ", " + page);
+            const std::size_t from = html.find("<section class=\"scoreboard\"");
+            const std::size_t standings = html.find("<section class=\"standings\"");
+            ASSERT_NE(from, std::string::npos);
+            ASSERT_NE(standings, std::string::npos);
+            const std::string board = html.substr(from, standings - from);
+            EXPECT_NE(board.find(">" + c.title + "</h"), std::string::npos) << board;
+            std::vector<std::string> cards;
+            static const std::regex card(R"re(<li class="game">(.*?)</li>)re"), tag("<[^>]*>"),
+                blanks("\\s+");
+            for (std::sregex_iterator it(board.begin(), board.end(), card), end; it != end; ++it) {
+                std::string text = std::regex_replace((*it)[1].str(), tag, " ");
+                text = std::regex_replace(text, blanks, " ");
+                cards.push_back(
+                    text.substr(text.find_first_not_of(' '),
+                                text.find_last_not_of(' ') + 1 - text.find_first_not_of(' ')));
+            }
+            EXPECT_EQ(cards, c.cards);
+            if (c.cards.empty()) {
+                EXPECT_NE(board.find("No game played yet."), std::string::npos);
+            }
+            // The standings stand beside the scores: the first division's table is in its box.
+            EXPECT_NE(html.find("<caption>EAST</caption>", standings), std::string::npos);
+        }
+    }
+}
+
+TEST(SitePlayers, EveryPlayerByHisSurnameWithHisTeam) {
+    SiteFixture f;
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string html = withoutChips(pageOf(files, "TEST/players.html"));
+    // Surnames: Co, Idle, O'Hara, One (twice: Kicker before Runner), Two.
+    std::vector<std::size_t> at;
+    for (const std::string& row :
+         {std::string("<a href=\"player-S1-1.html\">Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co</a>"),
+          std::string("<a href=\"player-S3-1.html\">Idle</a>"),
+          std::string("<a href=\"player-S2-1.html\">Ren\xC3\xA9 O&#39;Hara</a>"),
+          std::string("<a href=\"player-S1-3.html\">Kicker One</a>"),
+          std::string("<a href=\"player-S1-2.html\">Runner One</a>"),
+          std::string("<a href=\"player-S2-2.html\">Tackler Two</a>")}) {
+        at.push_back(html.find(row));
+        EXPECT_NE(at.back(), std::string::npos) << row;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    EXPECT_NE(html.find("<a href=\"player-S2-1.html\">Ren\xC3\xA9 O&#39;Hara</a></th><td "
+                        "class=\"t\"><a href=\"team-S2.html\">TEAM2</a>"),
+              std::string::npos);
+    for (const char* letter : {"C", "I", "O", "T"})
+        EXPECT_NE(html.find("<h2 id=\"letter-" + std::string(letter) + "\">"), std::string::npos)
+            << letter;
+    EXPECT_EQ(html.find("id=\"letter-A\""), std::string::npos);
 }

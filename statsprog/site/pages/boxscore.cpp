@@ -70,7 +70,32 @@ struct BoxScore {
         : ls(site), ref(r), g(*r.game), up("../"),
           vName(sideName(ls, g.visitors, ref.visitorsTeam, up)),
           hName(sideName(ls, g.home, ref.homeTeam, up)) {}
+
+    // A side's colours: its team's, or derived from its name when it is not in the league.
+    TeamColours colours(const RecordSide& side) const {
+        const int team = &side == &g.visitors ? ref.visitorsTeam : ref.homeTeam;
+        return team >= 0 ? ls.teams[static_cast<std::size_t>(team)].colours
+                         : derivedColours(side.name);
+    }
+    std::string colour(const RecordSide& side) const { return colourText(colours(side).first); }
 };
+
+// The game's header: each side in its colours with its name, title and score, the winner's
+// score in bold.
+std::string header(const BoxScore& b) {
+    std::string s = "<div class=\"matchup\">\n";
+    for (const auto* side : {&b.g.visitors, &b.g.home}) {
+        const TeamColours c = b.colours(*side);
+        const RecordSide& other = side == &b.g.visitors ? b.g.home : b.g.visitors;
+        s += "<div class=\"side\" style=\"background:" + colourText(c.first) +
+             ";color:" + colourText(chipTextColour(c)) + "\"><span class=\"where\">" +
+             (side == &b.g.visitors ? "Visitors" : "Home") + "</span> <span class=\"name\">" +
+             escape(side->title.empty() ? side->name : side->title) +
+             "</span> <span class=\"score" + (side->score > other.score ? " won" : "") + "\">" +
+             std::to_string(side->score) + "</span></div>\n";
+    }
+    return s + "</div>\n";
+}
 
 // Which game this is and where the schedule has it, then the links to the sections.
 std::string opening(const BoxScore& b) {
@@ -116,11 +141,11 @@ std::string lineScore(const BoxScore& b) {
                        ? static_cast<double>(side.lineScore[static_cast<std::size_t>(q - 1)])
                        : 0.0;
         };
-        byQuarter.push_back(
-            {q <= 4 ? "Quarter " + std::to_string(q) : quarterName(q), at(g.visitors), at(g.home)});
+        byQuarter.push_back({q <= 4 ? "Quarter " + std::to_string(q) : quarterName(q),
+                             at(g.visitors), at(g.home), ""});
     }
     body += pairedBarChart("quarters", "Points by quarter", g.visitors.name, g.home.name, "Points",
-                           byQuarter);
+                           byQuarter, b.colour(g.visitors), b.colour(g.home));
     return body;
 }
 
@@ -190,9 +215,10 @@ std::string teamTotals(const BoxScore& b) {
             auto it = j.find(key);
             return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
         };
-        yards.push_back({label, v(visitors.totals), v(home.totals)});
+        yards.push_back({label, v(visitors.totals), v(home.totals), ""});
     }
-    body += pairedBarChart("yards", "Yards gained", visitors.name, home.name, "Yards", yards);
+    body += pairedBarChart("yards", "Yards gained", visitors.name, home.name, "Yards", yards,
+                           b.colour(visitors), b.colour(home));
     return body;
 }
 
@@ -290,11 +316,11 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const GameRecord& g = b.g;
     const std::string title = escape(g.visitors.name) + " " + std::to_string(g.visitors.score) +
                               " at " + escape(g.home.name) + " " + std::to_string(g.home.score);
-    const std::string body = opening(b) + lineScore(b) + scoringSummary(b) + teamTotals(b) +
-                             playerLines(b) + playByPlay(b);
+    const std::string body = header(b) + opening(b) + lineScore(b) + scoringSummary(b) +
+                             teamTotals(b) + playerLines(b) + playByPlay(b);
     std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
     crumbs.push_back(link("../schedule.html", "Schedule and results"));
-    return page(title, ls.depth + 1, crumbs, body);
+    return page(title, ls.depth + 1, navBar(ls, Section::none, 1), crumbs, body);
 }
 
 } // namespace duv::site

@@ -39,7 +39,8 @@ std::string historyPage(const LeagueSite& ls) {
         row(ls, "");
         body = render(t);
     }
-    return page("History: " + escape437(ls.data.league.name), ls.depth, leagueCrumbs(ls), body);
+    return page("History: " + escape437(ls.data.league.name), ls.depth,
+                navBar(ls, Section::history), leagueCrumbs(ls), body);
 }
 
 } // namespace duv::site

@@ -14,15 +14,20 @@ std::string indexPage(const std::vector<LeagueSite>& leagues) {
                 plural(ls.teamCount(), "team", "teams") + ", " +
                 plural(static_cast<long>(ls.games.size()), "game recorded", "games recorded") +
                 ".</p>\n";
-        body += standingsTables(ls, ls.dir + "/");
-        body += pointsChart(ls, "pfpa" + std::to_string(ls.number));
-        body += "<ul class=\"links\"><li>" + link(ls.dir + "/index.html", "Standings and charts") +
-                "</li><li>" + link(ls.dir + "/schedule.html", "Schedule and results") +
-                "</li><li>" + link(ls.dir + "/leaders.html", "Leaders") + "</li><li>" +
+        body += frontSection(ls, ls.dir + "/", "l" + std::to_string(ls.number), 3);
+        body += "<ul class=\"links inline\"><li>" +
+                link(ls.dir + "/index.html", "Standings and charts") + "</li><li>" +
+                link(ls.dir + "/schedule.html", "Schedule and results") + "</li><li>" +
+                link(ls.dir + "/leaders.html", "Leaders") + "</li><li>" +
+                link(ls.dir + "/players.html", "Players A&#8211;Z") + "</li><li>" +
                 link(ls.dir + "/history.html", "History") + "</li></ul>\n";
+        body += pointsChart(ls, "pfpa" + std::to_string(ls.number));
     }
     if (leagues.empty()) body += note("DUV.DAT lists no leagues.");
-    return page("DUV leagues", 0, {}, body);
+    return page(
+        "DUV leagues", 0,
+        navBar(leagues.empty() ? std::vector<LeagueLink>() : leagues.front().leagueLinks, 0, ""),
+        {}, body);
 }
 
 } // namespace duv::site

@@ -2,9 +2,20 @@
 
 namespace duv::site {
 
+std::string teamStyle(const LeagueSite& ls, int i) {
+    const TeamColours& c = ls.teams[static_cast<std::size_t>(i)].colours;
+    return "background:" + colourText(c.first) + ";color:" + colourText(chipTextColour(c));
+}
+
+std::string teamColour(const LeagueSite& ls, int i) {
+    return i < 0 ? std::string() : colourText(ls.teams[static_cast<std::size_t>(i)].colours.first);
+}
+
 std::string teamLink(const LeagueSite& ls, int i, const std::string& up) {
     if (i < 0) return "";
-    return link(up + ls.teams[static_cast<std::size_t>(i)].page, escape437(ls.team(i).name));
+    return "<a class=\"team\" style=\"" + teamStyle(ls, i) + "\" href=\"" +
+           escape(up + ls.teams[static_cast<std::size_t>(i)].page) + "\">" +
+           escape437(ls.team(i).name) + "</a>";
 }
 
 std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,
@@ -55,6 +66,46 @@ std::string rootOf(int depth) {
     std::string up;
     for (int i = 0; i < depth; ++i) up += "../";
     return up;
+}
+
+namespace {
+
+// A link of the bar, marked when it is the page's own place.
+std::string navItem(const std::string& href, const std::string& html, bool current) {
+    return std::string("<li>") + (current ? "<a class=\"current\" href=\"" : "<a href=\"") +
+           escape(href) + "\">" + html + "</a></li>";
+}
+
+} // namespace
+
+std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
+                   const std::string& currentDir) {
+    const std::string root = rootOf(depth);
+    std::string s = "<nav class=\"site\" aria-label=\"Leagues\"><ul>" +
+                    navItem(root + "index.html", "DUV leagues", depth == 0 && currentDir.empty());
+    for (const LeagueLink& l : leagues)
+        s += navItem(root + l.dir + "/index.html", escape437(l.name), l.dir == currentDir);
+    return s + "</ul></nav>\n";
+}
+
+std::string navBar(const LeagueSite& ls, Section current, int extra) {
+    const std::string up = rootOf(extra);
+    std::string s = navBar(ls.leagueLinks, ls.depth + extra, ls.leagueDir);
+    const std::string season =
+        ls.seasonNumber > 0 ? "Season " + std::to_string(ls.seasonNumber) + ": " : std::string();
+    s +=
+        "<nav class=\"league\" aria-label=\"" + season + escape437(ls.data.league.name) + "\"><ul>";
+    if (ls.seasonNumber > 0)
+        s += "<li class=\"season\">Season " + std::to_string(ls.seasonNumber) + "</li>";
+    s += navItem(up + "index.html", "Standings", current == Section::standings);
+    s += navItem(up + "schedule.html", "Schedule", current == Section::schedule);
+    if (ls.schedule)
+        s += navItem(up + "schedule.html#playoffs", "Playoffs", current == Section::playoffs);
+    s += navItem(up + "leaders.html", "Leaders", current == Section::leaders);
+    s += navItem(up + "index.html#teams", "Teams", current == Section::teams);
+    s += navItem(up + "players.html", "Players A&#8211;Z", current == Section::players);
+    s += navItem(historyHref(ls, extra), "History", current == Section::history);
+    return s + "</ul></nav>\n";
 }
 
 std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra) {

@@ -14,8 +14,13 @@
 
 namespace duv::site {
 
-// Team i's name linked to its page; "" for no team (-1).
+// Team i's name linked to its page, as a chip in the team's colours; "" for no team (-1).
 std::string teamLink(const LeagueSite& ls, int i, const std::string& up);
+// The style attribute's value of something in team i's colours: its first colour behind, the
+// chip's text colour in front.
+std::string teamStyle(const LeagueSite& ls, int i);
+// Team i's first colour, "#RRGGBB" ("" for no team).
+std::string teamColour(const LeagueSite& ls, int i);
 // `nameHtml` linked to the page of player p of team i, as it stands when there is none.
 std::string playerLink(const LeagueSite& ls, int i, int p, const std::string& up,
                        const std::string& nameHtml);
@@ -24,7 +29,18 @@ std::string sideName(const LeagueSite& ls, const RecordSide& side, int team, con
 // Two scores with an en dash between them, in the order given (HTML).
 std::string scoreText(long a, long b);
 
-// The navigation line and title
+// The navigation bar, the navigation line and the title
+
+// The parts of a league's pages the navigation bar links to.
+enum class Section { none, standings, schedule, playoffs, leaders, teams, players, history };
+// The bar every page opens with: the site and its leagues (`currentDir` the one the page
+// belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
+// folders below the season's folder), that season's standings, schedule, playoffs, leaders,
+// teams, players A-Z and the league's history, `current` marked as the page's own. Links only to
+// pages the site writes.
+std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
+                   const std::string& currentDir);
+std::string navBar(const LeagueSite& ls, Section current, int extra = 0);
 
 // "../" once for each folder a page lies below the site's root.
 std::string rootOf(int depth);

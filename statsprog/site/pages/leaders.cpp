@@ -54,7 +54,7 @@ std::string leadersPage(const LeagueSite& ls) {
         body += t.rows.empty() ? note("No player qualifies yet.") : render(t);
     }
     return page(seasonTitle(ls, "Leaders: " + escape437(ls.data.league.name)), ls.depth,
-                leagueCrumbs(ls), body);
+                navBar(ls, Section::leaders), leagueCrumbs(ls), body);
 }
 
 } // namespace duv::site

@@ -2,6 +2,7 @@
 #include "statsprog/site/pages/pages.hpp"
 
 #include "common/cp437.hpp"
+#include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
 
@@ -66,7 +67,102 @@ std::string scoreDistribution(const LeagueSite& ls, const std::string& id) {
                      "Team games", bins);
 }
 
+// One game of the scoreboard: each side's name (HTML) and score, and its box score.
+struct ScoreCard {
+    std::string visitors, home;
+    std::optional<long> visitorsScore, homeScore;
+    std::string box; // HTML: a link, or why there is none
+};
+
+std::string scoreCard(const ScoreCard& c) {
+    auto line = [](const std::string& name, const std::optional<long>& own,
+                   const std::optional<long>& other) {
+        const bool won = own && other && *own > *other;
+        return std::string("<div class=\"line") + (won ? " won" : "") + "\">" + name +
+               "<span class=\"pts\">" + (own ? std::to_string(*own) : std::string("&#8211;")) +
+               "</span></div>";
+    };
+    return "<li class=\"game\">" + line(c.visitors, c.visitorsScore, c.homeScore) +
+           line(c.home, c.homeScore, c.visitorsScore) + "<div class=\"box\">" + c.box +
+           "</div></li>\n";
+}
+
+ScoreCard scheduledCard(const LeagueSite& ls, int visitors, int home,
+                        const std::optional<GameOutcome>& result, const std::string& up) {
+    ScoreCard c{teamLink(ls, visitors - 1, up), teamLink(ls, home - 1, up), std::nullopt,
+                std::nullopt, ""};
+    if (result) {
+        c.visitorsScore = result->visitorsScore;
+        c.homeScore = result->homeScore;
+    }
+    const TableCell box = boxScoreCell(ls, result, up);
+    c.box = box.html;
+    return c;
+}
+
+// The latest games: the last playoff round played, else the last week with a result (every
+// game of it), else, without a schedule, the last games folded; "" when none is played.
+std::pair<std::string, std::vector<ScoreCard>> latestGames(const LeagueSite& ls,
+                                                           const std::string& up) {
+    std::vector<ScoreCard> cards;
+    if (ls.schedule) {
+        const Schedule& sc = *ls.schedule;
+        int lastPlayoff = -1;
+        for (std::size_t k = 0; k < sc.playoffs.size(); ++k)
+            if (sc.playoffs[k].result) lastPlayoff = static_cast<int>(k);
+        if (lastPlayoff >= 0) {
+            const std::string round = playoffRoundName(sc, lastPlayoff + 1);
+            for (std::size_t k = 0; k < sc.playoffs.size(); ++k) {
+                const PlayoffGame& g = sc.playoffs[k];
+                if (g.result && playoffRoundName(sc, static_cast<int>(k) + 1) == round)
+                    cards.push_back(scheduledCard(ls, g.visitors, g.home, g.result, up));
+            }
+            return {escape437(round), cards};
+        }
+        for (std::size_t w = sc.weeks.size(); w-- > 0;) {
+            const auto& games = sc.weeks[w].games;
+            if (std::none_of(games.begin(), games.end(),
+                             [](const ScheduledGame& g) { return g.result.has_value(); }))
+                continue;
+            for (const ScheduledGame& g : games)
+                cards.push_back(scheduledCard(ls, g.visitors, g.home, g.result, up));
+            return {"Week " + std::to_string(w + 1), cards};
+        }
+        return {"", cards};
+    }
+    const std::size_t shown = static_cast<std::size_t>(std::max(1, ls.teamCount() / 2));
+    const std::size_t from = ls.games.size() > shown ? ls.games.size() - shown : 0;
+    for (std::size_t k = from; k < ls.games.size(); ++k) {
+        const GameRef& g = ls.games[k];
+        cards.push_back({sideName(ls, g.game->visitors, g.visitorsTeam, up),
+                         sideName(ls, g.game->home, g.homeTeam, up), g.game->visitors.score,
+                         g.game->home.score, link(up + g.page, "Box score")});
+    }
+    return {cards.empty() ? "" : "Latest games", cards};
+}
+
 } // namespace
+
+std::string frontSection(const LeagueSite& ls, const std::string& up, const std::string& id,
+                         int level) {
+    const std::string h = "h" + std::to_string(level);
+    const auto [title, cards] = latestGames(ls, up);
+    std::string s = "<div class=\"front\">\n<section class=\"scoreboard\" aria-labelledby=\"" + id +
+                    "-scores\">\n<" + h + " id=\"" + id + "-scores\">" +
+                    (title.empty() ? std::string("Scores") : "Scores: " + title) + "</" + h + ">\n";
+    if (cards.empty()) {
+        s += note("No game played yet.");
+    } else {
+        s += "<ul class=\"games\">\n";
+        for (const ScoreCard& c : cards) s += scoreCard(c);
+        s += "</ul>\n";
+        s += "<p>" + link(up + "schedule.html", "Full schedule and results") + "</p>\n";
+    }
+    s += "</section>\n<section class=\"standings\" aria-labelledby=\"" + id + "-standings\">\n<" +
+         h + " id=\"" + id + "-standings\">Standings</" + h + ">\n" + standingsTables(ls, up) +
+         "</section>\n</div>\n";
+    return s;
+}
 
 std::string leagueSummary(const LeagueSite& ls, const std::string& up) {
     std::string s;
@@ -115,7 +211,7 @@ std::string standingsTables(const LeagueSite& ls, const std::string& up) {
             std::string name = escape437(r.name);
             if (team >= 0) {
                 used[static_cast<std::size_t>(team)] = true;
-                name = link(up + ls.teams[static_cast<std::size_t>(team)].page, name);
+                name = teamLink(ls, team, up);
             }
             t.rows.push_back({TableCell(name, true), figure(r.wins), figure(r.losses),
                               figure(r.ties), figure(r.pointsFor), figure(r.pointsAgainst),
@@ -134,26 +230,24 @@ std::string pointsChart(const LeagueSite& ls, const std::string& id) {
     std::vector<BarPair> pf;
     for (int i = 0; i < ls.teamCount(); ++i)
         pf.push_back({cp437ToUtf8(ls.team(i).name), ls.season(i).seasonPointsFor,
-                      ls.season(i).seasonPointsAgainst});
+                      ls.season(i).seasonPointsAgainst, teamColour(ls, i)});
     return pairedBarChart(id, "Points for and against: " + cp437ToUtf8(ls.data.league.name),
-                          "Points for", "Points against", "Points", pf);
+                          "Points for", "Points against", "Points", pf, "#555555", "#555555");
 }
 
 std::string leaguePage(const LeagueSite& ls) {
-    std::string body = "<ul class=\"links\"><li>" + link("schedule.html", "Schedule and results") +
-                       "</li><li>" + link("leaders.html", "Leaders") + "</li><li>" +
-                       link(historyHref(ls), "History") + "</li></ul>\n";
-    body += "<p>" + leagueSummary(ls, "") + "</p>\n";
-    body += "<h2>Standings</h2>\n" + standingsTables(ls, "");
-    body += "<h2>Charts</h2>\n";
+    std::string body = "<p>" + leagueSummary(ls, "") + "</p>\n";
+    body += frontSection(ls, "", "front", 2);
+    body += "<h2>Charts</h2>\n<div class=\"charts\">\n";
     body += pointsChart(ls, "pfpa");
     body += scoreDistribution(ls, "dist");
-    body += "<h2>Teams</h2>\n<ul class=\"links\">";
+    body += "</div>\n<h2 id=\"teams\">Teams</h2>\n<ul class=\"teams\">";
     for (int i = 0; i < ls.teamCount(); ++i) body += "<li>" + teamLink(ls, i, "") + "</li>";
     body += "</ul>\n";
     std::vector<std::string> crumbs = leagueCrumbs(ls);
     if (ls.seasonNumber == 0) crumbs.clear();
-    return page(seasonTitle(ls, escape437(ls.data.league.name)), ls.depth, crumbs, body);
+    return page(seasonTitle(ls, escape437(ls.data.league.name)), ls.depth,
+                navBar(ls, Section::standings), crumbs, body);
 }
 
 } // namespace duv::site

@@ -17,6 +17,8 @@ std::string leadersPage(const LeagueSite& ls);
 // <season>/schedule.html: the weeks, the playoffs and the games the schedule does not name,
 // or the folded games of a league without a schedule.
 std::string schedulePage(const LeagueSite& ls);
+// <season>/players.html: every player of the season by surname, with his team.
+std::string playersPage(const LeagueSite& ls);
 // <STEM>/history.html (the current season only): every archived season with its champion.
 std::string historyPage(const LeagueSite& ls);
 // <season>/team-*.html: team i's record, game log, roster and season statistics.
@@ -33,6 +35,10 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref);
 std::string leagueSummary(const LeagueSite& ls, const std::string& up);
 // The standings of each division, every team linked (`up` leads to the season's folder).
 std::string standingsTables(const LeagueSite& ls, const std::string& up);
+// The latest week's scoreboard (scores, links to the box scores) and the standings beside it;
+// `id` unique on its page, `level` the level of their headings.
+std::string frontSection(const LeagueSite& ls, const std::string& up, const std::string& id,
+                         int level);
 // The chart of every team's points for and against; `id` unique on its page.
 std::string pointsChart(const LeagueSite& ls, const std::string& id);
 

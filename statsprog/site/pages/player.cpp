@@ -49,7 +49,7 @@ std::string playerPage(const LeagueSite& ls, int i, int p) {
     if (ls.seasonNumber == 0) body += "<h2>Career</h2>\n" + careerTables(ls, i, p);
     std::vector<std::string> crumbs = leagueCrumbs(ls);
     crumbs.push_back(teamLink(ls, i, ""));
-    return page(seasonTitle(ls, name), ls.depth, crumbs, body);
+    return page(seasonTitle(ls, name), ls.depth, navBar(ls, Section::none), crumbs, body);
 }
 
 } // namespace duv::site

@@ -141,7 +141,7 @@ std::string schedulePage(const LeagueSite& ls) {
         }
     }
     return page(seasonTitle(ls, "Schedule and results: " + escape437(ls.data.league.name)),
-                ls.depth, leagueCrumbs(ls), body);
+                ls.depth, navBar(ls, Section::schedule), leagueCrumbs(ls), body);
 }
 
 } // namespace duv::site

@@ -64,7 +64,7 @@ std::string recordedGameLog(const LeagueSite& ls, int i) {
         }
         body += render(t);
         body += marginChart("margin", "Point margin game by game", "Game (in the order played)",
-                            "Points ahead at the end", margins);
+                            "Points ahead at the end", margins, teamColour(ls, i));
     }
     return body;
 }
@@ -117,7 +117,7 @@ std::string scheduledGameLog(const LeagueSite& ls, int i) {
                        "the results.")
                 : marginChart("margin", "Point margin week by week",
                               "Week (P: playoff game in playing order)", "Points ahead at the end",
-                              margins);
+                              margins, teamColour(ls, i));
     return body;
 }
 
@@ -126,14 +126,19 @@ std::string scheduledGameLog(const LeagueSite& ls, int i) {
 std::string teamPage(const LeagueSite& ls, int i) {
     const SeasonStatsFile& se = ls.season(i);
     const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
-    std::string body = "<p>Season file " + escape437(ls.team(i).statsFileName) + ". Record " +
-                       figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
-                       figure(se.seasonTies) + " (won, lost, tied); points for " +
-                       figure(se.seasonPointsFor) + ", against " + figure(se.seasonPointsAgainst) +
-                       ".</p>\n";
+    std::string body = "<p class=\"banner\" style=\"" + teamStyle(ls, i) + "\"><span>" +
+                       escape437(ls.team(i).title.empty() ? ls.team(i).name : ls.team(i).title) +
+                       "</span> <span class=\"record\">" + figure(se.seasonWins) + "&#8211;" +
+                       figure(se.seasonLosses) + "&#8211;" + figure(se.seasonTies) +
+                       "</span></p>\n";
+    body += "<p>Season file " + escape437(ls.team(i).statsFileName) + ". Record " +
+            figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
+            figure(se.seasonTies) + " (won, lost, tied); points for " + figure(se.seasonPointsFor) +
+            ", against " + figure(se.seasonPointsAgainst) + ".</p>\n";
 
     body += "<h2>Game log</h2>\n";
-    body += ls.schedule ? scheduledGameLog(ls, i) : recordedGameLog(ls, i);
+    body += "<div class=\"charts\">\n" +
+            (ls.schedule ? scheduledGameLog(ls, i) : recordedGameLog(ls, i)) + "</div>\n";
 
     std::vector<SectionRow> rows;
     SectionRow total{"Team totals", {}};
@@ -167,7 +172,8 @@ std::string teamPage(const LeagueSite& ls, int i) {
                              true);
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
-    return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, leagueCrumbs(ls), body);
+    return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, navBar(ls, Section::none),
+                leagueCrumbs(ls), body);
 }
 
 } // namespace duv::site
