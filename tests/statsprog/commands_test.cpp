@@ -159,7 +159,8 @@ TEST(DuvstatsStandings, EveryReaderRanksTheStandingsAsThePlayoffsSeed) {
     });
     ASSERT_NE(index, site.end());
     const std::string& page = index->content;
-    const std::size_t from = page.find("<h2>Standings</h2>"), to = page.find("<h2>Charts</h2>");
+    const std::size_t from = page.find("<section class=\"standings\""),
+                      to = page.find("<h2>Charts</h2>");
     ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
     bFirst(page.substr(from, to - from), "the site");
 }
