@@ -390,6 +390,54 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
     return true;
 }
 
+bool replaceFileName(const fs::path& path, std::string_view content, std::string& error,
+                     Durability durability) {
+    const bool flush = durability == Durability::flushed;
+    const std::string shown = shownName(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "Cannot write " + shown + ": a directory stands in its place";
+        return false;
+    }
+    const fs::path tmp = temporaryPath(path, ::getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "Cannot write " + shown + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, content) && (!flush || ::fsync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int why = errno;
+        ::unlink(tmp.c_str());
+        error = "Cannot write " + shown + ": " + std::strerror(why);
+        return false;
+    }
+    if (flush) syncDirectory(path.parent_path());
+    return true;
+}
+
+HeldWriteDirectory::HeldWriteDirectory(const fs::path& dir,
+                                       const std::function<bool(std::string_view)>& ours) {
+    fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return; // the writes then say what is wrong
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        // No other run writes here: every temporary is a leftover.
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            const std::string name = e.path().filename().string();
+            const std::string_view base = temporaryBase(name);
+            if (!base.empty() && ours(base)) unlinkRegular(e.path());
+        }
+    }
+    while (::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+HeldWriteDirectory::~HeldWriteDirectory() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 bool prepareFileWrite(const fs::path& path, std::string_view content, PendingWrite& pending,
                       std::string& error) {
     pending.target = writeTarget(path);

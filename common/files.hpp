@@ -53,6 +53,29 @@ enum class Durability { flushed, replaceable };
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string& error, Durability durability = Durability::flushed);
 
+// Write `content` under the name `path` through a temporary file beside it ("<name>.duvtmp<pid>",
+// made new, never through a link) and a rename that replaces the name itself: whatever stands
+// there (a file, a symbolic link, a FIFO) is replaced, nothing it leads to is written. A
+// directory there is refused. For files a program owns outright, such as a batch run's game
+// records. Returns false and sets `error` (naming the file) on failure.
+bool replaceFileName(const std::filesystem::path& path, std::string_view content,
+                     std::string& error, Durability durability = Durability::flushed);
+
+// A directory a run writes by replaceFileName, held for the run: the runs writing into one
+// directory share it, and the first to find it free removes the temporaries of names `ours`
+// accepts that an interrupted run left (regular files only, never through a link).
+class HeldWriteDirectory {
+  public:
+    HeldWriteDirectory(const std::filesystem::path& dir,
+                       const std::function<bool(std::string_view name)>& ours);
+    ~HeldWriteDirectory();
+    HeldWriteDirectory(const HeldWriteDirectory&) = delete;
+    HeldWriteDirectory& operator=(const HeldWriteDirectory&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 // A write held back: the new contents lie beside the target in a temporary file until
 // commitFileWrite puts them into place (or discardFileWrite removes them).
 struct PendingWrite {
