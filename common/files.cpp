@@ -200,7 +200,8 @@ JournalState readJournal(const fs::path& file, const LeagueWriteNames& writes, J
     case SmallFileRead::read: break;
     case SmallFileRead::missing: return JournalState::none;
     case SmallFileRead::unreadable:
-    case SmallFileRead::refused: return JournalState::damaged;
+    case SmallFileRead::refused:
+    case SmallFileRead::tooLarge: return JournalState::damaged;
     }
     return parseJournal(
                text, [&writes](std::string_view entry) { return writes.groupWrite(entry); }, j.pid,
@@ -335,12 +336,23 @@ SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t limit, bool
                                    std::string& text) {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
     int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return errno == ENOENT ? SmallFileRead::missing : SmallFileRead::unreadable;
+    if (fd < 0) {
+        if (errno == ENOENT) return SmallFileRead::missing;
+        struct stat st {};
+        // A link not followed (O_NOFOLLOW fails with ELOOP).
+        if (!followLinks && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode))
+            return SmallFileRead::refused;
+        return SmallFileRead::unreadable;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > limit) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return SmallFileRead::refused;
+    }
+    if (static_cast<std::size_t>(st.st_size) > limit) {
+        ::close(fd);
+        return SmallFileRead::tooLarge;
     }
     // One byte more than its size: a file that grew while read is refused too.
     const std::size_t size = static_cast<std::size_t>(st.st_size);
@@ -357,9 +369,29 @@ SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t limit, bool
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (got > size) return SmallFileRead::refused;
+    if (got > size) return got > limit ? SmallFileRead::tooLarge : SmallFileRead::refused;
     text.resize(got);
     return SmallFileRead::read;
+}
+
+std::string readLimitedFile(const fs::path& path, std::string_view shown, std::size_t limit,
+                            std::string_view kind, Links links) {
+    std::string text;
+    const std::string name(shown);
+    switch (readSmallRegularFile(path, limit, links == Links::followed, text)) {
+    case SmallFileRead::read: return text;
+    case SmallFileRead::missing:
+    case SmallFileRead::unreadable: throw DataError("File not found " + name);
+    case SmallFileRead::refused: {
+        struct stat st {};
+        if (links == Links::refused && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            throw DataError(name + " is a symbolic link (not followed)");
+        throw DataError(name + " is not a regular file");
+    }
+    case SmallFileRead::tooLarge: break;
+    }
+    throw DataError(name + " is too large for " + std::string(kind) + " (more than " +
+                    std::to_string(limit >> 20) + " MB)");
 }
 
 fs::path writeTarget(const fs::path& path) {

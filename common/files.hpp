@@ -31,10 +31,29 @@ enum class SmallFileRead {
     read,       // `text` holds the file
     missing,    // no such file
     unreadable, // it could not be opened
-    refused,    // not a regular file, or larger than `limit`
+    refused,    // not a regular file (or a link, not followed)
+    tooLarge,   // a regular file larger than `limit`
 };
 SmallFileRead readSmallRegularFile(const std::filesystem::path& path, std::size_t limit,
                                    bool followLinks, std::string& text);
+
+// The most the programs read of each kind of file (docs/formats.md, "Size limits"), far above
+// the largest legal one: the data files (league, team, GAME.DAT, season files, STATS.DAT) and
+// the schedules; a game record's and the fold log's limits are beside their readers.
+inline constexpr std::size_t maxDataFileBytes = std::size_t{16} << 20;
+inline constexpr std::size_t maxScheduleBytes = std::size_t{8} << 20;
+
+// Whether a reader follows a symbolic link at the file's own name (the directories on the way
+// are always followed, so a league directory that is itself a link works).
+enum class Links { followed, refused };
+
+// Reads a file whole with readSmallRegularFile: never waiting on a FIFO or a device, at most
+// `limit` bytes. Throws DataError naming it as `shown`: "File not found <shown>" when it is
+// missing or cannot be opened (`shown` as given: the caller shortens a name from a data file
+// with shownFileName), "<shown> is a symbolic link (not followed)", "<shown> is not a
+// regular file", "<shown> is too large for <kind> (more than N MB)".
+std::string readLimitedFile(const std::filesystem::path& path, std::string_view shown,
+                            std::size_t limit, std::string_view kind, Links links);
 
 // The file a write to `path` replaces: `path` itself, or, when `path` is a symbolic link, the
 // file the link leads to (through any number of links; a dangling link gives the missing

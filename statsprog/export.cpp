@@ -117,10 +117,13 @@ std::vector<Champion> championsOf(const std::filesystem::path& dir, const std::s
         last = a.number;
         if (!a.complete) continue;
         const std::string name = scheduleFileName(fileName);
+        const std::string shown = (a.dir.filename() / name).string();
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(a.dir / name, ec)) continue;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(a.dir / name, ec))) continue;
         const Schedule s =
-            parseSchedule(readWholeFile(a.dir / name, name), (a.dir.filename() / name).string());
+            parseSchedule(readLimitedFile(a.dir / name, shownFileName(shown), maxScheduleBytes,
+                                          "a schedule", Links::refused),
+                          shown);
         if (s.champion != 0)
             champions.push_back({a.number, s.teams[static_cast<std::size_t>(s.champion - 1)]});
     }
@@ -165,8 +168,9 @@ std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const Export
         for (int t = 1; t <= d.league.teamCount; ++t) {
             const std::string& name = d.league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(a.dir / name, ec)) continue;
-            DataReader in(a.dir / name, (a.dir.filename() / name).string());
+            if (!std::filesystem::exists(std::filesystem::symlink_status(a.dir / name, ec)))
+                continue;
+            DataReader in(a.dir / name, (a.dir.filename() / name).string(), Links::refused);
             add(t, readSeasonStats(in));
         }
     }
