@@ -409,3 +409,74 @@ TEST(Export, NeverReplacesTheLeagueDirectorysOwnFolders) {
             EXPECT_TRUE(treeOf(f.dir.path / folder) == before) << folder;
         }
 }
+
+namespace {
+
+// Runs `write` in a child killed once its new directory is made (DirectoryReplacement's
+// step 0, or `step`), as a kill of the program there would.
+void killWhileWriting(const std::function<void()>& write, int step) {
+    static int killAt;
+    killAt = step;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        setDirectoryReplacementForTests(
+            [](int s) {
+                if (s == killAt) ::raise(SIGKILL);
+            },
+            true);
+        try {
+            write();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The entries of `dir` whose names begin with a dot: what a killed run left.
+std::vector<std::string> hiddenEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().front() == '.') names.push_back(e.path().filename());
+    return names;
+}
+
+} // namespace
+
+// An export or a site killed while it writes leaves its new directory (and, after the swap, the
+// old one) beside the target: the next run removes them.
+TEST(Export, TheNextRunRemovesWhatAKilledExportOrSiteLeft) {
+    for (int step : {0, 1, 2}) {
+        ExportFixture f;
+        ExportOptions o;
+        o.out = f.dir.path / "out";
+        std::ostringstream out, err;
+        ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+        killWhileWriting(
+            [&] {
+                std::ostringstream o2, e2;
+                runExport(f.dir.path, o, o2, e2);
+            },
+            step);
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(hiddenEntries(o.out).empty()) << "step " << step;
+        ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+        EXPECT_TRUE(hiddenEntries(o.out).empty()) << "step " << step;
+
+        SiteOptions site;
+        site.out = f.dir.path / "site" / "out";
+        ASSERT_EQ(runSite(f.dir.path, site, out, err), 0) << err.str();
+        killWhileWriting(
+            [&] {
+                std::ostringstream o2, e2;
+                runSite(f.dir.path, site, o2, e2);
+            },
+            step);
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(hiddenEntries(f.dir.path / "site").empty()) << "step " << step;
+        ASSERT_EQ(runSite(f.dir.path, site, out, err), 0) << err.str();
+        EXPECT_TRUE(hiddenEntries(f.dir.path / "site").empty()) << "step " << step;
+    }
+}
