@@ -606,6 +606,7 @@ std::string recoverInterruptedWrites(const fs::path& dir) {
     }
     }
     removeStaleTemporaries(dir, writes, j.pid, keep);
+    removeAbandonedScratchDirectories(dir);
     return problem;
 }
 

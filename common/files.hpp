@@ -161,7 +161,8 @@ GroupWrite writeFilesTogether(const std::filesystem::path& dir,
 // Run by a program that holds the league's lock before it reads the league: finishes a group
 // write that a kill or power loss interrupted (its journal in `dir`), and removes the
 // temporary files ("<name>.duvtmp<digits>") of the files the programs write in `dir` (and in
-// GAMES/) - with the lock held, no writer is left to own one. A journal that is not a regular
+// GAMES/) - with the lock held, no writer is left to own one - and the scratch directories a
+// killed run left (removeAbandonedScratchDirectories). A journal that is not a regular
 // file of at most 64 KiB, is not whole or names any other file is damaged: nothing is renamed
 // or removed. Returns an empty text when all is well, else what could not be finished.
 std::string recoverInterruptedWrites(const std::filesystem::path& dir);
@@ -257,6 +258,28 @@ class DirectoryReplacement {
     int parent_ = -1; // the parent directory, open and locked
     enum class State { idle, begun, created, exchanged, movedAside } state_ = State::idle;
 };
+
+// A private directory of a run, ".<prefix>.duvscratch<pid>" inside `parent` (never in $TMPDIR,
+// where nothing would clean it), held locked for as long as it stands and removed with all it
+// holds (never through a link) when the run is done with it. Making one first removes every
+// such directory in `parent` that no run holds (removeAbandonedScratchDirectories).
+class ScratchDirectory {
+  public:
+    ScratchDirectory() = default;
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    // False, with the system's reason in `why`, when it cannot be made.
+    bool create(const std::filesystem::path& parent, std::string_view prefix, std::string& why);
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    int fd_ = -1; // the directory, open and locked
+};
+// Removes the scratch directories in `parent` that a killed run left: those no living run holds
+// locked. recoverInterruptedWrites does it for the league directory.
+void removeAbandonedScratchDirectories(const std::filesystem::path& parent);
 
 // For the crash-safety test of DirectoryReplacement: `hook` is called with 0 once `begin`
 // made the new directory, then with 1, 2, ... after each step: the new directory flushed, the
