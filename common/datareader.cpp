@@ -14,11 +14,9 @@
 
 namespace duv {
 
-DataReader::DataReader(const std::filesystem::path& path, std::string displayName) {
+DataReader::DataReader(const std::filesystem::path& path, std::string displayName, Links links) {
     name_ = shownFileName(displayName.empty() ? path.filename().string() : displayName);
-    if (readSmallRegularFile(path, std::numeric_limits<std::size_t>::max(), true, text_) !=
-        SmallFileRead::read)
-        throw DataError("File not found " + name_);
+    text_ = readLimitedFile(path, name_, maxDataFileBytes, "a data file", links);
 }
 
 DataReader DataReader::fromText(std::string text, std::string displayName) {

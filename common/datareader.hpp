@@ -7,6 +7,7 @@
 // taken as it stands between the quotes, and an empty line (or nothing between two commas)
 // is an empty text. A number skips the line ends before it.
 #include "common/errors.hpp"
+#include "common/files.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -25,9 +26,12 @@ struct DataError : FatalError {
 
 class DataReader {
   public:
-    // Opens the file; throws DataError("File not found <name>") when it cannot be read.
-    // `displayName` is the name used in messages (defaults to the file name).
-    explicit DataReader(const std::filesystem::path& path, std::string displayName = {});
+    // Opens the file; throws DataError("File not found <name>") when it cannot be read, and
+    // names it when it is not a regular file or holds more than maxDataFileBytes
+    // (readLimitedFile). `displayName` is the name used in messages (defaults to the file
+    // name); `links` says whether a link at the file's name is followed.
+    explicit DataReader(const std::filesystem::path& path, std::string displayName = {},
+                        Links links = Links::followed);
     // Read from text already in memory (tests).
     static DataReader fromText(std::string text, std::string displayName);
 

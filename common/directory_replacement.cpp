@@ -304,6 +304,72 @@ void DirectoryReplacement::finish() {
     state_ = State::idle;
 }
 
+namespace {
+
+const std::string_view scratchMarker = ".duvscratch";
+
+// True for ".<prefix>.duvscratch<digits>".
+bool isScratchName(std::string_view name) {
+    const std::size_t at = name.rfind(scratchMarker);
+    if (name.empty() || name.front() != '.' || at == std::string_view::npos || at < 2) return false;
+    const std::string_view digits = name.substr(at + scratchMarker.size());
+    if (digits.empty() || digits.size() > 9) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+} // namespace
+
+void removeAbandonedScratchDirectories(const fs::path& parent) {
+    const int dirfd =
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return;
+    for (const std::string& name : entriesAt(dirfd)) {
+        if (!isScratchName(name)) continue;
+        const int fd =
+            ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue; // not a directory (or a link): not one of ours
+        // A living run holds its directory locked.
+        const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (abandoned) removeEntryAt(dirfd, name);
+    }
+    ::close(dirfd);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    if (fd_ < 0) return;
+    const int dirfd = ::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        removeEntryAt(dirfd, path_.filename().string());
+        ::close(dirfd);
+    }
+    ::close(fd_);
+}
+
+bool ScratchDirectory::create(const fs::path& parent, std::string_view prefix, std::string& why) {
+    removeAbandonedScratchDirectories(parent);
+    const std::string name =
+        "." + std::string(prefix) + std::string(scratchMarker) + std::to_string(::getpid());
+    const fs::path path = (parent.empty() ? fs::path(".") : parent) / name;
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        why = reason(errno);
+        return false;
+    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        why = reason(errno);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        ::rmdir(path.c_str());
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
 bool writeNewFile(const std::filesystem::path& path, std::string_view content, std::string& why) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {

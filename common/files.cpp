@@ -200,7 +200,8 @@ JournalState readJournal(const fs::path& file, const LeagueWriteNames& writes, J
     case SmallFileRead::read: break;
     case SmallFileRead::missing: return JournalState::none;
     case SmallFileRead::unreadable:
-    case SmallFileRead::refused: return JournalState::damaged;
+    case SmallFileRead::refused:
+    case SmallFileRead::tooLarge: return JournalState::damaged;
     }
     return parseJournal(
                text, [&writes](std::string_view entry) { return writes.groupWrite(entry); }, j.pid,
@@ -344,12 +345,23 @@ SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t limit, bool
                                    std::string& text) {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
     int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return errno == ENOENT ? SmallFileRead::missing : SmallFileRead::unreadable;
+    if (fd < 0) {
+        if (errno == ENOENT) return SmallFileRead::missing;
+        struct stat st {};
+        // A link not followed (O_NOFOLLOW fails with ELOOP).
+        if (!followLinks && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode))
+            return SmallFileRead::refused;
+        return SmallFileRead::unreadable;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > limit) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return SmallFileRead::refused;
+    }
+    if (static_cast<std::size_t>(st.st_size) > limit) {
+        ::close(fd);
+        return SmallFileRead::tooLarge;
     }
     // One byte more than its size: a file that grew while read is refused too.
     const std::size_t size = static_cast<std::size_t>(st.st_size);
@@ -366,9 +378,29 @@ SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t limit, bool
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (got > size) return SmallFileRead::refused;
+    if (got > size) return got > limit ? SmallFileRead::tooLarge : SmallFileRead::refused;
     text.resize(got);
     return SmallFileRead::read;
+}
+
+std::string readLimitedFile(const fs::path& path, std::string_view shown, std::size_t limit,
+                            std::string_view kind, Links links) {
+    std::string text;
+    const std::string name(shown);
+    switch (readSmallRegularFile(path, limit, links == Links::followed, text)) {
+    case SmallFileRead::read: return text;
+    case SmallFileRead::missing:
+    case SmallFileRead::unreadable: throw DataError("File not found " + name);
+    case SmallFileRead::refused: {
+        struct stat st {};
+        if (links == Links::refused && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            throw DataError(name + " is a symbolic link (not followed)");
+        throw DataError(name + " is not a regular file");
+    }
+    case SmallFileRead::tooLarge: break;
+    }
+    throw DataError(name + " is too large for " + std::string(kind) + " (more than " +
+                    std::to_string(limit >> 20) + " MB)");
 }
 
 fs::path writeTarget(const fs::path& path) {
@@ -397,6 +429,54 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
     }
     if (flush) syncDirectory(target.parent_path());
     return true;
+}
+
+bool replaceFileName(const fs::path& path, std::string_view content, std::string& error,
+                     Durability durability) {
+    const bool flush = durability == Durability::flushed;
+    const std::string shown = shownName(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "Cannot write " + shown + ": a directory stands in its place";
+        return false;
+    }
+    const fs::path tmp = temporaryPath(path, ::getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "Cannot write " + shown + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, content) && (!flush || ::fsync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int why = errno;
+        ::unlink(tmp.c_str());
+        error = "Cannot write " + shown + ": " + std::strerror(why);
+        return false;
+    }
+    if (flush) syncDirectory(path.parent_path());
+    return true;
+}
+
+HeldWriteDirectory::HeldWriteDirectory(const fs::path& dir,
+                                       const std::function<bool(std::string_view)>& ours) {
+    fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return; // the writes then say what is wrong
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        // No other run writes here: every temporary is a leftover.
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            const std::string name = e.path().filename().string();
+            const std::string_view base = temporaryBase(name);
+            if (!base.empty() && ours(base)) unlinkRegular(e.path());
+        }
+    }
+    while (::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+HeldWriteDirectory::~HeldWriteDirectory() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool prepareFileWrite(const fs::path& path, std::string_view content, PendingWrite& pending,
@@ -535,6 +615,7 @@ std::string recoverInterruptedWrites(const fs::path& dir) {
     }
     }
     removeStaleTemporaries(dir, writes, j.pid, keep);
+    removeAbandonedScratchDirectories(dir);
     return problem;
 }
 

@@ -31,10 +31,29 @@ enum class SmallFileRead {
     read,       // `text` holds the file
     missing,    // no such file
     unreadable, // it could not be opened
-    refused,    // not a regular file, or larger than `limit`
+    refused,    // not a regular file (or a link, not followed)
+    tooLarge,   // a regular file larger than `limit`
 };
 SmallFileRead readSmallRegularFile(const std::filesystem::path& path, std::size_t limit,
                                    bool followLinks, std::string& text);
+
+// The most the programs read of each kind of file (docs/formats.md, "Size limits"), far above
+// the largest legal one: the data files (league, team, GAME.DAT, season files, STATS.DAT) and
+// the schedules; a game record's and the fold log's limits are beside their readers.
+inline constexpr std::size_t maxDataFileBytes = std::size_t{16} << 20;
+inline constexpr std::size_t maxScheduleBytes = std::size_t{8} << 20;
+
+// Whether a reader follows a symbolic link at the file's own name (the directories on the way
+// are always followed, so a league directory that is itself a link works).
+enum class Links { followed, refused };
+
+// Reads a file whole with readSmallRegularFile: never waiting on a FIFO or a device, at most
+// `limit` bytes. Throws DataError naming it as `shown`: "File not found <shown>" when it is
+// missing or cannot be opened (`shown` as given: the caller shortens a name from a data file
+// with shownFileName), "<shown> is a symbolic link (not followed)", "<shown> is not a
+// regular file", "<shown> is too large for <kind> (more than N MB)".
+std::string readLimitedFile(const std::filesystem::path& path, std::string_view shown,
+                            std::size_t limit, std::string_view kind, Links links);
 
 // The file a write to `path` replaces: `path` itself, or, when `path` is a symbolic link, the
 // file the link leads to (through any number of links; a dangling link gives the missing
@@ -52,6 +71,29 @@ std::filesystem::path writeTarget(const std::filesystem::path& path);
 enum class Durability { flushed, replaceable };
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string& error, Durability durability = Durability::flushed);
+
+// Write `content` under the name `path` through a temporary file beside it ("<name>.duvtmp<pid>",
+// made new, never through a link) and a rename that replaces the name itself: whatever stands
+// there (a file, a symbolic link, a FIFO) is replaced, nothing it leads to is written. A
+// directory there is refused. For files a program owns outright, such as a batch run's game
+// records. Returns false and sets `error` (naming the file) on failure.
+bool replaceFileName(const std::filesystem::path& path, std::string_view content,
+                     std::string& error, Durability durability = Durability::flushed);
+
+// A directory a run writes by replaceFileName, held for the run: the runs writing into one
+// directory share it, and the first to find it free removes the temporaries of names `ours`
+// accepts that an interrupted run left (regular files only, never through a link).
+class HeldWriteDirectory {
+  public:
+    HeldWriteDirectory(const std::filesystem::path& dir,
+                       const std::function<bool(std::string_view name)>& ours);
+    ~HeldWriteDirectory();
+    HeldWriteDirectory(const HeldWriteDirectory&) = delete;
+    HeldWriteDirectory& operator=(const HeldWriteDirectory&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 // A write held back: the new contents lie beside the target in a temporary file until
 // commitFileWrite puts them into place (or discardFileWrite removes them).
@@ -120,7 +162,8 @@ GroupWrite writeFilesTogether(const std::filesystem::path& dir,
 // Run by a program that holds the league's lock before it reads the league: finishes a group
 // write that a kill or power loss interrupted (its journal in `dir`), and removes the
 // temporary files ("<name>.duvtmp<digits>") of the files the programs write in `dir` (and in
-// GAMES/) - with the lock held, no writer is left to own one. A journal that is not a regular
+// GAMES/) - with the lock held, no writer is left to own one - and the scratch directories a
+// killed run left (removeAbandonedScratchDirectories). A journal that is not a regular
 // file of at most 64 KiB, is not whole or names any other file is damaged: nothing is renamed
 // or removed. Returns an empty text when all is well, else what could not be finished.
 std::string recoverInterruptedWrites(const std::filesystem::path& dir);
@@ -216,6 +259,28 @@ class DirectoryReplacement {
     int parent_ = -1; // the parent directory, open and locked
     enum class State { idle, begun, created, exchanged, movedAside } state_ = State::idle;
 };
+
+// A private directory of a run, ".<prefix>.duvscratch<pid>" inside `parent` (never in $TMPDIR,
+// where nothing would clean it), held locked for as long as it stands and removed with all it
+// holds (never through a link) when the run is done with it. Making one first removes every
+// such directory in `parent` that no run holds (removeAbandonedScratchDirectories).
+class ScratchDirectory {
+  public:
+    ScratchDirectory() = default;
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    // False, with the system's reason in `why`, when it cannot be made.
+    bool create(const std::filesystem::path& parent, std::string_view prefix, std::string& why);
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    int fd_ = -1; // the directory, open and locked
+};
+// Removes the scratch directories in `parent` that a killed run left: those no living run holds
+// locked. recoverInterruptedWrites does it for the league directory.
+void removeAbandonedScratchDirectories(const std::filesystem::path& parent);
 
 // For the crash-safety test of DirectoryReplacement: `hook` is called with 0 once `begin`
 // made the new directory, then with 1, 2, ... after each step: the new directory flushed, the

@@ -54,10 +54,16 @@ int replayWithRecord(const std::string& replayFile, const std::string& version,
     std::error_code ec;
     std::filesystem::create_directories(recordsDir, ec);
     std::string error;
-    if (ec)
+    if (ec) {
         error = "Cannot create the records directory " + recordsDir.string() + ": " + ec.message();
-    else if (writeFileAtomically(recordsDir / "game-000001.json", gameRecordText(*kept), error))
-        return 0;
+    } else {
+        // As simulate's records: the name replaced, never written through; a killed replay's
+        // temporary removed first.
+        const HeldWriteDirectory held(
+            recordsDir, [](std::string_view name) { return name == "game-000001.json"; });
+        if (replaceFileName(recordsDir / "game-000001.json", gameRecordText(*kept), error))
+            return 0;
+    }
     err << error << '\n';
     return 1;
 }

@@ -172,24 +172,18 @@ void recordPlayoffGame(const std::filesystem::path& dir, const LeagueChoice& lea
 }
 
 // A private copy of what the game reads (DUV.DAT, the league files, GAME.DAT and the teams of
-// the league) for playoff games, removed afterwards.
+// the league) for playoff games, in the league directory (ScratchDirectory), removed afterwards.
 class ScratchLeague {
   public:
     ScratchLeague(const std::filesystem::path& dir, const LeagueChoice& league) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "duv-playoff-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw RunFailure{"Cannot make a directory for the playoff game in " +
-                             std::filesystem::temp_directory_path().string()};
-        path_ = pattern;
+        if (std::string why; !scratch_.create(dir, "playoff", why))
+            throw RunFailure{"Cannot make a directory for the playoff game in " + dir.string() +
+                             ": " + why};
+        path_ = scratch_.path();
         copy(dir, "DUV.DAT");
         copy(dir, "GAME.DAT");
         for (const std::string& name : readLeagueDirectory(dir)) copy(dir, name);
         for (const LeagueTeam& t : league.file.teams) copy(dir, t.fileName);
-    }
-    ~ScratchLeague() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
     ScratchLeague(const ScratchLeague&) = delete;
     ScratchLeague& operator=(const ScratchLeague&) = delete;
@@ -203,6 +197,7 @@ class ScratchLeague {
                                    std::filesystem::copy_options::overwrite_existing, ec);
         // A missing file stays missing: the game then says which.
     }
+    ScratchDirectory scratch_;
     std::filesystem::path path_;
 };
 

@@ -68,7 +68,7 @@ TeamUpdate updateTeam(const std::filesystem::path& dir, const TeamGameBlock& gam
     } else if (const SeasonStatsFile* kept = keptSeason(session, u.path)) {
         u.season = *kept;
     } else {
-        DataReader in = DataReader::fromText(readWholeFile(u.path, u.name), u.name);
+        DataReader in(u.path, u.name);
         u.season = readSeasonStats(in);
     }
     // A result the file cannot hold is refused before the "Updating" line, as always.
@@ -150,7 +150,9 @@ GameToFold gameToFold(std::string statsText, std::string record, bool oneSave) {
 }
 
 GameToFold readGameToFold(const std::filesystem::path& dir) {
-    std::string statsText = readWholeFile(resolveDataFile(dir, gameFileName), gameFileName);
+    std::string statsText =
+        readLimitedFile(resolveDataFile(dir, gameFileName), shownFileName(gameFileName),
+                        maxDataFileBytes, "a data file", Links::followed);
     std::string record;
     if (readSmallRegularFile(dir / recordFileName, maxRecordBytes, true, record) !=
         SmallFileRead::read)

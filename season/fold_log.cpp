@@ -91,6 +91,9 @@ std::vector<FoldLogEntry> readFoldLog(const std::filesystem::path& dir) {
     case SmallFileRead::missing: return {};
     case SmallFileRead::unreadable: throw DataError(std::string("Cannot read ") + foldLogName);
     case SmallFileRead::refused: throw DataError(std::string(foldLogName) + " is not a fold log");
+    case SmallFileRead::tooLarge:
+        throw DataError(std::string(foldLogName) + " is too large for a fold log (more than " +
+                        std::to_string(maxLogBytes >> 20) + " MB)");
     }
     return parseFoldLog(text);
 }

@@ -765,14 +765,9 @@ GameRecord readGameRecord(std::string_view text, std::string_view name) {
 }
 
 GameRecord readGameRecord(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError("File not found " + path.string());
-    // Read a piece at a time, up to one byte more than a record may hold.
-    std::string text;
-    std::array<char, 1 << 16> piece;
-    while (text.size() <= maxGameRecordBytes && in.read(piece.data(), piece.size()).gcount() > 0)
-        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-    return readGameRecord(text, path.string());
+    return readGameRecord(
+        readLimitedFile(path, path.string(), maxGameRecordBytes, "a game record", Links::refused),
+        path.string());
 }
 
 } // namespace duv

@@ -248,6 +248,7 @@ std::optional<PlayerRegister> readPlayers(const std::filesystem::path& dir,
     case SmallFileRead::missing: return std::nullopt;
     case SmallFileRead::unreadable: throw DataError("Cannot read " + shownFileName(name));
     case SmallFileRead::refused:
+    case SmallFileRead::tooLarge:
         throw DataError(shownFileName(name) + " is not a regular file of at most " +
                         std::to_string(maxPlayersFileBytes >> 20) + " MiB");
     }

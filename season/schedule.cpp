@@ -502,12 +502,10 @@ std::optional<Schedule> readSchedule(const std::filesystem::path& dir,
     std::error_code ec;
     const std::filesystem::path path = dir / name;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw DataError(shownFileName(name) + " is not a regular file");
-    // A schedule holds a few lines a game: refuse anything far larger before reading it.
-    if (std::filesystem::file_size(path, ec) > (std::uintmax_t{8} << 20))
-        throw DataError(shownFileName(name) + " is too large for a schedule");
-    Schedule s = parseSchedule(readWholeFile(path, name), name);
+    // A schedule holds a few lines a game: anything far larger is refused before it is read.
+    Schedule s = parseSchedule(
+        readLimitedFile(path, shownFileName(name), maxScheduleBytes, "a schedule", Links::followed),
+        name);
     requireScheduleMatchesLeague(s, league, leagueFileName);
     return s;
 }

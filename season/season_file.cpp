@@ -19,11 +19,8 @@ int SeasonStatsFile::playerCount() const {
 }
 
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name) {
-    std::string text;
-    if (readSmallRegularFile(path, std::numeric_limits<std::size_t>::max(), true, text) !=
-        SmallFileRead::read)
-        throw DataError("File not found " + shownFileName(name));
-    return text;
+    return readLimitedFile(path, shownFileName(name), maxLeagueFileBytes, "a file of the league",
+                           Links::followed);
 }
 
 namespace {

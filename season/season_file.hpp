@@ -30,8 +30,12 @@ struct SeasonStatsFile {
     int playerCount() const;
 };
 
-// The whole content of a file in the league directory. Throws DataError("File not found
-// <name>") when it cannot be read.
+// The most readWholeFile reads: the largest limit of any kind of file (a game record's).
+inline constexpr std::size_t maxLeagueFileBytes = std::size_t{64} << 20;
+
+// The whole content of a file in the league directory (a link at its name followed). Throws
+// DataError("File not found <name>") when it cannot be read, and names it when it is not a
+// regular file or holds more than maxLeagueFileBytes (readLimitedFile).
 std::string readWholeFile(const std::filesystem::path& path, const std::string& name);
 
 // Read a whole season file (display name, counts, the m player records).

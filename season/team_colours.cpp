@@ -178,6 +178,7 @@ std::map<std::string, TeamColours> readColoursFile(const std::filesystem::path& 
     case SmallFileRead::missing: return {};
     case SmallFileRead::unreadable: throw DataError(std::string("Cannot read ") + coloursFileName);
     case SmallFileRead::refused:
+    case SmallFileRead::tooLarge:
         throw DataError(std::string(coloursFileName) + " is not a regular file of at most 1 MB");
     }
     return {};

@@ -3,6 +3,7 @@
 #include "common/cp437.hpp"
 #include "common/datareader.hpp"
 #include "common/files.hpp"
+#include "common/keyboard.hpp"
 #include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "common/picture.hpp"
@@ -116,10 +117,13 @@ std::vector<Champion> championsOf(const std::filesystem::path& dir, const std::s
         last = a.number;
         if (!a.complete) continue;
         const std::string name = scheduleFileName(fileName);
+        const std::string shown = (a.dir.filename() / name).string();
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(a.dir / name, ec)) continue;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(a.dir / name, ec))) continue;
         const Schedule s =
-            parseSchedule(readWholeFile(a.dir / name, name), (a.dir.filename() / name).string());
+            parseSchedule(readLimitedFile(a.dir / name, shownFileName(shown), maxScheduleBytes,
+                                          "a schedule", Links::refused),
+                          shown);
         if (s.champion != 0)
             champions.push_back({a.number, s.teams[static_cast<std::size_t>(s.champion - 1)]});
     }
@@ -164,8 +168,9 @@ std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const Export
         for (int t = 1; t <= d.league.teamCount; ++t) {
             const std::string& name = d.league.teams[static_cast<std::size_t>(t - 1)].statsFileName;
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(a.dir / name, ec)) continue;
-            DataReader in(a.dir / name, (a.dir.filename() / name).string());
+            if (!std::filesystem::exists(std::filesystem::symlink_status(a.dir / name, ec)))
+                continue;
+            DataReader in(a.dir / name, (a.dir.filename() / name).string(), Links::refused);
             add(t, readSeasonStats(in));
         }
     }
@@ -500,12 +505,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name the export gives one of a league's files.
+bool isExportFileName(const std::string& name) {
+    const fs::path p(name);
+    const std::string ext = p.extension().string();
+    if (ext != ".csv" && ext != ".json") return false;
+    const std::string base = p.stem().string();
+    if (base == "standings" || base == "schedule" || base == "champions" || base == "career")
+        return true;
+    return (base.rfind("team-", 0) == 0 && base.size() > 5) ||
+           (base.rfind("leaders-", 0) == 0 && base.size() > 8);
+}
+
+// A league's directory of an earlier export: a directory itself (not a link) holding its
+// standings and nothing but files (or links) of the export's names. Replacing it loses nothing
+// the export did not make.
+bool isEarlierExport(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::symlink_status(dir, ec).type() != fs::file_type::directory) return false;
+    bool standings = false;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        std::error_code sc;
+        if (e.symlink_status(sc).type() == fs::file_type::directory || !isExportFileName(name))
+            return false;
+        standings = standings || name == "standings.csv" || name == "standings.json";
+    }
+    return !ec && standings;
+}
+
+// Refuses (FatalError naming it) a league's directory of the export that stands as something
+// the export did not make, and, when the output is the league directory, the names of the
+// league directory's own folders.
+void requireReplaceable(const fs::path& out, const fs::path& target, const fs::path& leagueDir) {
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    if (!leagueDir.empty() && fs::equivalent(out, leagueDir, ec) &&
+        (upperText(name) == historyFolderName || upperText(name) == gamesDirName))
+        throw FatalError("Not written: " + target.string() +
+                         " is a folder of the league directory; export to another directory "
+                         "(--out)");
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::none) return;
+    if (!isEarlierExport(target))
+        throw FatalError("Not written: " + target.string() +
+                         " is not a directory made by duvstats export; move it away or export "
+                         "to another directory (--out)");
+}
+
 } // namespace
 
-void writeExport(const fs::path& out, const std::vector<ExportFile>& files) {
+void writeExport(const fs::path& out, const std::vector<ExportFile>& files,
+                 const fs::path& leagueDir) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) throw FatalError("Cannot create " + out.string() + ": " + ec.message());
+    // Nothing is replaced unless every league's directory may be.
+    {
+        std::set<fs::path> seen;
+        for (const ExportFile& f : files) {
+            const fs::path league = f.path.parent_path();
+            if (!league.empty() && !league.has_parent_path() && seen.insert(league).second)
+                requireReplaceable(out, out / league, leagueDir);
+        }
+    }
     // Every file lies in a league's directory: <STEM>/<name>. Each league's directory is made
     // whole beside it; a failure removes the new ones and leaves the previous export as it was.
     std::deque<DirectoryReplacement> leagues;
@@ -552,7 +615,7 @@ int runExport(const fs::path& leagueDir, const ExportOptions& options, std::ostr
             const auto lock = lockLeagueForReading(leagueDir, "duvstats export", 0, out);
             files = buildExport(leagueDir, options);
         }
-        writeExport(options.out, files);
+        writeExport(options.out, files, leagueDir);
         out << "Wrote " << files.size() << " files to " << options.out.string() << "\n";
         return 0;
     } catch (const std::exception& e) {

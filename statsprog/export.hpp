@@ -43,8 +43,13 @@ std::vector<ExportFile> buildExport(const std::filesystem::path& leagueDir,
 
 // Writes the files below `out` (created as needed): each league's directory whole, made beside
 // it and then put in its place (DirectoryReplacement, common/files.hpp); a failure leaves
-// every league's previous directory. Throws FatalError naming what could not be written.
-void writeExport(const std::filesystem::path& out, const std::vector<ExportFile>& files);
+// every league's previous directory. A league's directory is only replaced when it is one an
+// earlier export made (its standings and nothing but files of the export's names); anything
+// else standing there (a user's directory, a file, a link) is refused, and so are the league
+// directory's own folders (HISTORY, GAMES) when `out` is `leagueDir`: nothing is then written.
+// Throws FatalError naming what could not be written.
+void writeExport(const std::filesystem::path& out, const std::vector<ExportFile>& files,
+                 const std::filesystem::path& leagueDir = {});
 
 // `duvstats export`: builds everything first, so a bad season file leaves nothing written,
 // then writes. Reports on `out`/`err`; returns the exit status (0, or 1 with the message).

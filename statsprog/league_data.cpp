@@ -52,7 +52,7 @@ LeagueData readArchivedLeagueData(const LeagueData& current, const std::filesyst
             d.seasons.push_back(std::move(none));
             continue;
         }
-        DataReader in(path, shownDir + "/" + team.statsFileName);
+        DataReader in(path, shownDir + "/" + team.statsFileName, Links::refused);
         d.seasons.push_back(readSeasonStats(in));
     }
     computeTables(d);

@@ -238,6 +238,17 @@ std::string recordFileName(std::uint64_t number) {
     return "game-" + digits + ".json";
 }
 
+// True for a name recordFileName gives.
+bool isRecordFileName(std::string_view name) {
+    constexpr std::string_view head = "game-", tail = ".json";
+    if (name.size() < head.size() + 6 + tail.size() || name.substr(0, head.size()) != head ||
+        name.substr(name.size() - tail.size()) != tail)
+        return false;
+    const std::string_view digits =
+        name.substr(head.size(), name.size() - head.size() - tail.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // One game of a run: the result, or what went wrong, and the invariant violations found.
 // The result is made by the game itself: nothing is cleared first (a vector's new outcomes
 // are made by the constructor, not zeroed).
@@ -393,6 +404,10 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             return 1;
         }
     }
+    // Held for the run: the first run to find the directory free removes the temporaries of
+    // records an interrupted run left.
+    std::optional<HeldWriteDirectory> recordsDir;
+    if (keepRecords) recordsDir.emplace(o.records, isRecordFileName);
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
     const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
     Summary summary;
@@ -404,8 +419,8 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     const bool reportWrites = keepRecords && jobs == 1;
     auto writeRecord = [&](std::uint64_t i, std::string& record, std::string& error) {
         const bool written =
-            writeFileAtomically(std::filesystem::path(o.records) / recordFileName(i + 1), record,
-                                error, Durability::replaceable);
+            replaceFileName(std::filesystem::path(o.records) / recordFileName(i + 1), record, error,
+                            Durability::replaceable);
         std::string().swap(record);
         return written;
     };

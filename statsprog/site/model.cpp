@@ -40,11 +40,9 @@ std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& season
     const std::filesystem::path path = seasonDir / name;
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw DataError(shownFileName(shown) + " is not a regular file");
-    if (std::filesystem::file_size(path, ec) > (std::uintmax_t{8} << 20))
-        throw DataError(shownFileName(shown) + " is too large for a schedule");
-    Schedule s = parseSchedule(readWholeFile(path, shown), shown);
+    Schedule s = parseSchedule(
+        readLimitedFile(path, shownFileName(shown), maxScheduleBytes, "a schedule", Links::refused),
+        shown);
     if (s.teamCount() != d.league.teamCount)
         throw DataError(shownFileName(shown) + " holds " + plural(s.teamCount(), "team", "teams") +
                         ", " + d.fileName + " " + std::to_string(d.league.teamCount));

@@ -136,7 +136,10 @@ std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
         const std::string name = path.filename().string();
         const long number = trailingNumber(path.stem().string());
         if (number < 0) continue; // not a record the fold or the playoffs wrote
-        GameRecord g = parseGameRecord(readWholeFile(path, shown + "/" + name), shown + "/" + name);
+        GameRecord g =
+            parseGameRecord(readLimitedFile(path, shownFileName(shown + "/" + name),
+                                            maxGameRecordBytes, "a game record", Links::refused),
+                            shown + "/" + name);
         g.playoff = name.rfind("playoff-", 0) == 0;
         g.number = number;
         games.push_back(std::move(g));

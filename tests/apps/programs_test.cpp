@@ -348,3 +348,23 @@ TEST(DuvRecord, ARecordingThatCannotBeWrittenStopsBeforeTheGame) {
         r.err.starts_with("duv: Cannot write the recording /dev/full: No space left on device"))
         << r.err;
 }
+
+// The replay's record replaces what stands at its name in DIR: a link planted there is
+// replaced, the file it leads to left as it was.
+TEST(DuvReplay, TheRecordNeverWritesThroughALinkPlantedInDir) {
+    if (!built("duv")) GTEST_SKIP() << "duv is not built";
+    TempDir dir("replay-records"), outside("replay-records-outside");
+    copyShippedData(dir);
+    fs::copy_file(quickGame / "game.rec", dir.path / "game.rec");
+    outside.write("precious.txt", "precious");
+    fs::create_directory(dir.path / "recs");
+    fs::create_symlink(outside.path / "precious.txt", dir.path / "recs" / "game-000001.json");
+    // And what a killed replay left: removed.
+    dir.write("recs/game-000001.json.duvtmp99999", "{\"cut");
+    ProgramRun r = run(dir, "duv", "--replay game.rec --headless --records recs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(outside.read("precious.txt"), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir.path / "recs" / "game-000001.json"));
+    EXPECT_EQ(dir.read("recs/game-000001.json").substr(0, 1), "{");
+    EXPECT_FALSE(fs::exists(dir.path / "recs" / "game-000001.json.duvtmp99999"));
+}

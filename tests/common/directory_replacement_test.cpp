@@ -318,3 +318,58 @@ TEST(DirectoryReplacement, UndoPutsTheOldDirectoryBack) {
         EXPECT_EQ(namesIn(root.path), std::vector<std::string>{"ONE"});
     }
 }
+
+// A run's scratch directory lies inside the parent it is made for and goes when the run is
+// done; one a killed run left goes with the next that makes one there, or with the recovery of
+// the league directory, never one a living run holds, and nothing is removed through a link.
+TEST(ScratchDirectory, IsMadeInItsParentAndWhatAKilledRunLeftIsRemoved) {
+    TempDir root("scratch"), outside("scratch-outside");
+    outside.write("precious.txt", "precious");
+    fs::path made;
+    {
+        ScratchDirectory scratch;
+        std::string why;
+        ASSERT_TRUE(scratch.create(root.path, "playoff", why)) << why;
+        made = scratch.path();
+        EXPECT_EQ(made.parent_path(), root.path);
+        EXPECT_EQ(made.filename().string(), ".playoff.duvscratch" + std::to_string(::getpid()));
+        std::ofstream(made / "DUV.DAT") << "1";
+    }
+    EXPECT_FALSE(fs::exists(made));
+
+    // A killed run's directory, holding a link out; one a living run holds; a user's link and
+    // directory of such a name.
+    const fs::path killed = root.path / ".playoff.duvscratch99999";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ScratchDirectory scratch;
+        std::string why;
+        if (!scratch.create(root.path, "playoff", why)) ::_exit(1);
+        fs::create_symlink(outside.path / "precious.txt", scratch.path() / "link");
+        std::ofstream(scratch.path() / "GAME.DAT") << "x";
+        fs::rename(scratch.path(), killed);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(killed / "GAME.DAT"));
+    fs::create_directory_symlink(outside.path, root.path / ".other.duvscratch4242");
+    ScratchDirectory living;
+    std::string why;
+    ASSERT_TRUE(living.create(root.path, "living", why)) << why;
+
+    ScratchDirectory next;
+    ASSERT_TRUE(next.create(root.path, "playoff", why)) << why;
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(living.path()));
+    EXPECT_TRUE(fs::is_symlink(root.path / ".other.duvscratch4242"));
+    EXPECT_EQ(outside.read("precious.txt"), "precious");
+
+    // The recovery of a league directory removes one too.
+    fs::create_directories(killed / "inner");
+    recoverInterruptedWrites(root.path);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(living.path()));
+    EXPECT_TRUE(fs::exists(next.path()));
+}

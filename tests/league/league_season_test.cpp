@@ -438,3 +438,29 @@ TEST(LeagueSeason, AKillDuringAScheduledWeekLeavesOneStory) {
         if (!killed) break; // the fold has fewer steps than this
     }
 }
+
+// The playoff games are played in a copy of the league made inside the league directory, never
+// in $TMPDIR, and removed afterwards; one a killed run left is removed by the next run.
+TEST(LeagueSeason, ThePlayoffsLeaveNoScratchLeagueBehind) {
+    TempDir dir("league-playoff-scratch"), tmp("league-playoff-tmpdir");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir).status, 0);
+    ASSERT_EQ(season(dir).status, 0);
+    const fs::path killed = dir.path / ".playoff.duvscratch99999";
+    fs::create_directories(killed);
+    dir.write(".playoff.duvscratch99999/DUV.DAT", "1\r\nONE.LGE\r\n");
+    const char* was = std::getenv("TMPDIR");
+    const std::string kept = was ? was : "";
+    // A $TMPDIR that cannot be written does not stop them.
+    ::setenv("TMPDIR", (tmp.path / "missing").c_str(), 1);
+    const CommandRun r = playoffs(dir);
+    if (was)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(readBack(dir).champion, 0);
+    EXPECT_TRUE(fs::is_empty(tmp.path));
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename().string().find(".duvscratch"), std::string::npos) << e.path();
+}

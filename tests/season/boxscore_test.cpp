@@ -3,6 +3,7 @@
 #include "common/datareader.hpp"
 #include "season/boxscore.hpp"
 #include "tests/support/fixture_league.hpp"
+#include "tests/support/planted.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,34 @@ TEST(RecordBoxScore, AFoldedGameIsFoundByItsNumber) {
               std::filesystem::path("league/GAMES/game-0007.json"));
     EXPECT_EQ(foldedGameRecordPath("league", 12345),
               std::filesystem::path("league/GAMES/game-12345.json"));
+}
+
+// `duvstats boxscore FILE` and `--game N` read the record without waiting on a FIFO or a
+// device, never through a link at its name, and none larger than a record may be: each is
+// refused by name. A directory on the way that is a link is followed.
+TEST(RecordBoxScore, ASpecialLinkedOrOversizedRecordIsRefusedByName) {
+    TempDir dir("boxscore-planted");
+    const std::filesystem::path path = dir.path / "GAMES" / "game-0001.json";
+    for (const duv::testing::Planted& kind : duv::testing::plantedKinds()) {
+        duv::testing::plant(kind.what, path, maxGameRecordBytes);
+        try {
+            readGameRecord(path);
+            ADD_FAILURE() << "no error for " << kind.what;
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(kind.says), std::string::npos) << kind.what << ": " << what;
+            EXPECT_NE(what.find("game-0001.json"), std::string::npos) << what;
+        }
+    }
+    // A link to a record is not followed either; a record in a directory reached through a
+    // link is read.
+    std::filesystem::remove_all(path);
+    std::filesystem::create_symlink(fixtures / "boxscore-record.json", path);
+    EXPECT_THROW(readGameRecord(path), DataError);
+    std::filesystem::remove(path);
+    std::filesystem::copy_file(fixtures / "boxscore-record.json", path);
+    std::filesystem::create_directory_symlink(dir.path, dir.path.string() + "-link");
+    EXPECT_EQ(readGameRecord(dir.path.string() + "-link/GAMES/game-0001.json"),
+              readGameRecord(fixtures / "boxscore-record.json"));
+    std::filesystem::remove(dir.path.string() + "-link");
 }

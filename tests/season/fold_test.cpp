@@ -4,6 +4,7 @@
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
 #include "tests/statsprog/stats_fixture.hpp"
+#include "tests/support/planted.hpp"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +307,36 @@ TEST_F(FoldTest, TheLastFoldNumberIsRefusedBeforeAnythingIsWritten) {
 
     dir.write(foldLogName, logEndingAt(maxFoldNumber + 1));
     EXPECT_THROW(readFoldLog(dir.path), DataError);
+}
+
+// The fold reads STATS.DAT, the season files and the log without waiting on a FIFO or a device
+// and none larger than its kind's limit: each is refused by name and nothing is changed.
+TEST_F(FoldTest, ASpecialOrOversizedFileIsRefusedByName) {
+    struct File {
+        const char* name;
+        std::size_t limit;
+        bool oversizedOnly; // a link is followed in the league directory
+    } files[] = {{"S2.SEA", maxDataFileBytes, false},
+                 {"STATS.DAT", maxDataFileBytes, false},
+                 {"FOLDS.LOG", std::size_t{64} << 20, true}};
+    for (const File& file : files)
+        for (const duv::testing::Planted& kind : duv::testing::plantedKinds()) {
+            const std::string what = std::string(kind.what);
+            if (file.oversizedOnly && what != "a sparse file over the limit") continue;
+            if (what == "a dangling link") continue; // a missing file, in the league directory
+            SCOPED_TRACE(std::string(file.name) + " " + what);
+            SetUp();
+            duv::testing::plant(what, dir.path / file.name, file.limit);
+            FoldResult r;
+            try {
+                r = fold();
+            } catch (const DataError& e) {
+                r.message = e.what();
+            }
+            EXPECT_NE(r.status, FoldResult::Status::folded);
+            EXPECT_NE(r.message.find(file.name), std::string::npos) << r.message;
+            const char* says = what == "a link to /dev/zero" ? "is not a regular file" : kind.says;
+            EXPECT_NE(r.message.find(says), std::string::npos) << r.message;
+            fs::remove_all(dir.path / file.name);
+        }
 }

@@ -13,8 +13,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,4 +331,152 @@ TEST(Export, TheSiteFinishesAnUpdateKilledBetweenItsRenamesFirst) {
     const std::string standings = readFile(o.out / "TEST" / "standings.csv");
     EXPECT_NE(standings.find("Team One,3,1,0,66,44"), std::string::npos) << standings;
     EXPECT_NE(standings.find("Team Two,1,2,1,54,62"), std::string::npos) << standings;
+}
+
+// What stands under a league's name in the output and is not an earlier export is never
+// replaced: the export refuses, names it and changes nothing.
+TEST(Export, RefusesAnOutputEntryItDidNotMake) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& entry)> plant;
+    } cases[] = {
+        {"a user's own directory",
+         [](const std::filesystem::path& e) {
+             std::filesystem::create_directory(e);
+             std::ofstream(e / "notes.txt") << "mine";
+         }},
+        {"a directory holding the export's files and one of the user's",
+         [](const std::filesystem::path& e) {
+             std::filesystem::create_directory(e);
+             std::ofstream(e / "standings.csv") << "old";
+             std::ofstream(e / "notes.txt") << "mine";
+         }},
+        {"an empty directory",
+         [](const std::filesystem::path& e) { std::filesystem::create_directory(e); }},
+        {"a file", [](const std::filesystem::path& e) { std::ofstream(e) << "mine"; }},
+        {"a FIFO", [](const std::filesystem::path& e) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }},
+        {"a link to a directory",
+         [](const std::filesystem::path& e) {
+             std::filesystem::create_directory_symlink(e.parent_path().parent_path(), e);
+         }},
+        {"a dangling link",
+         [](const std::filesystem::path& e) { std::filesystem::create_symlink("nowhere", e); }},
+    };
+    for (const Case& c : cases) {
+        ExportFixture f;
+        ExportOptions o;
+        o.out = f.dir.path / "out";
+        std::filesystem::create_directory(o.out);
+        c.plant(o.out / "TEST");
+        const auto before = treeOf(o.out);
+        std::ostringstream out, err;
+        EXPECT_EQ(runExport(f.dir.path, o, out, err), 1) << c.what;
+        EXPECT_NE(err.str().find((o.out / "TEST").string()), std::string::npos)
+            << c.what << ": " << err.str();
+        EXPECT_TRUE(treeOf(o.out) == before) << c.what;
+    }
+
+    // An earlier export is replaced, a link in it removed (never followed).
+    ExportFixture f;
+    ExportOptions o;
+    o.out = f.dir.path / "out";
+    std::ostringstream out, err;
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+    o.format = ExportFormat::json;
+    ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(o.out / "TEST" / "standings.json"));
+    EXPECT_FALSE(std::filesystem::exists(o.out / "TEST" / "standings.csv"));
+}
+
+// A league file named after a folder of the league directory: a plain export into the league
+// directory leaves the archive alone.
+TEST(Export, NeverReplacesTheLeagueDirectorysOwnFolders) {
+    for (const char* folder : {"HISTORY", "GAMES"})
+        for (bool looksLikeAnExport : {false, true}) {
+            ExportFixture f;
+            f.dir.write(std::string(folder) + ".LGE", readFile(f.dir.path / "TEST.LGE"));
+            f.dir.write("DUV.DAT", "1\r\n" + std::string(folder) + ".LGE\r\n");
+            const std::filesystem::path kept =
+                looksLikeAnExport ? f.dir.path / folder : f.dir.path / folder / "TEST-1";
+            std::filesystem::create_directories(kept);
+            std::ofstream(kept / "standings.csv") << "archived";
+            const auto before = treeOf(f.dir.path / folder);
+            ExportOptions o;
+            o.out = f.dir.path;
+            std::ostringstream out, err;
+            EXPECT_EQ(runExport(f.dir.path, o, out, err), 1) << folder;
+            EXPECT_NE(err.str().find(folder), std::string::npos) << err.str();
+            EXPECT_TRUE(treeOf(f.dir.path / folder) == before) << folder;
+        }
+}
+
+namespace {
+
+// Runs `write` in a child killed once its new directory is made (DirectoryReplacement's
+// step 0, or `step`), as a kill of the program there would.
+void killWhileWriting(const std::function<void()>& write, int step) {
+    static int killAt;
+    killAt = step;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        setDirectoryReplacementForTests(
+            [](int s) {
+                if (s == killAt) ::raise(SIGKILL);
+            },
+            true);
+        try {
+            write();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The entries of `dir` whose names begin with a dot: what a killed run left.
+std::vector<std::string> hiddenEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().front() == '.') names.push_back(e.path().filename());
+    return names;
+}
+
+} // namespace
+
+// An export or a site killed while it writes leaves its new directory (and, after the swap, the
+// old one) beside the target: the next run removes them.
+TEST(Export, TheNextRunRemovesWhatAKilledExportOrSiteLeft) {
+    for (int step : {0, 1, 2}) {
+        ExportFixture f;
+        ExportOptions o;
+        o.out = f.dir.path / "out";
+        std::ostringstream out, err;
+        ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+        killWhileWriting(
+            [&] {
+                std::ostringstream o2, e2;
+                runExport(f.dir.path, o, o2, e2);
+            },
+            step);
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(hiddenEntries(o.out).empty()) << "step " << step;
+        ASSERT_EQ(runExport(f.dir.path, o, out, err), 0) << err.str();
+        EXPECT_TRUE(hiddenEntries(o.out).empty()) << "step " << step;
+
+        SiteOptions site;
+        site.out = f.dir.path / "site" / "out";
+        ASSERT_EQ(runSite(f.dir.path, site, out, err), 0) << err.str();
+        killWhileWriting(
+            [&] {
+                std::ostringstream o2, e2;
+                runSite(f.dir.path, site, o2, e2);
+            },
+            step);
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(hiddenEntries(f.dir.path / "site").empty()) << "step " << step;
+        ASSERT_EQ(runSite(f.dir.path, site, out, err), 0) << err.str();
+        EXPECT_TRUE(hiddenEntries(f.dir.path / "site").empty()) << "step " << step;
+    }
 }

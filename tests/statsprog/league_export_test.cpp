@@ -6,6 +6,7 @@
 #include "season/season_file.hpp"
 #include "statsprog/export.hpp"
 #include "tests/support/fixture_league.hpp"
+#include "tests/support/planted.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,42 @@ TEST(LeagueExport, ScheduleChampionsAndCareers) {
     EXPECT_EQ(c["players"][0]["seasons"], 2);
     EXPECT_EQ(c["players"][0]["stats"]["passYards"], 500);
     EXPECT_EQ(c["players"][0]["stats"]["rushLong"], 55);
+}
+
+// The export reads the archived schedules and season files without waiting on a FIFO or a
+// device, never through a link, and none larger than its kind's limit: each is refused by
+// name.
+TEST(LeagueExport, ASpecialLinkedOrOversizedArchivedFileIsRefusedByName) {
+    TempDir dir("league-export-planted");
+    duv::testing::writeFixtureLeague(dir);
+    season(dir, 300, 40);
+    std::ostringstream out, err;
+    ASSERT_EQ(runNewSeason(dir.path, 1, out, err), 0) << err.str();
+    ExportOptions o;
+    o.league = 1;
+    o.career = true;
+    struct File {
+        const char* name;
+        std::size_t limit;
+    } files[] = {{"ONE.SCH", maxScheduleBytes}, {"AV.SEA", maxDataFileBytes}};
+    const std::filesystem::path archive = dir.path / "HISTORY" / "ONE-1";
+    for (const File& file : files) {
+        const std::string kept = dir.read("HISTORY/ONE-1/" + std::string(file.name));
+        for (const duv::testing::Planted& kind : duv::testing::plantedKinds()) {
+            duv::testing::plant(kind.what, archive / file.name, file.limit);
+            const std::string shown = std::string(file.name) + " " + kind.what;
+            try {
+                buildExport(dir.path, o);
+                ADD_FAILURE() << "no error for " << shown;
+            } catch (const DataError& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find("ONE-1/" + std::string(file.name)), std::string::npos)
+                    << shown << ": " << what;
+                EXPECT_NE(what.find(kind.says), std::string::npos) << shown << ": " << what;
+            }
+        }
+        std::filesystem::remove_all(archive / file.name);
+        dir.write("HISTORY/ONE-1/" + std::string(file.name), kept);
+    }
+    EXPECT_NO_THROW(buildExport(dir.path, o));
 }

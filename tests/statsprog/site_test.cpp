@@ -3,12 +3,15 @@
 // site that is written whole or not at all.
 #include "statsprog/site.hpp"
 
+#include "common/files.hpp"
 #include "common/league_lock.hpp"
+#include "season/game_record.hpp"
 
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/records.hpp"
 #include "tests/statsprog/site_fixture.hpp"
+#include "tests/support/planted.hpp"
 
 #include <gtest/gtest.h>
 
@@ -560,4 +563,35 @@ TEST(SitePlayers, EveryPlayerByHisSurnameWithHisTeam) {
         EXPECT_NE(html.find("<h2 id=\"letter-" + std::string(letter) + "\">"), std::string::npos)
             << letter;
     EXPECT_EQ(html.find("id=\"letter-A\""), std::string::npos);
+}
+
+// The site reads every record, schedule and season file without waiting on a FIFO or a
+// device, never through a link in the archive or GAMES/, and none larger than its kind's
+// limit: each is refused by name and nothing is written.
+TEST(SiteSchedule, ASpecialLinkedOrOversizedFileIsRefusedByName) {
+    struct File {
+        const char* name;
+        std::size_t limit;
+    } files[] = {
+        {"GAMES/game-0001.json", maxGameRecordBytes},
+        {"HISTORY/TEST-1/GAMES/game-0001.json", maxGameRecordBytes},
+        {"HISTORY/TEST-1/TEST.SCH", maxScheduleBytes},
+        {"HISTORY/TEST-1/S2.SEA", maxDataFileBytes},
+    };
+    for (const File& file : files)
+        for (const duv::testing::Planted& kind : duv::testing::plantedKinds()) {
+            SiteFixture f;
+            f.writeSchedule();
+            f.writeArchive();
+            const std::filesystem::path out = f.dir.path / "out";
+            std::ostringstream o, e;
+            ASSERT_EQ(runSite(f.dir.path, {0, out}, o, e), 0) << e.str();
+            const Files before = tree(out);
+            duv::testing::plant(kind.what, f.dir.path / file.name, file.limit);
+            const std::string shown = std::string(file.name) + " " + kind.what;
+            EXPECT_EQ(runSite(f.dir.path, {0, out}, o, e), 1) << shown;
+            EXPECT_NE(e.str().find(file.name), std::string::npos) << shown << ": " << e.str();
+            EXPECT_NE(e.str().find(kind.says), std::string::npos) << shown << ": " << e.str();
+            EXPECT_EQ(tree(out), before) << shown;
+        }
 }

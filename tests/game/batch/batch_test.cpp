@@ -21,6 +21,7 @@
 #include <iomanip>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -791,4 +792,72 @@ TEST(BatchCommandLine, TheProgramsSeedServesTheSubcommand) {
     const std::string after = run({"simulate", "--seed", "42", "--games", "3"});
     EXPECT_EQ(run({"--seed", "42", "simulate", "--games", "3"}), after);
     EXPECT_NE(run({"simulate", "--seed", "43", "--games", "3"}), after);
+}
+
+// What stands at a record's name in the records directory is replaced by the record, never
+// written through: a link planted there leaves the file it leads to as it was.
+TEST(BatchSimulate, RecordsReplaceWhatStandsAtTheirNamesAndNeverFollowALink) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::filesystem::path& name, const std::filesystem::path& outside);
+    } cases[] = {
+        {"a link to a file outside",
+         [](const std::filesystem::path& n, const std::filesystem::path& o) {
+             std::filesystem::create_symlink(o / "precious.txt", n);
+         }},
+        {"a dangling link",
+         [](const std::filesystem::path& n, const std::filesystem::path& o) {
+             std::filesystem::create_symlink(o / "made.txt", n);
+         }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& n, const std::filesystem::path&) {
+             std::filesystem::create_symlink("/dev/zero", n);
+         }},
+        {"a FIFO", [](const std::filesystem::path& n,
+                      const std::filesystem::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir("records-planted"), outside("records-outside");
+        duv::testing::writeFixtureLeague(dir);
+        outside.write("precious.txt", "precious");
+        std::filesystem::create_directory(dir.path / "records");
+        c.plant(dir.path / "records" / "game-000001.json", outside.path);
+        SimulateOptions o;
+        o.seedText = "5";
+        o.games = 2;
+        o.records = (dir.path / "records").string();
+        std::string out, err;
+        ASSERT_EQ(simulate(dir.path, o, out, err), 0) << c.what << ": " << err;
+        EXPECT_EQ(outside.read("precious.txt"), "precious") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(outside.path / "made.txt")) << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status(dir.path / "records" / "game-000001.json").type(),
+                  std::filesystem::file_type::regular)
+            << c.what;
+        EXPECT_EQ(dir.read("records/game-000001.json").substr(0, 1), "{") << c.what;
+    }
+}
+
+// A run killed while writing a record leaves its temporary file: the next run into the
+// directory removes it, and nothing else.
+TEST(BatchSimulate, TheNextRunRemovesTheTemporariesOfAKilledOne) {
+    TempDir dir("records-leftovers"), outside("records-leftovers-outside");
+    duv::testing::writeFixtureLeague(dir);
+    outside.write("precious.txt", "precious");
+    const std::filesystem::path records = dir.path / "records";
+    std::filesystem::create_directory(records);
+    std::ofstream(records / "game-000007.json.duvtmp99999") << "{\"cut";
+    std::ofstream(records / "notes.txt.duvtmp12") << "the user's";
+    std::filesystem::create_symlink(outside.path / "precious.txt",
+                                    records / "game-000008.json.duvtmp4242");
+    SimulateOptions o;
+    o.seedText = "5";
+    o.games = 1;
+    o.records = records.string();
+    std::string out, err;
+    ASSERT_EQ(simulate(dir.path, o, out, err), 0) << err;
+    EXPECT_FALSE(std::filesystem::exists(records / "game-000007.json.duvtmp99999"));
+    EXPECT_TRUE(std::filesystem::exists(records / "notes.txt.duvtmp12"));
+    EXPECT_TRUE(std::filesystem::is_symlink(records / "game-000008.json.duvtmp4242"));
+    EXPECT_EQ(outside.read("precious.txt"), "precious");
+    EXPECT_TRUE(std::filesystem::exists(records / "game-000001.json"));
 }
