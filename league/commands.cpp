@@ -5,6 +5,7 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/league.hpp"
+#include "game/batch/win_probability.hpp"
 #include "season/season_files.hpp"
 
 #include <CLI/CLI.hpp>
@@ -61,6 +62,10 @@ void addSimulateOptions(CommandOptions& command, SimulateOptions& sim) {
     simulate.add_flag("--overtime", sim.overtime,
                       "play a game tied after four quarters on into overtime, as the set-up "
                       "screen's O OVERTIME RULE does (off by default, as on the screen)");
+    simulate.add_flag_callback(
+        "--win-probability", [&sim] { sim.winProbability = defaultWinProbabilityRollouts; },
+        "give every play of the records the home team's chance to win, from 200 games played "
+        "out from its start");
     simulate.add_flag("--check", sim.check,
                       "check every game's box score for impossible figures; violations are "
                       "listed on standard error and make the status 1");

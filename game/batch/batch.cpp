@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "game/batch/win_probability.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
 #include "game/stats/invariants.hpp"
@@ -127,6 +128,12 @@ QuickGamePlayer::QuickGamePlayer(std::filesystem::path dir, DataCache& cache, Ou
     : parts_(std::make_unique<Parts>(std::move(dir), cache, output)) {}
 
 QuickGamePlayer::~QuickGamePlayer() = default;
+
+void QuickGamePlayer::setWinProbability(int rollouts) {
+    Game& g = parts_->game;
+    if (g.winProbabilityRollouts != rollouts || g.keepPlayStates != (rollouts > 0))
+        useWinProbability(g, rollouts);
+}
 
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check,

@@ -98,6 +98,9 @@ class QuickGamePlayer {
 
     QuickGameResult play(const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
                          bool keepRecord = false);
+    // The games kept as records (or saved) from now on carry a win-probability line of
+    // `rollouts` games played out from each play's state (game/batch/win_probability); 0: none.
+    void setWinProbability(int rollouts);
 
   private:
     struct Parts;
