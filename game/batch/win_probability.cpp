@@ -5,8 +5,11 @@
 #include "common/random.hpp"
 #include "game/flow/flow.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 
 namespace duv {
 
@@ -66,33 +69,59 @@ struct Rollouts {
 
 } // namespace
 
-std::vector<double> winProbabilities(const Game& g, int rollouts, std::uint64_t seed) {
-    std::vector<double> chances;
-    if (rollouts <= 0) return chances;
+double winProbability(const Game& g, const GameState& state, bool atDown, int rollouts,
+                      std::uint64_t seed) {
+    rollouts = std::max(1, rollouts);
     Rollouts r(g);
+    long halves = 0;
+    for (int k = 0; k < rollouts; ++k) halves += r.playOut(state, atDown, rolloutSeed(seed, k));
+    return static_cast<double>(halves) / (2.0 * rollouts);
+}
+
+std::vector<double> winProbabilities(const Game& g, int rollouts, std::uint64_t seed,
+                                     unsigned threads) {
+    const std::size_t states = g.playStates.size();
+    std::vector<double> chances(states);
+    if (rollouts <= 0 || states == 0) return {};
     std::vector<std::uint64_t> seeds(static_cast<std::size_t>(rollouts));
     for (int k = 0; k < rollouts; ++k) seeds[static_cast<std::size_t>(k)] = rolloutSeed(seed, k);
-    chances.reserve(g.playStates.size());
-    for (std::size_t i = 0; i < g.playStates.size(); ++i) {
-        const bool atDown = i < g.log.plays.size() && g.log.plays[i].down > 0;
-        long halves = 0;
-        for (std::uint64_t s : seeds) halves += r.playOut(g.playStates[i], atDown, s);
-        const double chance = static_cast<double>(halves) / (2.0 * rollouts);
-        chances.push_back(std::round(chance * 10000.0) / 10000.0);
-    }
+    // Each state's chance depends only on the state and the streams: the states are shared
+    // out among the threads as they come free, and the line is the same for any number.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        Rollouts r(g);
+        for (std::size_t i = next.fetch_add(1); i < states; i = next.fetch_add(1)) {
+            const bool atDown = i < g.log.plays.size() && g.log.plays[i].down > 0;
+            long halves = 0;
+            for (std::uint64_t s : seeds) halves += r.playOut(g.playStates[i], atDown, s);
+            const double chance = static_cast<double>(halves) / (2.0 * rollouts);
+            chances[i] = std::round(chance * 10000.0) / 10000.0;
+        }
+    };
+    const unsigned helpers = std::min<std::size_t>(std::max(1u, threads), states) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
     return chances;
 }
 
-void useWinProbability(Game& g, int rollouts) {
+void useWinProbability(Game& g, int rollouts, unsigned threads) {
     g.keepPlayStates = rollouts > 0;
     g.winProbabilityRollouts = rollouts;
     if (rollouts <= 0) {
         g.atGameOver = nullptr;
         return;
     }
-    g.atGameOver = [rollouts](Game& game) {
-        game.winProbabilities = winProbabilities(game, rollouts, game.log.seed.value_or(0));
+    g.atGameOver = [rollouts, threads](Game& game) {
+        game.winProbabilities =
+            winProbabilities(game, rollouts, game.log.seed.value_or(0), threads);
     };
+}
+
+unsigned winProbabilityThreads() {
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 } // namespace duv

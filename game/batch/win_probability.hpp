@@ -14,12 +14,23 @@ namespace duv {
 constexpr int defaultWinProbabilityRollouts = 200;
 
 // The chance for each state g kept (g.playStates, one a logged play), each rounded to four
-// decimals, from `rollouts` games played out from it. The rollouts' streams come from `seed`.
-std::vector<double> winProbabilities(const Game& g, int rollouts, std::uint64_t seed);
+// decimals, from `rollouts` games played out from it. The rollouts' streams come from `seed`;
+// they are played on `threads` threads, the figures the same for any number.
+std::vector<double> winProbabilities(const Game& g, int rollouts, std::uint64_t seed,
+                                     unsigned threads = 1);
+
+// The chance from one state kept at the start of a play of g (a down when `atDown`, else a
+// kick that is no down), from `rollouts` games (at least 1) played out from it with the
+// streams of `seed`. Not rounded.
+double winProbability(const Game& g, const GameState& state, bool atDown, int rollouts,
+                      std::uint64_t seed);
 
 // Turns the line on for the games g plays: it keeps the play states and, at the end of each
 // game, fills g.winProbabilities from `rollouts` rollouts a state, their streams made from the
-// game's seed (g.log.seed). `rollouts` 0 turns it off.
-void useWinProbability(Game& g, int rollouts);
+// game's seed (g.log.seed), on `threads` threads. `rollouts` 0 turns it off.
+void useWinProbability(Game& g, int rollouts, unsigned threads = 1);
+
+// The threads a command that plays one game at a time gives the rollouts: the machine's cores.
+unsigned winProbabilityThreads();
 
 } // namespace duv
