@@ -5,14 +5,18 @@
 #include "common/random.hpp"
 #include "common/screen.hpp"
 #include "game/batch/batch.hpp"
+#include "game/batch/simulate.hpp"
 #include "game/batch/win_probability.hpp"
 #include "game/flow/flow.hpp"
 #include "season/game_record.hpp"
+#include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +150,42 @@ TEST(WinProbability, TheSameStreamsGiveTheSameFigures) {
         EXPECT_NEAR(once[5], winProbability(g, g.playStates[5], g.log.plays[5].down > 0, 2, 9),
                     0.00005);
     });
+}
+
+} // namespace
+
+namespace {
+
+// duv simulate's records with the line: the same files for any number of jobs, and the same
+// games as without it.
+TEST(WinProbability, SimulateRecordsAreTheSameForAnyJobs) {
+    duv::testing::TempDir dir("winprob-jobs");
+    for (const auto& entry : std::filesystem::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), dir.path / entry.path().filename());
+    auto records = [&](int jobs, int rollouts, const std::string& into) {
+        SimulateOptions o;
+        o.seedText = "13";
+        o.games = 3;
+        o.jobs = jobs;
+        o.progress = false;
+        o.winProbability = rollouts;
+        o.records = (dir.path / into).string();
+        std::ostringstream out, err;
+        EXPECT_EQ(runSimulate(o, dir.path, out, err), 0) << err.str();
+        std::vector<std::string> texts;
+        for (int i = 1; i <= o.games; ++i)
+            texts.push_back(dir.read(into + "/game-00000" + std::to_string(i) + ".json"));
+        return texts;
+    };
+    const auto one = records(1, fewRollouts, "one"), three = records(3, fewRollouts, "three");
+    const auto plain = records(2, 0, "plain");
+    EXPECT_EQ(one, three);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        const GameRecord r = readGameRecord(one[i], "one");
+        ASSERT_TRUE(r.winProbability);
+        EXPECT_EQ(gameRecordText(withoutLine(r)), plain[i]);
+    }
 }
 
 } // namespace
