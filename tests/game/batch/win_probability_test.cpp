@@ -121,12 +121,12 @@ TEST(WinProbability, ASettledGameGivesTheResult) {
             s.quarterElapsed = 880;
             s.visitorScore = c.visitors;
             s.homeScore = c.home;
-            EXPECT_EQ(winProbability(g, s, true, 20, 5), c.chance);
+            EXPECT_EQ(winProbability(g, s, true, last - 1, 20, 5), c.chance);
         }
         // The game's own last down, when its margin is past catching.
         const float margin = atLast.homeScore - atLast.visitorScore;
         if (atLast.quarter == 4 && atLast.quarterElapsed >= 870 && std::abs(margin) > 32) {
-            EXPECT_EQ(winProbability(g, atLast, true, 20, 5), margin > 0 ? 1.0 : 0.0);
+            EXPECT_EQ(winProbability(g, atLast, true, last - 1, 20, 5), margin > 0 ? 1.0 : 0.0);
         }
         // A kick-off and a convert are played out from their own states too.
         for (std::size_t i = 0; i < g.log.plays.size(); ++i) {
@@ -136,7 +136,7 @@ TEST(WinProbability, ASettledGameGivesTheResult) {
             s.quarterElapsed = 880;
             s.visitorScore = 0;
             s.homeScore = 50;
-            EXPECT_EQ(winProbability(g, s, false, 4, 5), 1.0) << "play " << i;
+            EXPECT_EQ(winProbability(g, s, false, 0, 4, 5), 1.0) << "play " << i;
         }
     });
 }
@@ -146,8 +146,11 @@ TEST(WinProbability, TheSameStreamsGiveTheSameFigures) {
         const std::vector<double> once = winProbabilities(g, 2, 9, 1);
         ASSERT_EQ(once.size(), g.log.plays.size());
         EXPECT_EQ(winProbabilities(g, 2, 9, 4), once);
-        // The chance of a play is the rounded figure of its state alone.
-        EXPECT_NEAR(once[5], winProbability(g, g.playStates[5], g.log.plays[5].down > 0, 2, 9),
+        // The chance of a play is the rounded figure of its state and the downs before it.
+        std::uint64_t downs = 0;
+        for (std::size_t i = 0; i < 5; ++i) downs += g.log.plays[i].down > 0 ? 1 : 0;
+        EXPECT_NEAR(once[5],
+                    winProbability(g, g.playStates[5], g.log.plays[5].down > 0, downs, 2, 9),
                     0.00005);
     });
 }
