@@ -6,12 +6,15 @@
 //    `duv simulate --records` does for every game (the file's write left out);
 //    quickGame_withRecordFile the same writing each record to a file of its own;
 //  - quickGame_fromTitle: the same with every data file read and parsed again;
+//  - winProbability_oneGame145Plays: the win-probability line of one 145-play game;
+//    season_withWinProbability the season below with the line in every record;
 //  - season_withFolds: the default league's schedule with each game saved and folded into the
 //    season files, as `duv season` does (on a fresh copy of the league each time), in
 //    memory-backed storage; season_withFolds_onDisk the same on disk, where the flushes of
 //    every write to the device add the disk's own time.
 #include "common/files.hpp"
 #include "game/batch/batch.hpp"
+#include "game/batch/win_probability.hpp"
 #include "league/commands.hpp"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +95,26 @@ void quickGameWithRecordFile(benchmark::State& state) {
 }
 BENCHMARK(quickGameWithRecordFile)->Name("quickGame_withRecordFile")->Unit(benchmark::kMicrosecond);
 
+// The win-probability line of one game of 145 plays (Ravenholt at Glimmerton, the seed
+// below): 200 rollouts from each play's state on one thread, as `duv simulate
+// --win-probability` makes it, the game itself (some 40 microseconds) included.
+void winProbabilityOneGame(benchmark::State& state) {
+    duv::DataCache cache;
+    duv::QuickGamePlayer player(DUV_DATA_DIR, cache);
+    player.setWinProbability(duv::defaultWinProbabilityRollouts, 1);
+    const duv::QuickGameChoice choice{1, 1, 8, false};
+    const std::uint64_t seed = 14072917602864530048ull;
+    player.play(choice, seed, false, true); // reads the files
+    for (auto _ : state) {
+        duv::QuickGameResult r = player.play(choice, seed, false, true);
+        benchmark::DoNotOptimize(r.record.size());
+    }
+}
+BENCHMARK(winProbabilityOneGame)
+    ->Name("winProbability_oneGame145Plays")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 void quickGameFromTitle(benchmark::State& state) {
     std::uint64_t seed = 1;
     for (auto _ : state) {
@@ -103,8 +126,10 @@ void quickGameFromTitle(benchmark::State& state) {
 }
 BENCHMARK(quickGameFromTitle)->Name("quickGame_fromTitle")->Unit(benchmark::kMicrosecond);
 
-// A whole season in a copy of the default league made under `base`.
-void seasonIn(benchmark::State& state, const std::filesystem::path& base) {
+// A whole season in a copy of the default league made under `base`, its records without the
+// win-probability line unless `winProbability`.
+void seasonIn(benchmark::State& state, const std::filesystem::path& base,
+              bool winProbability = false) {
     namespace fs = std::filesystem;
     const fs::path dir = base / ("duv-bench-season-" + std::to_string(getpid()));
     std::uint64_t seed = 1;
@@ -117,6 +142,7 @@ void seasonIn(benchmark::State& state, const std::filesystem::path& base) {
         duv::SeasonOptions o;
         o.seedText = std::to_string(seed++);
         o.progress = false;
+        o.winProbability = winProbability;
         std::ostringstream out, err;
         state.ResumeTiming();
         int status = duv::runSeason(o, dir, out, err);
@@ -138,6 +164,17 @@ void seasonWithFoldsOnDisk(benchmark::State& state) {
     seasonIn(state, std::filesystem::temp_directory_path());
 }
 BENCHMARK(seasonWithFoldsOnDisk)->Name("season_withFolds_onDisk")->Unit(benchmark::kMillisecond);
+
+// The season as `duv season` plays it by default: each record with its win-probability line,
+// the rollouts on the machine's cores. One run; the wall time.
+void seasonWithWinProbability(benchmark::State& state) {
+    seasonIn(state, memoryBacked(), true);
+}
+BENCHMARK(seasonWithWinProbability)
+    ->Name("season_withWinProbability")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

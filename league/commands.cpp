@@ -5,6 +5,7 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/league.hpp"
+#include "game/batch/win_probability.hpp"
 #include "season/season_files.hpp"
 
 #include <CLI/CLI.hpp>
@@ -61,6 +62,10 @@ void addSimulateOptions(CommandOptions& command, SimulateOptions& sim) {
     simulate.add_flag("--overtime", sim.overtime,
                       "play a game tied after four quarters on into overtime, as the set-up "
                       "screen's O OVERTIME RULE does (off by default, as on the screen)");
+    simulate.add_flag_callback(
+        "--win-probability", [&sim] { sim.winProbability = defaultWinProbabilityRollouts; },
+        "give every play of the records the home team's chance to win, from 200 games played "
+        "out from its start");
     simulate.add_flag("--check", sim.check,
                       "check every game's box score for impossible figures; violations are "
                       "listed on standard error and make the status 1");
@@ -94,6 +99,9 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
         ->check(wholeNumber(1, 1000000));
     season.add_flag_callback(
         "--quiet", [&sea] { sea.progress = false; }, "as for simulate");
+    season.add_flag_callback(
+        "--no-win-probability", [&sea] { sea.winProbability = false; },
+        "keep the records without the plays' chances to win (quicker)");
 }
 
 void addScheduleOptions(CommandOptions& command, ScheduleOptions& sch) {
@@ -120,6 +128,8 @@ void addPlayoffsOptions(CommandOptions& command, PlayoffsOptions& playoffs) {
     command.app.add_option("--seed", playoffs.seedText, "as for simulate")
         ->type_name("S")
         ->check(wholeNumber(0, UINT64_MAX));
+    command.app.add_flag_callback(
+        "--no-win-probability", [&playoffs] { playoffs.winProbability = false; }, "as for season");
 }
 
 void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
@@ -229,7 +239,13 @@ Program duvProgram(BatchOptions& o) {
                  "save (3 SAVE STATS) records its result in the schedule.",
          .examples = {{"duv next", "your next game in league 1"},
                       {"duv next --league 2", "... in league 2"}},
-         .addOptions = [&o](CommandOptions& c) { c.league(o.next.league, Missing::firstLeague); },
+         .addOptions =
+             [&o](CommandOptions& c) {
+                 c.league(o.next.league, Missing::firstLeague);
+                 c.app.add_flag_callback(
+                     "--no-win-probability", [&o] { o.next.winProbability = false; },
+                     "as for season");
+             },
          .run = [&o](const CommandContext& r) { return runNextOnTerminal(o.next, r); }},
         {.name = "playoffs",
          .group = runLeague,

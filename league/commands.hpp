@@ -29,6 +29,7 @@ struct SeasonOptions {
     // (fresh); with neither the season does not start.
     bool continueSeason = false;
     bool fresh = false;
+    bool winProbability = true; // the records' win-probability line (--no-win-probability)
 };
 
 struct ScheduleOptions {
@@ -41,11 +42,13 @@ struct ScheduleOptions {
 
 struct NextOptions {
     int league = 1;
+    bool winProbability = true; // as for SeasonOptions
 };
 
 struct PlayoffsOptions {
     int league = 1;
     std::string seedText;
+    bool winProbability = true; // as for SeasonOptions
 };
 
 // `duv` without a command: a game on the terminal, recorded or replayed.

@@ -14,6 +14,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/league_choice.hpp"
 #include "game/batch/stop_signals.hpp"
+#include "game/batch/win_probability.hpp"
 #include "game/flow/flow.hpp"
 #include "league/commands.hpp"
 #include "league/league_run.hpp"
@@ -354,6 +355,8 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         FoldSession session(dir);
         CaughtFiles caught; // each game's save, folded straight from memory
         QuickGamePlayer player(dir, cache, &caught);
+        player.setWinProbability(o.winProbability ? defaultWinProbabilityRollouts : 0,
+                                 winProbabilityThreads());
         // The games played so far, on a terminal; cleared before each week is printed (when
         // that may reach the screen) and before a message.
         Progress progress(err, progressOnTerminal(err, o.progress), "games",
@@ -476,7 +479,9 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             try {
                 playQuickGame(scratch.path(), scratchCache,
                               QuickGameChoice{league.number, g.visitors, g.home, true, true},
-                              gameSeed(seed, k));
+                              gameSeed(seed, k), false, false, nullptr,
+                              o.winProbability ? defaultWinProbabilityRollouts : 0,
+                              winProbabilityThreads());
             } catch (const FatalError& e) {
                 throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
             }
@@ -578,6 +583,9 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
             PresetKeyboard keyboard(keys, p.keyboard);
             Game g(Platform{p.screen, keyboard, p.random, p.speaker, p.printer, launcher, gameDir,
                             p.cache, p.monitor});
+            // The record the save keeps gets its line at the end of the game.
+            if (o.winProbability)
+                useWinProbability(g, defaultWinProbabilityRollouts, winProbabilityThreads());
             try {
                 runProgram(g);
             } catch (const GameSaved&) {

@@ -8,6 +8,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/league_choice.hpp"
 #include "game/batch/stop_signals.hpp"
+#include "game/batch/win_probability.hpp"
 #include "league/commands.hpp"
 #include "league/league_run.hpp"
 #include "season/fold.hpp"
@@ -69,6 +70,8 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         Progress progress(err, progressOnTerminal(err, o.progress), "games", schedule.size());
         CaughtFiles saved;
         QuickGamePlayer player(dir, cache, &saved);
+        player.setWinProbability(o.winProbability ? defaultWinProbabilityRollouts : 0,
+                                 winProbabilityThreads());
         GameToFold last; // the last game played, left in the league directory at the end
         for (std::size_t k = 0; k < schedule.size() && !signals.requested(); ++k) {
             const QuickGameChoice& game = schedule[k];

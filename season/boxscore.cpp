@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -215,6 +216,40 @@ std::string boxScoreText(const GameRecord& record, const std::string& source) {
         const std::size_t room = pageWidth - width(line) - 8;
         line += left(what, room) + right(score, 8);
         out << line << '\n';
+    }
+
+    // The win-probability line: the chance before the game, the plays that moved it most and
+    // the excitement.
+    if (record.winProbability) {
+        const GameRecord::WinProbability& line = *record.winProbability;
+        auto percent = [](double chance) { return oneDecimal(chance * 100.0) + "%"; };
+        out << "\n"
+            << cut("WIN PROBABILITY (" + names[GameRecord::home] + "'s chance, " +
+                       num(line.rollouts) + " games played out from each play)",
+                   pageWidth)
+            << '\n';
+        out << "  Before the game " << percent(line.preGame) << '\n';
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < record.plays.size(); ++i)
+            if (record.plays[i].winProbability) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return std::abs(winProbabilitySwing(record, a)) >
+                   std::abs(winProbabilitySwing(record, b));
+        });
+        order.resize(std::min<std::size_t>(order.size(), 3));
+        if (!order.empty()) out << "  Biggest swings\n";
+        for (std::size_t i : order) {
+            const GameRecord::Play& p = record.plays[i];
+            const double swing = winProbabilitySwing(record, i);
+            std::string play = p.offence.empty() ? p.kind : p.offence;
+            if (!p.messages.empty()) play += ": " + p.messages.front();
+            std::string row = "    Q" + num(p.quarter) + " " + right(p.clock, 5) + "  " +
+                              right(percent(*p.winProbability), 6) + " to " +
+                              right(percent(*p.winProbability + swing), 6) + "  ";
+            out << cut(row + play, pageWidth) << '\n';
+        }
+        out << "  Excitement " << oneDecimal(line.excitement)
+            << " (the swings of the plays added up)\n";
     }
 
     // Team totals side by side.

@@ -22,11 +22,37 @@ void badGameRecord(std::string_view name, std::string_view where, std::string_vi
                     std::string(what));
 }
 
+double winProbabilitySwing(const GameRecord& record, std::size_t i) {
+    const auto& plays = record.plays;
+    if (i >= plays.size() || !plays[i].winProbability) return 0;
+    double after;
+    if (i + 1 < plays.size() && plays[i + 1].winProbability) {
+        after = *plays[i + 1].winProbability;
+    } else {
+        const int home = record.teams[GameRecord::home].score,
+                  visitors = record.teams[GameRecord::visitors].score;
+        after = home > visitors ? 1.0 : home == visitors ? 0.5 : 0.0;
+    }
+    return after - *plays[i].winProbability;
+}
+
+double winProbabilityExcitement(const GameRecord& record) {
+    double sum = 0;
+    for (std::size_t i = 0; i < record.plays.size(); ++i)
+        sum += std::abs(winProbabilitySwing(record, i));
+    return std::round(sum * 10000.0) / 10000.0;
+}
+
 // Writing a game record (the reader is game_record_reader.cpp).
 
 namespace {
 
 using Side = GameRecord::Side;
+
+// A figure kept to four decimals as the shortest text that reads back as it ("0.735", "1").
+char* writeDecimal(char* p, double value) {
+    return std::to_chars(p, p + 32, value).ptr;
+}
 
 // The digits of 0 .. 99 in pairs.
 constexpr auto digitPairs = [] {
@@ -178,6 +204,10 @@ void writePlay(JsonWriter& w, const GameRecord::Play& p) {
     c.text(p.firstDown);
     c.lit(",\"seconds\":");
     c.num(p.seconds);
+    if (p.winProbability) {
+        c.lit(",\"winProbability\":");
+        c.p = writeDecimal(c.p, *p.winProbability);
+    }
     *c.p++ = '}';
     w.commit(c.p);
 }
@@ -314,6 +344,17 @@ std::string gameRecordText(const GameRecord& r) {
             w.key(sideName(side));
             writeTotals(w, (*r.teamTotals)[side]);
         }
+        w.endObject();
+    }
+    if (r.winProbability) {
+        const GameRecord::WinProbability& line = *r.winProbability;
+        w.key("winProbability").beginObject(true);
+        w.key("rollouts").value(line.rollouts);
+        w.key("preGame").rawValue(
+            [&](JsonWriter& out) { out.commit(writeDecimal(out.room(32), line.preGame)); });
+        w.key("excitement").rawValue([&](JsonWriter& out) {
+            out.commit(writeDecimal(out.room(32), line.excitement));
+        });
         w.endObject();
     }
     w.key("plays").beginArray();

@@ -83,6 +83,9 @@ struct GameRecord {
         bool sack = false, fumbleLost = false;
         std::string firstDown; // "rushing", "passing", "penalty" or ""
         int seconds = 0;
+        // The home team's chance to win from the state at the start of the play, four
+        // decimals (records made without the win-probability line have none).
+        std::optional<double> winProbability;
         bool operator==(const Play&) const = default;
     };
 
@@ -103,6 +106,15 @@ struct GameRecord {
     std::array<Team, 2> teams;
     std::vector<Score> scoring;
     std::optional<std::array<Totals, 2>> teamTotals; // a record without them reads as none
+    // The win-probability line as a whole, when the plays carry one: the games played out
+    // from each play's state, the chance at the opening kick-off and the excitement (the sum
+    // of the plays' swings, winProbabilitySwing).
+    struct WinProbability {
+        int rollouts = 0;
+        double preGame = 0, excitement = 0;
+        bool operator==(const WinProbability&) const = default;
+    };
+    std::optional<WinProbability> winProbability;
     std::vector<Play> plays;
     std::array<std::vector<Player>, 2> players;
     std::string statsFingerprint; // of the game's STATS.DAT (either form); "" when none
@@ -112,6 +124,13 @@ struct GameRecord {
 
 // "visitors" or "home".
 std::string_view sideName(GameRecord::Side side);
+
+// How much play i of the record moved the home team's chance: the chance at the next play's
+// start (after the last play, the result: 1 a home win, 0.5 a tie, 0 a loss) less its own.
+// 0 for a play without a chance.
+double winProbabilitySwing(const GameRecord& record, std::size_t i);
+// The sum of the plays' swings, each counted whole, four decimals.
+double winProbabilityExcitement(const GameRecord& record);
 
 // The record's text: a JSON object with its keys each on a line and each side, score, team's
 // totals, play and player flat on a line of its own, ended by a line feed. A player lists only

@@ -435,6 +435,13 @@ class Reader {
     GameRecord::Penalty penalty(const Where& w);
     std::array<std::vector<GameRecord::Player>, 2> players(const Where& w);
     GameRecord::Player player(const Where& w);
+    GameRecord::WinProbability winProbability(const Where& w);
+    // A chance: a number in 0 .. 1.
+    double chance(const Where& w) {
+        const double v = number(w);
+        if (v < 0 || v > 1) fail(w, "is not a chance from 0 to 1");
+        return v;
+    }
     template <std::size_t N>
     void missing(const Where& w, const std::array<std::string_view, N>& keys,
                  const Required<N>& required) const {
@@ -600,10 +607,11 @@ GameRecord::Penalty Reader::penalty(const Where& w) {
     return f;
 }
 
-constexpr std::array<std::string_view, 20> playKeys = {
-    "quarter",      "clock",        "possession", "down",       "distance",  "spot",     "ballOn",
-    "offence",      "defence",      "messages",   "gain",       "penalties", "injuries", "kind",
-    "rushingYards", "passingYards", "sack",       "fumbleLost", "firstDown", "seconds"};
+constexpr std::array<std::string_view, 21> playKeys = {
+    "quarter",   "clock",   "possession",    "down",         "distance", "spot",
+    "ballOn",    "offence", "defence",       "messages",     "gain",     "penalties",
+    "injuries",  "kind",    "rushingYards",  "passingYards", "sack",     "fumbleLost",
+    "firstDown", "seconds", "winProbability"};
 
 GameRecord::Play Reader::play(const Where& w) {
     GameRecord::Play p;
@@ -639,10 +647,32 @@ GameRecord::Play Reader::play(const Where& w) {
         case 17: p.fumbleLost = boolean(m); break;
         case 18: text(m, p.firstDown); break;
         case 19: p.seconds = whole(m); break;
+        case 20: p.winProbability = chance(m); break;
         default: skip(m);
         }
     });
     return p;
+}
+
+constexpr std::array<std::string_view, 3> winProbabilityKeys = {"rollouts", "preGame",
+                                                                "excitement"};
+
+GameRecord::WinProbability Reader::winProbability(const Where& w) {
+    GameRecord::WinProbability line;
+    Required<winProbabilityKeys.size()> required(allOf(winProbabilityKeys.size()));
+    std::size_t hint = 0;
+    object(w, [&](std::string_view key, const Where& m) {
+        const int k = keyIndex(winProbabilityKeys, key, hint);
+        required.saw(k);
+        switch (k) {
+        case 0: line.rollouts = whole(m); break;
+        case 1: line.preGame = chance(m); break;
+        case 2: line.excitement = number(m); break;
+        default: skip(m);
+        }
+    });
+    missing(w, winProbabilityKeys, required);
+    return line;
 }
 
 // The statistics columns' names, [c - 1] for column c.
@@ -703,9 +733,10 @@ std::array<std::vector<GameRecord::Player>, 2> Reader::players(const Where& w) {
     return both;
 }
 
-constexpr std::array<std::string_view, 13> recordKeys = {
-    "schemaVersion", "program", "seed",       "league", "overtime", "quarters",        "visitors",
-    "home",          "scoring", "teamTotals", "plays",  "players",  "statsFingerprint"};
+constexpr std::array<std::string_view, 14> recordKeys = {
+    "schemaVersion",    "program",       "seed",    "league",     "overtime", "quarters",
+    "visitors",         "home",          "scoring", "teamTotals", "plays",    "players",
+    "statsFingerprint", "winProbability"};
 
 GameRecord Reader::record() {
     // A byte order mark before the text is passed over, as the JSON library does.
@@ -747,6 +778,7 @@ GameRecord Reader::record() {
             if (!isStatsFingerprint(r.statsFingerprint))
                 fail(m, "is not the fingerprint of a statistics file");
             break;
+        case 13: r.winProbability = winProbability(m); break;
         default: skip(m);
         }
     });

@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "game/batch/win_probability.hpp"
 #include "game/flow/flow.hpp"
 #include "game/record/game_record.hpp"
 #include "game/stats/invariants.hpp"
@@ -128,10 +129,17 @@ QuickGamePlayer::QuickGamePlayer(std::filesystem::path dir, DataCache& cache, Ou
 
 QuickGamePlayer::~QuickGamePlayer() = default;
 
+void QuickGamePlayer::setWinProbability(int rollouts, unsigned threads) {
+    useWinProbability(parts_->game, rollouts, threads);
+}
+
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check,
-                              bool keepRecord, OutputFiles* output) {
-    return QuickGamePlayer(dir, cache, output).play(choice, seed, check, keepRecord);
+                              bool keepRecord, OutputFiles* output, int winProbabilityRollouts,
+                              unsigned winProbabilityThreads) {
+    QuickGamePlayer player(dir, cache, output);
+    player.setWinProbability(winProbabilityRollouts, winProbabilityThreads);
+    return player.play(choice, seed, check, keepRecord);
 }
 
 QuickGameResult QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bool check,

@@ -59,10 +59,12 @@ struct QuickGameResult {
 // STATS.DAT. Throws FatalError with the game's own message when a data file is missing or
 // bad or the save fails. With `check` the finished game's box score and record are checked;
 // with `keepRecord` the record's text is kept in the result.
-// With `output` the files the save writes go there instead of into `dir`.
+// With `output` the files the save writes go there instead of into `dir`. With
+// `winProbabilityRollouts` the record (kept or saved) has a win-probability line.
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
                               const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
-                              bool keepRecord = false, OutputFiles* output = nullptr);
+                              bool keepRecord = false, OutputFiles* output = nullptr,
+                              int winProbabilityRollouts = 0, unsigned winProbabilityThreads = 1);
 
 // The files a save wrote, caught in memory by their names ("STATS.DAT", "STATS.JSON"): a run
 // that folds each game at once (duv season) takes them from here instead of from the disk.
@@ -98,6 +100,10 @@ class QuickGamePlayer {
 
     QuickGameResult play(const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
                          bool keepRecord = false);
+    // The games kept as records (or saved) from now on carry a win-probability line of
+    // `rollouts` games played out from each play's state (game/batch/win_probability), on
+    // `threads` threads; 0: none.
+    void setWinProbability(int rollouts, unsigned threads = 1);
 
   private:
     struct Parts;

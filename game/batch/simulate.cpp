@@ -430,6 +430,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             QuickGameChoice choice = pairings[i % pairings.size()];
             choice.save = o.save && i + 1 == total;
             choice.overtime = o.overtime;
+            player.setWinProbability(o.winProbability);
             outcome.result.emplace(player.play(choice, gameSeed(seed, i), o.check, keepRecords));
             std::string error;
             if (keepRecords && !reportWrites && !writeRecord(i, outcome.result->record, error))

@@ -19,8 +19,9 @@ struct SimulateOptions {
     bool save = false;
     bool check = false;
     bool overtime = false;
-    std::string records;  // --records DIR: one game record per game
-    bool progress = true; // a progress line when standard error is a terminal (--quiet: none)
+    std::string records;    // --records DIR: one game record per game
+    int winProbability = 0; // --win-probability: the records' line, rollouts a play (0: none)
+    bool progress = true;   // a progress line when standard error is a terminal (--quiet: none)
 };
 
 // The version of the JSON objects `duv simulate --json` writes.

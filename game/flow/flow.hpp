@@ -17,6 +17,12 @@ void runProgram(Game& g);
 // program ended (g.programEnded()).
 bool afterDown(Game& g, bool firstDown);
 
+// Plays the rest of a game from a state kept at the start of a play (game/log): a down when
+// `atDown`, else the kick g.kickType that was no down (a kick-off, a convert and the kick-off
+// after it, a kick again). The computer coaches both sides. With g.stopAtGameOver set, it
+// returns at the end of the game (g.programEnded()).
+void playRestOfGame(Game& g, bool atDown);
+
 void playFirstDown(Game& g);
 void playSecondDown(Game& g);
 void playThirdDown(Game& g);

@@ -50,6 +50,27 @@ bool afterDown(Game& g, bool firstDown) {
 
 namespace {
 
+// The down loop from the handler of down `entry` (1..3), until another game is asked for or
+// the program ends.
+void playDowns(Game& g, int entry) {
+    for (;;) {
+        if (entry == 1) {
+            drawFormation(g);
+            playFirstDown(g);
+            if (afterDown(g, true)) break;
+            entry = g.down == 1 ? 1 : 2;
+        } else if (entry == 2) {
+            playSecondDown(g);
+            if (afterDown(g, false)) break;
+            entry = g.down == 1 ? 1 : g.down == 2 ? 2 : 3;
+        } else {
+            playThirdDown(g);
+            if (afterDown(g, false)) break;
+            entry = g.down == 2 ? 2 : g.down == 3 ? 3 : 1;
+        }
+    }
+}
+
 void setUpAndKickOff(Game& g) {
     if (g.playAgainFlag == 1) {
         resetGame(g);
@@ -105,6 +126,47 @@ void setUpAndKickOff(Game& g) {
 
 } // namespace
 
+void playRestOfGame(Game& g, bool atDown) {
+    g.computerRole = 4;
+    if (atDown) {
+        playDowns(g, g.down == 2 ? 2 : g.down == 3 ? 3 : 1);
+        return;
+    }
+    // A kick that is no down: it is played as the down loop plays it, then the steps after it.
+    const bool opening = g.down == 0; // the game's opening kick-off
+    const bool secondHalf = g.quarter == 3 && g.quarterElapsed == 0;
+    const int kick = g.kickType;
+    g.safetyChoice = 0; // a kick-off after a safety touch is this kick
+    g.convertPending = 0;
+    g.kickAgainFlag = 0;
+    g.offensivePlay = 0;
+    dispatchKick(g);
+    if (kick == 4) {
+        // The kick-off after the convert, by the side that scored.
+        g.ballOn = kickoffSpot(g);
+        g.down = 1;
+        g.yardsToGo = 10;
+        updateYardsToGoal(g);
+        g.offensivePlay = 0;
+        g.kickType = 1;
+        dispatchPlay(g);
+    }
+    if (opening) {
+        checkEndOfGame(g);
+        if (g.programEnded()) return;
+        g.down = 1;
+        g.yardsToGo = 10;
+        updateYardsToGoal(g);
+    } else if (secondHalf && g.quarter == 3 && g.quarterElapsed == 0) {
+        // The second half's kick-off took no time: its half time is over already.
+        checkEndOfGame(g);
+        if (g.programEnded()) return;
+    } else if (afterDown(g, false)) {
+        return;
+    }
+    playDowns(g, g.down == 2 ? 2 : g.down == 3 ? 3 : 1);
+}
+
 void runProgram(Game& g) {
     // A season update that a kill interrupted is finished first, and stale temporary files of
     // ours go. What cannot be finished the statistics program reports; the game needs no
@@ -123,23 +185,7 @@ void runProgram(Game& g) {
     for (;;) {
         setUpAndKickOff(g);
         if (g.programEnded()) return;
-        int entry = 1;
-        for (;;) {
-            if (entry == 1) {
-                drawFormation(g);
-                playFirstDown(g);
-                if (afterDown(g, true)) break;
-                entry = g.down == 1 ? 1 : 2;
-            } else if (entry == 2) {
-                playSecondDown(g);
-                if (afterDown(g, false)) break;
-                entry = g.down == 1 ? 1 : g.down == 2 ? 2 : 3;
-            } else {
-                playThirdDown(g);
-                if (afterDown(g, false)) break;
-                entry = g.down == 2 ? 2 : g.down == 3 ? 3 : 1;
-            }
-        }
+        playDowns(g, 1);
         if (g.programEnded()) return;
     }
 }

@@ -36,6 +36,11 @@ void halfOver(Game& g) {
 
 void checkEndOfGame(Game& g) {
     if (g.gameOverFlag == 1) {
+        if (g.stopAtGameOver) {
+            g.programEnd = Game::ProgramEnd::exit;
+            return;
+        }
+        if (g.atGameOver) g.atGameOver(g);
         drawScoreboard(g);
         clearMessageLines(g);
         beeps(g, 3);

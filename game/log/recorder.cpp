@@ -39,6 +39,7 @@ void startPlay(Game& g, PlayKind kind, bool isDown) {
     endLine(log);
     const std::array<int, 2> score = scoreNow(g);
     if (!log.plays.empty()) log.plays.back().scoreAfter = score;
+    if (g.keepPlayStates) g.playStates.push_back(static_cast<const GameState&>(g));
     LoggedPlay& p = log.plays.emplace_back();
     p.kind = kind;
     // A play after the clock ended the game (the convert and kick-off after a touchdown on
@@ -98,6 +99,8 @@ void recordMessageBreak(Game& g) {
 
 void recordGameStart(Game& g) {
     g.log.clear();
+    g.playStates.clear();
+    g.winProbabilities.clear();
     // Room for a whole game's plays (some 150 to 200) and their messages.
     if (g.log.on) {
         g.log.plays.reserve(256);

@@ -295,6 +295,11 @@ void buildGameRecord(Game& g, GameRecord& r, std::string_view statsFingerprintTe
     r.plays.resize(log.plays.size());
     for (std::size_t i = 0; i < log.plays.size(); ++i)
         fillPlay(r.plays[i], log, plainMessages, plainWords, log.plays[i]);
+    // The win-probability line, when the game has one for every play.
+    const bool line = !log.plays.empty() && g.winProbabilities.size() == log.plays.size();
+    for (std::size_t i = 0; i < log.plays.size(); ++i)
+        r.plays[i].winProbability =
+            line ? std::optional<double>(g.winProbabilities[i]) : std::nullopt;
     for (int side : {1, 2}) {
         const TeamSide& team = g.side(side);
         auto& players = r.players[recordSide(side)];
@@ -305,6 +310,11 @@ void buildGameRecord(Game& g, GameRecord& r, std::string_view statsFingerprintTe
             std::copy(team.gameStats[p].begin(), team.gameStats[p].end(), to.stats.begin());
         }
     }
+    if (line)
+        r.winProbability = GameRecord::WinProbability{
+            g.winProbabilityRollouts, g.winProbabilities.front(), winProbabilityExcitement(r)};
+    else
+        r.winProbability.reset();
     if (statsFingerprintText.empty())
         r.statsFingerprint = statsFingerprint(statsFileText(g));
     else

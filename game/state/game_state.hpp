@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -224,6 +225,20 @@ struct Game : GameState {
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record
+
+    // The win-probability line of the game (game/batch/win_probability). With keepPlayStates
+    // (and the log on) the state at the start of every logged play is kept, playStates[i] for
+    // log.plays[i]: a copy, drawing nothing. At the end of the game, before the post-game menu
+    // (whose save writes the record), atGameOver is called; it fills winProbabilities, one
+    // chance a logged play, which the record then carries (none when empty).
+    bool keepPlayStates = false;
+    std::vector<GameState> playStates;
+    std::function<void(Game&)> atGameOver;
+    std::vector<double> winProbabilities;
+    int winProbabilityRollouts = 0; // the games played out from each state
+    // A game played out from a kept state stops at its end instead of opening the post-game
+    // menu (programEnd is then exit).
+    bool stopAtGameOver = false;
 
     // How the program ends. Interactive play leaves by exceptions that unwind to main
     // (ProgramExit, the launcher's request to start the statistics program), so the terminal is

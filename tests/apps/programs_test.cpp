@@ -238,17 +238,17 @@ TEST(Programs, SeasonFilesFromScriptsZeroStandingsAndSeasonStart) {
     if (!built("duv") || !built("duvstats")) GTEST_SKIP() << "the programs are not built";
     TempDir dir("season-cli");
     copyShippedData(dir);
-    ProgramRun r = run(dir, "duv", "season --league 2 --seed 3");
+    ProgramRun r = run(dir, "duv", "season --league 2 --seed 3 --no-win-probability");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Folded 12 of 12 games"), std::string::npos) << r.out;
 
     // Season files that hold games: the next season asks what to do with them.
-    r = run(dir, "duv", "season --league 2 --seed 4");
+    r = run(dir, "duv", "season --league 2 --seed 4 --no-win-probability");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "duv season: the season files of COASTAL.LGE already hold 12 games; add "
                      "--continue to add this season's games to them or --fresh to zero them "
                      "first\n");
-    r = run(dir, "duv", "season --league 2 --seed 4 --continue");
+    r = run(dir, "duv", "season --league 2 --seed 4 --continue --no-win-probability");
     ASSERT_EQ(r.status, 0) << r.err;
     r = run(dir, "duvstats", "standings --league 2");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -271,7 +271,7 @@ TEST(Programs, SeasonFilesFromScriptsZeroStandingsAndSeasonStart) {
     EXPECT_EQ(teams, 4) << r.out;
     EXPECT_NE(r.out.find("Team"), std::string::npos);
 
-    r = run(dir, "duv", "season --league 2 --seed 4 --fresh");
+    r = run(dir, "duv", "season --league 2 --seed 4 --fresh --no-win-probability");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Folded 12 of 12 games"), std::string::npos) << r.out;
 
@@ -287,7 +287,7 @@ TEST(Programs, SeasonFilesFromScriptsZeroStandingsAndSeasonStart) {
         if (e.path().extension() == ".SEA") {
             EXPECT_EQ(readFile(e.path()), readFile(dir.path / e.path().filename())) << e.path();
         }
-    r = run(dir, "duv", "season --league 2 --seed 4");
+    r = run(dir, "duv", "season --league 2 --seed 4 --no-win-probability");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

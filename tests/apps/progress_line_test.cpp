@@ -175,7 +175,7 @@ duv::testing::Files leagueFiles(const fs::path& dir) {
 
 TEST(ProgressLine, OnATerminalItIsDrawnAndClearedBeforeOutputAndNeverChangesIt) {
     if (!built()) GTEST_SKIP() << "duv and duvstats are not built";
-    const Steps played = {{"duv", "season --seed 2"}};
+    const Steps played = {{"duv", "season --seed 2 --no-win-probability"}};
     const Steps scheduled = {{"duv", "schedule --seed 3"}};
     struct Case {
         Steps setUp;
@@ -183,8 +183,8 @@ TEST(ProgressLine, OnATerminalItIsDrawnAndClearedBeforeOutputAndNeverChangesIt) 
     } cases[] = {
         {{}, "duv", "simulate --games 4 --seed 5", "games"}, // a line of output per game
         {{}, "duv", "simulate --games 40 --seed 5 --summary --jobs 3", "games"},
-        {{}, "duv", "season --seed 7", "games"},
-        {scheduled, "duv", "season --seed 8 --weeks 3", "games"},
+        {{}, "duv", "season --seed 7 --no-win-probability", "games"},
+        {scheduled, "duv", "season --seed 8 --weeks 3 --no-win-probability", "games"},
         {played, "duvstats", "site --out site", "(pages built|files written)"},
     };
     for (const Case& c : cases) {
@@ -223,7 +223,7 @@ TEST(ProgressLine, WithOutputInAFileTheLineStaysUpBetweenItsLines) {
         std::string args;
     } cases[] = {
         {{}, "simulate --games 400 --seed 5"},
-        {{{"duv", "schedule --seed 3"}}, "season --seed 8 --weeks 4"},
+        {{{"duv", "schedule --seed 3"}}, "season --seed 8 --weeks 4 --no-win-probability"},
     };
     for (const auto& [setUp, args] : cases) {
         League plain(setUp), shown(setUp);

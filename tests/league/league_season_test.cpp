@@ -9,8 +9,10 @@
 #include "game/batch/simulate.hpp"
 #include "league/commands.hpp"
 #include "league/new_season.hpp"
+#include "season/boxscore.hpp"
 #include "season/fold_log.hpp"
 #include "season/game_in_play.hpp"
+#include "season/game_record.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -61,10 +63,11 @@ CommandRun makeSchedule(const TempDir& dir, std::vector<std::string> humans = {}
         [&](std::ostream& out, std::ostream& err) { return runSchedule(o, dir.path, out, err); });
 }
 
-CommandRun season(const TempDir& dir, int weeks = 0) {
+CommandRun season(const TempDir& dir, int weeks = 0, bool winProbability = true) {
     SeasonOptions o;
     o.seedText = "4";
     o.weeks = weeks;
+    o.winProbability = winProbability;
     return run(
         [&](std::ostream& out, std::ostream& err) { return runSeason(o, dir.path, out, err); });
 }
@@ -257,6 +260,26 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
     for (const char* f : seasonFiles) EXPECT_EQ(dir.read(f), seasonsBefore[f]) << f;
     EXPECT_EQ(dir.read("STATS.DAT"), statsBefore);
     expectOneStory(dir);
+    // Every record kept, of the season and of the playoffs, carries the win-probability line,
+    // and the box score shows it.
+    std::vector<std::string> records;
+    for (const ScheduleWeek& w : done.weeks)
+        for (const ScheduledGame& g : w.games)
+            if (g.result) records.push_back(g.result->record);
+    for (const PlayoffGame& g : done.playoffs)
+        if (g.result && !g.result->record.empty()) records.push_back(g.result->record);
+    ASSERT_GE(records.size(), 6u);
+    for (const std::string& name : records) {
+        const GameRecord record = readGameRecord(dir.path / "GAMES" / name);
+        ASSERT_TRUE(record.winProbability) << name;
+        EXPECT_EQ(record.winProbability->rollouts, 200) << name;
+        for (const GameRecord::Play& p : record.plays) EXPECT_TRUE(p.winProbability) << name;
+        const std::string box = boxScoreText(record, name);
+        EXPECT_NE(box.find("\nWIN PROBABILITY ("), std::string::npos) << box;
+        EXPECT_NE(box.find("\n  Before the game "), std::string::npos) << box;
+        EXPECT_NE(box.find("\n  Biggest swings\n    Q"), std::string::npos) << box;
+        EXPECT_NE(box.find("\n  Excitement "), std::string::npos) << box;
+    }
     // Played again: the champion is kept, nothing more is played.
     r = playoffs(dir);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -311,9 +334,14 @@ TEST(LeagueSeason, AHumanCoachedGameWaitsForDuvNext) {
     EXPECT_NE(n.setUp.find("Aville"), std::string::npos); // the teams were chosen for it
     const Schedule after = readBack(dir);
     EXPECT_EQ(after.playedRegularGames(), s.playedRegularGames() + 1);
-    EXPECT_TRUE(after.weeks[week].games[0].result);
+    ASSERT_TRUE(after.weeks[week].games[0].result);
     EXPECT_NE(n.out.find("Week " + std::to_string(week + 1)), std::string::npos) << n.out;
     expectOneStory(dir);
+    // The human's game has its win-probability line too, played out by the computer.
+    const GameRecord played =
+        readGameRecord(dir.path / "GAMES" / after.weeks[week].games[0].result->record);
+    ASSERT_TRUE(played.winProbability);
+    for (const GameRecord::Play& p : played.plays) EXPECT_TRUE(p.winProbability);
 }
 
 // What ran between the save of `duv next` and its fold.
@@ -424,6 +452,7 @@ TEST(LeagueSeason, AKillDuringAScheduledWeekLeavesOneStory) {
             std::ostringstream out, err;
             SeasonOptions o;
             o.seedText = "4";
+            o.winProbability = false; // the folds are what is killed
             runSeason(o, dir.path, out, err);
             ::_exit(0);
         }
@@ -431,7 +460,7 @@ TEST(LeagueSeason, AKillDuringAScheduledWeekLeavesOneStory) {
         ::waitpid(pid, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         // The next run finishes or undoes what the kill left, then plays on to the end.
-        CommandRun r = season(dir);
+        CommandRun r = season(dir, 0, false);
         ASSERT_EQ(r.status, 0) << r.err;
         expectOneStory(dir);
         EXPECT_TRUE(readBack(dir).regularSeasonOver());

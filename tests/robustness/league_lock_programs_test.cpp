@@ -158,7 +158,8 @@ struct LeagueLockPrograms : ::testing::Test {
     }
 };
 
-const std::vector<std::string> season = {"season", "--league", "2", "--seed", "11"};
+const std::vector<std::string> season = {"season", "--league", "2",
+                                         "--seed", "11",       "--no-win-probability"};
 
 TEST_F(LeagueLockPrograms, TwoSeasonsAtOnceEndBalancedWithEveryReportedGame) {
     Started a = start(dir, "duv", season, "a");

@@ -160,6 +160,49 @@ TEST(GameRecordReader, TakesEitherFormOfTheFingerprint) {
     }
 }
 
+// The win-probability line is written and read back as it stands; a record without it reads
+// as none, and its text has no trace of it.
+TEST(GameRecordReader, TheWinProbabilityLineRoundTrips) {
+    GameRecord r = readGameRecord(fixtureJson().dump(), "fixture");
+    ASSERT_GE(r.plays.size(), 2u);
+    EXPECT_FALSE(r.winProbability);
+    for (const GameRecord::Play& p : r.plays) EXPECT_FALSE(p.winProbability);
+    EXPECT_EQ(gameRecordText(r).find("winProbability"), std::string::npos);
+    const double chances[] = {0, 0.6125, 1, 0.5, 0.0025, 0.9975};
+    for (std::size_t i = 0; i < r.plays.size(); ++i)
+        r.plays[i].winProbability = chances[i % std::size(chances)];
+    r.winProbability = GameRecord::WinProbability{200, 0, winProbabilityExcitement(r)};
+    const std::string text = gameRecordText(r);
+    EXPECT_NE(text.find("\n  \"winProbability\": {\"rollouts\":200,\"preGame\":0,\"excitement\":"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(",\"winProbability\":0.6125}"), std::string::npos) << text;
+    EXPECT_EQ(readGameRecord(text, "again"), r);
+}
+
+// A play's swing is the next play's chance less its own, the last play's the result less its
+// own; the excitement adds them up whole.
+TEST(GameRecordReader, SwingsAndExcitementFollowTheResult) {
+    GameRecord r = readGameRecord(fixtureJson().dump(), "fixture");
+    r.plays.resize(3);
+    r.plays[0].winProbability = 0.5;
+    r.plays[1].winProbability = 0.75;
+    r.plays[2].winProbability = 0.25;
+    struct Case {
+        int visitors, home;
+        double last, excitement;
+    } cases[] = {{7, 14, 0.75, 1.5}, {14, 7, -0.25, 1.0}, {7, 7, 0.25, 1.0}};
+    for (const Case& c : cases) {
+        r.teams[GameRecord::visitors].score = c.visitors;
+        r.teams[GameRecord::home].score = c.home;
+        EXPECT_EQ(winProbabilitySwing(r, 0), 0.25);
+        EXPECT_EQ(winProbabilitySwing(r, 1), -0.5);
+        EXPECT_EQ(winProbabilitySwing(r, 2), c.last);
+        EXPECT_EQ(winProbabilitySwing(r, 3), 0.0); // no such play
+        EXPECT_EQ(winProbabilityExcitement(r), c.excitement);
+    }
+}
+
 // Every way a record can be bad is refused by a message naming the file, then the field (or
 // "the file") and what is wrong with it.
 TEST(GameRecordReader, ABadRecordIsNamedByFileAndField) {
@@ -330,6 +373,34 @@ TEST(GameRecordReader, ABadRecordIsNamedByFileAndField) {
          "[0][0] is nested too deep"},
         {"too large", [] { return std::string(maxGameRecordBytes + 1, ' '); },
          "the file holds more than 64 MB"},
+        {"a play's chance above 1",
+         [] {
+             Json j = fixtureJson();
+             j["plays"][1]["winProbability"] = 1.25;
+             return j.dump();
+         },
+         "plays[1].winProbability is not a chance from 0 to 1"},
+        {"a play's chance as a text",
+         [] {
+             Json j = fixtureJson();
+             j["plays"][0]["winProbability"] = "0.5";
+             return j.dump();
+         },
+         "plays[0].winProbability is not a number"},
+        {"a line without its pre-game chance",
+         [] {
+             Json j = fixtureJson();
+             j["winProbability"] = {{"rollouts", 200}, {"excitement", 1.5}};
+             return j.dump();
+         },
+         "winProbability.preGame is missing"},
+        {"a pre-game chance below 0",
+         [] {
+             Json j = fixtureJson();
+             j["winProbability"] = {{"rollouts", 200}, {"preGame", -0.1}, {"excitement", 0}};
+             return j.dump();
+         },
+         "winProbability.preGame is not a chance from 0 to 1"},
     };
     for (const Case& c : cases) {
         const std::string message = refusal(c.text());
