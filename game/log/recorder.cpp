@@ -79,6 +79,8 @@ void say(Game& g, std::string_view text) {
 }
 
 void sayNumber(Game& g, double value) {
+    // Nobody reads the number's text: the screen is unwatched and no log keeps it.
+    if (!g.log.on && g.io.screen.unwatched()) return;
     char buf[numberTextMax];
     const std::string_view text(buf, static_cast<std::size_t>(formatNumber(value, buf)));
     g.io.screen.print(text);
