@@ -76,16 +76,17 @@ class QuickGameKeys final : public Keyboard {
     Screen& screen_;
 };
 
-// Takes the names out of the game, which ends here.
+// What the result keeps of a side: its name (moved out, the game ends here), its players'
+// names and statistics.
 void keep(Game& g, int s, QuickGameSide& out) {
     TeamSide& team = g.side(s);
+    const PlayerTexts& texts = team.playerText; // shared with the cached team: copied
     out.name = std::move(team.name);
     out.score = static_cast<int>(g.score(s));
     out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
     for (int p = 1; p <= out.playerCount; ++p) {
-        out.players[static_cast<std::size_t>(p)] =
-            std::move(team.playerText[static_cast<std::size_t>(p)][1]);
+        out.players[static_cast<std::size_t>(p)] = texts[static_cast<std::size_t>(p)][1];
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
     }
 }
