@@ -98,6 +98,10 @@ class QuickGamePlayer {
 
     QuickGameResult play(const QuickGameChoice& choice, std::uint64_t seed, bool check = false,
                          bool keepRecord = false);
+    // The same into `result`, which may hold an earlier game's result: it ends as the result
+    // play returns, its texts in the room they had (a run reusing one result a thread).
+    void play(const QuickGameChoice& choice, std::uint64_t seed, bool check, bool keepRecord,
+              QuickGameResult& result);
 
   private:
     struct Parts;
