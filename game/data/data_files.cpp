@@ -7,8 +7,30 @@
 #include "game/screen/game_screen.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace duv {
+
+namespace {
+
+// The cache's key of a data file: `kind` and the file's path in the directory, the text of
+// (dir / file).string(), made without building the path for a plain relative name (a team
+// or league file as a league names it), the case of every game of a batch run.
+std::string fileKey(std::string_view kind, const std::filesystem::path& dir,
+                    const std::string& file) {
+    if (file.empty() || file.front() == '/') return std::string(kind) + (dir / file).string();
+    const std::string& d = dir.native();
+    std::string key;
+    key.reserve(kind.size() + d.size() + 1 + file.size());
+    key += kind;
+    key += d;
+    if (!d.empty() && d.back() != '/') key += '/';
+    key += file;
+    return key;
+}
+
+} // namespace
 
 PlayTables readPlayTables(const std::filesystem::path& file) {
     DataReader in(file, file.filename().string());
@@ -56,7 +78,7 @@ std::vector<std::string> leagueDirectory(const std::filesystem::path& dir, DataC
 
 LeagueFile leagueFile(const std::filesystem::path& dir, const std::string& fileName,
                       DataCache* cache) {
-    return loadThrough<LeagueFile>(cache, "league:" + (dir / fileName).string(), [&dir, &fileName] {
+    return loadThrough<LeagueFile>(cache, fileKey("league:", dir, fileName), [&dir, &fileName] {
         return readLeagueFile(dir, fileName, maxLeagueTeams);
     });
 }
@@ -83,18 +105,25 @@ void loadLeague(Game& g) {
 
     int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
     const std::string& fileName = names[static_cast<std::size_t>(number - 1)];
-    const auto lfHeld = sharedThrough<LeagueFile>(
-        g.io.cache, "league:" + (dir / fileName).string(),
-        [&dir, &fileName] { return readLeagueFile(dir, fileName, maxLeagueTeams); });
+    const auto lfHeld =
+        sharedThrough<LeagueFile>(g.io.cache, fileKey("league:", dir, fileName), [&dir, &fileName] {
+            return readLeagueFile(dir, fileName, maxLeagueTeams);
+        });
     const LeagueFile& lf = *lfHeld;
     g.leagueName = lf.name;
     g.teamCount = static_cast<float>(lf.teamCount);
     g.lineupCount = lf.lineupCount;
     g.importQuota = lf.importQuota;
-    for (auto& row : g.leagueTeams) row = {};
+    // Text by text, into the room the texts have.
+    for (auto& row : g.leagueTeams)
+        for (std::string& text : row) text.clear();
     for (int t = 1; t <= lf.teamCount; ++t) {
         const LeagueTeam& team = lf.teams[static_cast<std::size_t>(t - 1)];
-        g.leagueTeams[t] = {team.name, team.title, team.fileName, team.statsFileName};
+        auto& row = g.leagueTeams[static_cast<std::size_t>(t)];
+        row[0] = team.name;
+        row[1] = team.title;
+        row[2] = team.fileName;
+        row[3] = team.statsFileName;
     }
 
     int k = 1;
@@ -181,9 +210,9 @@ void loadTeam(Game& g, int s) {
         applyRoster(read(), g.side(s));
     } else {
         // Read once per run; every game puts the same roster and the same texts on its side.
-        const std::string file = (dir / teamFile).string();
-        const auto team = g.io.cache->get<LoadedTeam>("side:" + file, [&] {
-            std::shared_ptr<const Roster> roster = g.io.cache->get<Roster>("team:" + file, read);
+        const auto team = g.io.cache->get<LoadedTeam>(fileKey("side:", dir, teamFile), [&] {
+            std::shared_ptr<const Roster> roster =
+                g.io.cache->get<Roster>(fileKey("team:", dir, teamFile), read);
             return LoadedTeam{roster, rosterTexts(*roster)};
         });
         applyRoster(*team->roster, team->texts, g.side(s));

@@ -1,6 +1,8 @@
 // A side's player texts as a roster puts them there: shared with the roster's texts where that
 // shows no difference, and every text the same as if each had been copied one by one.
+#include "common/data_cache.hpp"
 #include "game/data/data_files.hpp"
+#include "tests/support/test_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +70,26 @@ TEST(RosterTexts, AnEditedTextChangesOnlyTheSideItWasEditedOn) {
     EXPECT_EQ(side.playerText[3][1], "B3");
     EXPECT_EQ(side.playerText[41][1], "A41");
     EXPECT_EQ(side.playerText[0][0], "row 0");
+}
+
+// The cache holds a team under its file's path in the league directory, (dir / file): a team
+// put there by that key (as the fuzz targets do) is the one a game loads, whatever the form of
+// the directory's name. None of these directories exists, so a read would fail.
+TEST(RosterTexts, ATeamLoadsFromTheCacheByItsFilesPath) {
+    const char* dirs[] = {"/no/such/league", "/no/such/league/", "no-such-league", ".", ""};
+    for (const char* dir : dirs) {
+        SCOPED_TRACE(dir);
+        duv::testing::TestGame t;
+        DataCache cache;
+        t.g.io.dir = dir;
+        t.g.io.cache = &cache;
+        const std::string file = t.g.leagueTeams[2][2];
+        cache.get<Roster>("team:" + (std::filesystem::path(dir) / file).string(),
+                          [] { return roster("C", 41); });
+        t.g.homeTeamIndex = 2;
+        loadTeam(t.g, 2);
+        EXPECT_EQ(t.g.home.rosterSize(), 41);
+        EXPECT_EQ(t.g.home.playerText[41][1], "C41");
+        EXPECT_EQ(t.g.home.name, t.g.leagueTeams[2][0]);
+    }
 }
