@@ -60,6 +60,15 @@ class PlayerTexts {
     bool owned_ = false;
 };
 
+// Two position codes (or other short texts) the same, compared in line: the lengths, then the
+// characters, as == compares them, without the library call for a few characters.
+inline bool sameCode(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // One side's roster, ratings, line-up, specialists, tendencies and game statistics.
 // Player and slot numbers count from 1; index 0 is unused.
 struct TeamSide {
