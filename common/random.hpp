@@ -18,7 +18,13 @@ class Random {
 
 // The same arithmetic as pick on a draw already taken.
 inline int pickFrom(float r, int n) {
-    return roundInt(r * static_cast<float>(n) + 0.5f);
+    const float x = r * static_cast<float>(n) + 0.5f;
+    // The usual case, 0 <= x < 2^23, rounded in line: 2^23 + x lies where floats are whole
+    // numbers, so the addition rounds x to the nearest one, ties to even, as roundInt does
+    // (both in the default rounding mode), and taking 2^23 away again is exact.
+    constexpr float wholeFrom = 8388608.0f; // 2^23
+    if (x >= 0.0f && x < wholeFrom) return static_cast<int>((x + wholeFrom) - wholeFrom);
+    return roundInt(x);
 }
 // pick(n): a whole number 1..n from one draw r: r * n + 0.5 rounded half to even.
 // Only a draw of exactly 0 gives 0.

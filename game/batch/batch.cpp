@@ -77,17 +77,25 @@ class QuickGameKeys final : public Keyboard {
     Screen& screen_;
 };
 
-// Takes the names out of the game, which ends here.
+// What the result keeps of a side: its name (moved out, the game ends here), its players'
+// names and statistics. `out` may hold a side of an earlier game: every field is set as in a
+// new QuickGameSide, its texts in the room they had.
 void keep(Game& g, int s, QuickGameSide& out) {
     TeamSide& team = g.side(s);
+    const PlayerTexts& texts = team.playerText; // shared with the cached team: copied
+    const int before = out.playerCount;
     out.name = std::move(team.name);
     out.score = static_cast<int>(g.score(s));
     out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
     for (int p = 1; p <= out.playerCount; ++p) {
-        out.players[static_cast<std::size_t>(p)] =
-            std::move(team.playerText[static_cast<std::size_t>(p)][1]);
+        out.players[static_cast<std::size_t>(p)] = texts[static_cast<std::size_t>(p)][1];
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
+    }
+    // Rows past this side's players are empty, as in a new result.
+    for (int p = out.playerCount + 1; p <= before; ++p) {
+        out.players[static_cast<std::size_t>(p)].clear();
+        out.stats[static_cast<std::size_t>(p)].fill(0);
     }
 }
 
@@ -144,6 +152,13 @@ QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache
 
 QuickGameResult QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bool check,
                                       bool keepRecord) {
+    QuickGameResult result;
+    play(choice, seed, check, keepRecord, result);
+    return result;
+}
+
+void QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bool check,
+                           bool keepRecord, QuickGameResult& result) {
     Parts& p = *parts_;
     // Everything as a game made from nothing has it. Assigned rather than made anew, the texts
     // keep the room they had; the play tables are read in full at the title screen.
@@ -176,9 +191,11 @@ QuickGameResult QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64
         g.programEnd == (choice.save ? Game::ProgramEnd::launched : Game::ProgramEnd::exit);
     if (!finished || p.keyboard.remaining() != 0)
         throw FatalError("The quick game did not end at the post-game menu");
-    QuickGameResult result;
     result.seed = seed;
     result.choice = choice;
+    result.violations.clear();
+    result.record.clear();
+    result.saved.reset();
     // The record and the checks read the names: taken before they are moved out of the game.
     if (check || keepRecord) {
         std::string record = gameRecordText(g);
@@ -194,7 +211,6 @@ QuickGameResult QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64
     keep(g, 2, result.home);
     // A game over at the end of the fourth quarter stands in quarter 5; overtime goes past it.
     result.overtime = g.quarter > 5;
-    return result;
 }
 
 bool CaughtFiles::write(const std::filesystem::path& path, std::string_view content, std::string&) {

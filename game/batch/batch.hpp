@@ -104,6 +104,10 @@ class QuickGamePlayer {
     // `rollouts` games played out from each play's state (game/batch/win_probability), on
     // `threads` threads; 0: none.
     void setWinProbability(int rollouts, unsigned threads = 1);
+    // The same into `result`, which may hold an earlier game's result: it ends as the result
+    // play returns, its texts in the room they had (a run reusing one result a thread).
+    void play(const QuickGameChoice& choice, std::uint64_t seed, bool check, bool keepRecord,
+              QuickGameResult& result);
 
   private:
     struct Parts;

@@ -431,7 +431,9 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             choice.save = o.save && i + 1 == total;
             choice.overtime = o.overtime;
             player.setWinProbability(o.winProbability);
-            outcome.result.emplace(player.play(choice, gameSeed(seed, i), o.check, keepRecords));
+            // Into the outcome's result of the game before, whose room it takes over.
+            if (!outcome.result) outcome.result.emplace();
+            player.play(choice, gameSeed(seed, i), o.check, keepRecords, *outcome.result);
             std::string error;
             if (keepRecords && !reportWrites && !writeRecord(i, outcome.result->record, error))
                 throw FatalError(error);

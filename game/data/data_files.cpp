@@ -7,8 +7,30 @@
 #include "game/screen/game_screen.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace duv {
+
+namespace {
+
+// The cache's key of a data file: `kind` and the file's path in the directory, the text of
+// (dir / file).string(), made without building the path for a plain relative name (a team
+// or league file as a league names it), the case of every game of a batch run.
+std::string fileKey(std::string_view kind, const std::filesystem::path& dir,
+                    const std::string& file) {
+    if (file.empty() || file.front() == '/') return std::string(kind) + (dir / file).string();
+    const std::string& d = dir.native();
+    std::string key;
+    key.reserve(kind.size() + d.size() + 1 + file.size());
+    key += kind;
+    key += d;
+    if (!d.empty() && d.back() != '/') key += '/';
+    key += file;
+    return key;
+}
+
+} // namespace
 
 PlayTables readPlayTables(const std::filesystem::path& file) {
     DataReader in(file, file.filename().string());
@@ -38,10 +60,15 @@ PlayTables readPlayTables(DataReader& in) {
 
 void readGameData(Game& g) {
     const std::filesystem::path& dir = g.io.dir;
-    // Copied into the game's own tables, whose texts keep the room they had (batch games).
-    g.tables = *sharedThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
-        return readPlayTables(resolveDataFile(dir, "GAME.DAT"));
-    });
+    // Copied into the game's own tables, whose texts keep the room they had; a batch game
+    // whose tables are already a copy of the cached ones keeps them.
+    std::shared_ptr<const PlayTables> shared =
+        sharedThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
+            return readPlayTables(resolveDataFile(dir, "GAME.DAT"));
+        });
+    if (g.io.cache != nullptr && shared == g.tablesFrom) return;
+    g.tables = *shared;
+    if (g.io.cache != nullptr) g.tablesFrom = std::move(shared);
 }
 
 std::vector<std::string> leagueDirectory(const std::filesystem::path& dir, DataCache* cache) {
@@ -51,7 +78,7 @@ std::vector<std::string> leagueDirectory(const std::filesystem::path& dir, DataC
 
 LeagueFile leagueFile(const std::filesystem::path& dir, const std::string& fileName,
                       DataCache* cache) {
-    return loadThrough<LeagueFile>(cache, "league:" + (dir / fileName).string(), [&dir, &fileName] {
+    return loadThrough<LeagueFile>(cache, fileKey("league:", dir, fileName), [&dir, &fileName] {
         return readLeagueFile(dir, fileName, maxLeagueTeams);
     });
 }
@@ -78,18 +105,25 @@ void loadLeague(Game& g) {
 
     int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
     const std::string& fileName = names[static_cast<std::size_t>(number - 1)];
-    const auto lfHeld = sharedThrough<LeagueFile>(
-        g.io.cache, "league:" + (dir / fileName).string(),
-        [&dir, &fileName] { return readLeagueFile(dir, fileName, maxLeagueTeams); });
+    const auto lfHeld =
+        sharedThrough<LeagueFile>(g.io.cache, fileKey("league:", dir, fileName), [&dir, &fileName] {
+            return readLeagueFile(dir, fileName, maxLeagueTeams);
+        });
     const LeagueFile& lf = *lfHeld;
     g.leagueName = lf.name;
     g.teamCount = static_cast<float>(lf.teamCount);
     g.lineupCount = lf.lineupCount;
     g.importQuota = lf.importQuota;
-    for (auto& row : g.leagueTeams) row = {};
+    // Text by text, into the room the texts have.
+    for (auto& row : g.leagueTeams)
+        for (std::string& text : row) text.clear();
     for (int t = 1; t <= lf.teamCount; ++t) {
         const LeagueTeam& team = lf.teams[static_cast<std::size_t>(t - 1)];
-        g.leagueTeams[t] = {team.name, team.title, team.fileName, team.statsFileName};
+        auto& row = g.leagueTeams[static_cast<std::size_t>(t)];
+        row[0] = team.name;
+        row[1] = team.title;
+        row[2] = team.fileName;
+        row[3] = team.statsFileName;
     }
 
     int k = 1;
@@ -112,17 +146,36 @@ void loadLeague(Game& g) {
     }
 }
 
-void applyRoster(const Roster& roster, TeamSide& side) {
+namespace {
+
+// A roster's texts as a side holds them: rows 1..n, every other text empty.
+std::shared_ptr<const PlayerTexts::Rows> rosterTexts(const Roster& roster) {
+    auto rows = std::make_shared<PlayerTexts::Rows>();
+    std::size_t p = 1;
+    for (const RosterPlayer& player : roster.players) {
+        PlayerTexts::Row& text = (*rows)[p++];
+        text[0] = player.jersey;
+        text[1] = player.name;
+        text[2] = player.firstPosition;
+        text[3] = player.secondPosition;
+        text[4] = player.remark;
+    }
+    return rows;
+}
+
+// A team file's roster with its texts as a side takes them, cached together.
+struct LoadedTeam {
+    std::shared_ptr<const Roster> roster;
+    std::shared_ptr<const PlayerTexts::Rows> texts;
+};
+
+void applyRoster(const Roster& roster, std::shared_ptr<const PlayerTexts::Rows> texts,
+                 TeamSide& side) {
     const int n = static_cast<int>(roster.players.size());
     side.playerCount = static_cast<float>(n);
+    side.playerText.put(std::move(texts), n);
     const RosterPlayer* player = roster.players.data();
     for (int p = 1; p <= n; ++p, ++player) {
-        auto& text = side.playerText[p];
-        text[0] = player->jersey;
-        text[1] = player->name;
-        text[2] = player->firstPosition;
-        text[3] = player->secondPosition;
-        text[4] = player->remark;
         // The whole row at once; column 0, the injury the game keeps, stays the side's own.
         const float injury = side.ratings[p][rating::injury];
         side.ratings[p] = player->ratings;
@@ -135,6 +188,12 @@ void applyRoster(const Roster& roster, TeamSide& side) {
     for (int s = 1; s <= n; ++s) side.lineup[s] = static_cast<i16>(s);
 }
 
+} // namespace
+
+void applyRoster(const Roster& roster, TeamSide& side) {
+    applyRoster(roster, rosterTexts(roster), side);
+}
+
 void readTeamFile(const std::filesystem::path& file, TeamSide& side) {
     applyRoster(readRoster(file), side);
 }
@@ -144,13 +203,20 @@ void loadTeam(Game& g, int s) {
     const auto& entry = g.leagueTeams[t];
     const std::filesystem::path& dir = g.io.dir;
     const std::string& teamFile = entry[2];
-    // Read once per run when there is a cache; every game puts the same roster on its side.
-    applyRoster(*sharedThrough<Roster>(g.io.cache, "team:" + (dir / teamFile).string(),
-                                       [&dir, &teamFile] {
-                                           return readRoster(
-                                               resolveDataFile(dir, teamFile, "the league file"));
-                                       }),
-                g.side(s));
+    const auto read = [&dir, &teamFile] {
+        return readRoster(resolveDataFile(dir, teamFile, "the league file"));
+    };
+    if (g.io.cache == nullptr) {
+        applyRoster(read(), g.side(s));
+    } else {
+        // Read once per run; every game puts the same roster and the same texts on its side.
+        const auto team = g.io.cache->get<LoadedTeam>(fileKey("side:", dir, teamFile), [&] {
+            std::shared_ptr<const Roster> roster =
+                g.io.cache->get<Roster>(fileKey("team:", dir, teamFile), read);
+            return LoadedTeam{roster, rosterTexts(*roster)};
+        });
+        applyRoster(*team->roster, team->texts, g.side(s));
+    }
     g.side(s).name = entry[0];
 }
 

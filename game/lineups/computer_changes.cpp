@@ -24,7 +24,8 @@ void quarterbackChange(Game& g, int side) {
     if (!wanted) return;
     TeamSide& team = g.side(side);
     const int slot = firstReserve(g, side, [&](int p) {
-        return team.position(p) == "QB" && (anyRating || team.rating(p, rating::firstPosition) > 1);
+        return sameCode(team.position(p), "QB") &&
+               (anyRating || team.rating(p, rating::firstPosition) > 1);
     });
     if (slot != 0) swapSlots(team, slot, 1);
 }
@@ -40,7 +41,7 @@ void replacementPass(Game& g, int side) {
     if (!replace) return;
     const std::string& code = slotCode(g, side, q);
     const int slot = firstReserve(g, side, [&](int p) {
-        return team.position(p) == code && team.rating(p, rating::firstPosition) > 1 &&
+        return sameCode(team.position(p), code) && team.rating(p, rating::firstPosition) > 1 &&
                team.rating(p, rating::injury) == 0;
     });
     if (slot != 0) swapSlots(team, slot, q);

@@ -79,8 +79,9 @@ namespace {
 
 // Backs and receivers: the codes a player may show in slots 2..7 whatever the slot expects.
 bool isBackOrReceiver(const std::string& code) {
-    return code == "RB" || code == "SB" || code == "WR" || code == "WB" || code == "TE" ||
-           code == "SE" || code == "F";
+    return sameCode(code, "RB") || sameCode(code, "SB") || sameCode(code, "WR") ||
+           sameCode(code, "WB") || sameCode(code, "TE") || sameCode(code, "SE") ||
+           sameCode(code, "F");
 }
 
 // A position code in its three-character field.
@@ -204,17 +205,17 @@ float LineupScreen::backsAndReceivers() {
         std::string shown;
         float rating = 1;
         bool extras = false;
-        if (t == code) {
+        if (sameCode(t, code)) {
             shown = code;
             rating = team.rating(p, rating::firstPosition);
-            extras = t == "RB";
-        } else if (u == code) {
+            extras = sameCode(t, "RB");
+        } else if (sameCode(u, code)) {
             shown = code;
             rating = team.rating(p, rating::secondPosition);
         } else if (s >= 2 && isBackOrReceiver(t)) {
             shown = t;
             rating = team.rating(p, rating::firstPosition);
-            extras = t == "RB";
+            extras = sameCode(t, "RB");
         } else if (s >= 2 && isBackOrReceiver(u)) {
             shown = u;
             rating = team.rating(p, rating::secondPosition);
@@ -244,12 +245,12 @@ float LineupScreen::offensiveLine(float sumA) {
             sc.print(codeField(code));
         }
         bool fits = false;
-        if (text[2] == code) {
+        if (sameCode(text[2], code)) {
             if (draw) sc.print(ratingField(team.rating(p, rating::firstPosition)));
             sumA += team.rating(p, rating::firstPosition);
             fits = true;
         }
-        if (text[3] == code) {
+        if (sameCode(text[3], code)) {
             if (draw) sc.print(ratingField(team.rating(p, rating::secondPosition)));
             sumA += team.rating(p, rating::secondPosition);
             fits = true;
@@ -273,10 +274,13 @@ float LineupScreen::defence() {
         const std::string& t = text[2];
         const std::string& code = slotCode(g, side, s);
         int match = 3;
-        if (t == code) match = 1;
-        if (text[3] == code) match = 2;
-        if ((s == 17 || s == 18) && formation == 8 && (t == "MLB" || t == "OLB")) match = 1;
-        if (s == 23 && formation == 6 && (t == "DH" || t == "CB" || t == "S")) match = 1;
+        if (sameCode(t, code)) match = 1;
+        if (sameCode(text[3], code)) match = 2;
+        if ((s == 17 || s == 18) && formation == 8 && (sameCode(t, "MLB") || sameCode(t, "OLB")))
+            match = 1;
+        if (s == 23 && formation == 6 &&
+            (sameCode(t, "DH") || sameCode(t, "CB") || sameCode(t, "S")))
+            match = 1;
         const float rating = match == 1   ? team.rating(p, rating::firstPosition)
                              : match == 2 ? team.rating(p, rating::secondPosition)
                                           : 1;

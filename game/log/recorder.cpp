@@ -72,18 +72,33 @@ PlayKind kickKind(int kickType) {
     }
 }
 
-} // namespace
+// Nobody reads a message piece on an unwatched screen with the log off: say and sayNumber
+// return at once then, without the work (or the saved registers) of the piece's way to the
+// screen and the log.
+bool unread(const Game& g) {
+    return !g.log.on && g.io.screen.unwatched();
+}
 
-void say(Game& g, std::string_view text) {
+[[gnu::noinline]] void sayShown(Game& g, std::string_view text) {
     g.io.screen.print(text);
     if (g.log.on) g.log.text += text;
 }
 
-void sayNumber(Game& g, double value) {
+[[gnu::noinline]] void sayNumberShown(Game& g, double value) {
     char buf[numberTextMax];
     const std::string_view text(buf, static_cast<std::size_t>(formatNumber(value, buf)));
     g.io.screen.print(text);
     if (g.log.on) g.log.text += text;
+}
+
+} // namespace
+
+void say(Game& g, std::string_view text) {
+    if (!unread(g)) sayShown(g, text);
+}
+
+void sayNumber(Game& g, double value) {
+    if (!unread(g)) sayNumberShown(g, value);
 }
 
 void sayLine(Game& g, std::string_view text) {

@@ -71,17 +71,23 @@ void injure(Game& g, int s, int p, int proneness) {
     drawScoreboard(g);
 }
 
-// One check on side s: the player in slot pick(12) + firstSlot - 1 is hurt when the shared
-// injury draw a is low enough and his proneness lets it happen. Returns true when he was.
-bool check(Game& g, int s, int firstSlot, float a) {
-    const int slot = detail::pickAtLeastOne(g, 12) + firstSlot - 1;
-    if (!(a < injuryChance)) return false;
+// The rest of a check once the injury draw was low enough, the rare case: a call of its own,
+// so that the common one saves no registers for it.
+[[gnu::noinline]] bool checkSlot(Game& g, int s, int slot) {
     TeamSide& team = g.side(s);
     const int p = team.playerInSlot(slot);
     const int proneness = std::max(0, roundInt(team.rating(p, rating::injuryProneness)));
     if (!hurt(g, proneness) || p < 1) return false;
     injure(g, s, p, proneness);
     return true;
+}
+
+// One check on side s: the player in slot pick(12) + firstSlot - 1 is hurt when the shared
+// injury draw a is low enough and his proneness lets it happen. Returns true when he was.
+bool check(Game& g, int s, int firstSlot, float a) {
+    const int slot = detail::pickAtLeastOne(g, 12) + firstSlot - 1;
+    if (!(a < injuryChance)) return false;
+    return checkSlot(g, s, slot);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ float adjustedPassChance(Game& g, float chance) {
 
     const int cover = playerNumber(g.coverPlayer);
     const std::string& position = def.position(cover);
-    if (position == "CB" || position == "DH" || position == "S") {
+    if (sameCode(position, "CB") || sameCode(position, "DH") || sameCode(position, "S")) {
         const float rating = def.rating(cover, rating::firstPosition);
         if (rating == 5) c -= 0.06f;
         if (rating == 4) c -= 0.03f;

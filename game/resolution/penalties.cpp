@@ -89,14 +89,11 @@ bool accepted(Game& g, int fouler, int k) {
 
 } // namespace
 
-void scrimmagePenalty(Game& g) {
-    g.penaltyFlag = 0;
-    if (g.offensivePlay == 0 || g.forcedRunFlag == 1 || g.fumbleLostFlag == 1 || g.sackFlag == 1 ||
-        g.interceptionFlag == 1)
-        return;
+namespace {
 
-    const float v = g.visitor.penaltyFactor, h = g.home.penaltyFactor;
-    if (!(g.draw() < (v + h) / (v + h + 120.0f))) return;
+// A flag was thrown on the down, the rare case: a call of its own, so that the common one
+// saves no registers for it.
+[[gnu::noinline]] void scrimmageFlag(Game& g) {
     g.penaltyFlag = 1;
 
     announce(g);
@@ -153,6 +150,19 @@ void scrimmagePenalty(Game& g) {
         if (firstDown) recordFirstDown(g, g.offense(), true);
     }
     drawScoreboard(g);
+}
+
+} // namespace
+
+void scrimmagePenalty(Game& g) {
+    g.penaltyFlag = 0;
+    if (g.offensivePlay == 0 || g.forcedRunFlag == 1 || g.fumbleLostFlag == 1 || g.sackFlag == 1 ||
+        g.interceptionFlag == 1)
+        return;
+
+    const float v = g.visitor.penaltyFactor, h = g.home.penaltyFactor;
+    if (!(g.draw() < (v + h) / (v + h + 120.0f))) return;
+    scrimmageFlag(g);
 }
 
 void puntPenalty(Game& g) {

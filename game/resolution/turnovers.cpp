@@ -40,16 +40,16 @@ int catchDistance(Game& g) {
 
 } // namespace
 
-void fumbleCheck(Game& g) {
+namespace {
+
+// The ball carrier fumbled, the rare case: a call of its own, so that the check of every
+// play saves no registers for it.
+[[gnu::noinline]] void fumbled(Game& g) {
     TeamSide& off = g.offenseSide();
     TeamSide& def = g.defenseSide();
     Screen& sc = g.io.screen;
     const int carrier = playerNumber(g.ballCarrier);
     const int fumbler = g.offense();
-
-    const float f = off.rating(carrier, rating::fumble);
-    if (f == 0) return;
-    if (g.draw() > f) return;
 
     clearMessageLines(g);
     say(g, "FUMBLE! ");
@@ -118,17 +118,23 @@ void fumbleCheck(Game& g) {
     drawScoreboard(g);
 }
 
-void interceptionCheck(Game& g) {
+} // namespace
+
+void fumbleCheck(Game& g) {
+    const float f = g.offenseSide().rating(playerNumber(g.ballCarrier), rating::fumble);
+    if (f == 0) return;
+    if (g.draw() > f) return;
+    fumbled(g);
+}
+
+namespace {
+
+// The pass may be picked off (the first draw was low enough), the rare case: a call of its
+// own, as a fumble's. r2 is the check's second draw.
+[[gnu::noinline]] void interceptionChance(Game& g, float r2) {
     TeamSide& def = g.defenseSide();
     Screen& sc = g.io.screen;
     const int passer = g.offense();
-
-    float r1 = g.draw();
-    float r2 = g.draw();
-    float q = (g.passChance2 - g.passChance) * 1.5f;
-    if (g.noHuddle(passer) == 1) q += 0.03f;
-    // A chance of 0 or less never intercepts, even on a draw of exactly 0.
-    if (r1 > q || q <= 0.0f) return;
 
     // Most interceptions are made by the cover man. The rest are tipped or batted passes
     // caught at the line by one of the four front defenders, line-up slots 13..16 (the
@@ -210,6 +216,18 @@ void interceptionCheck(Game& g) {
     g.interceptionFlag = 1;
     // Credited directly: after a return touchdown the play is already the kick-off to come.
     detail::creditInterception(g);
+}
+
+} // namespace
+
+void interceptionCheck(Game& g) {
+    const float r1 = g.draw();
+    const float r2 = g.draw();
+    float q = (g.passChance2 - g.passChance) * 1.5f;
+    if (g.noHuddle(g.offense()) == 1) q += 0.03f;
+    // A chance of 0 or less never intercepts, even on a draw of exactly 0.
+    if (r1 > q || q <= 0.0f) return;
+    interceptionChance(g, r2);
 }
 
 } // namespace duv

@@ -6,6 +6,33 @@
 
 namespace duv {
 
+const PlayerTexts::Rows& PlayerTexts::blank() {
+    static const Rows none{};
+    return none;
+}
+
+PlayerTexts::Rows& PlayerTexts::own() {
+    if (!owned_ || rows_.use_count() > 1) {
+        rows_ = rows_ ? std::make_shared<Rows>(*rows_) : std::make_shared<Rows>();
+        owned_ = true;
+    }
+    teamCount_ = -1;
+    // Made here, not const, and held by no one else.
+    return const_cast<Rows&>(*rows_);
+}
+
+void PlayerTexts::put(std::shared_ptr<const Rows> rows, int count) {
+    if (!rows_ || (teamCount_ >= 0 && teamCount_ <= count)) {
+        rows_ = std::move(rows);
+        teamCount_ = count;
+        owned_ = false;
+        return;
+    }
+    Rows& mine = own();
+    for (int p = 1; p <= count; ++p)
+        mine[static_cast<std::size_t>(p)] = (*rows)[static_cast<std::size_t>(p)];
+}
+
 void flipPossession(Game& g) {
     g.possession = (g.possession == 1) ? 2 : 1;
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,46 @@ inline std::string shownName(std::string_view name, std::size_t width = shownNam
     return std::string(name.substr(0, width));
 }
 
+// The texts of a side's players, rows 0..maxPlayers, each 0 detail-screen prefix, 1 name, 2
+// first position, 3 second position, 4 remark. A side loaded with a team's texts shares them
+// with the cached team (a batch game puts a team on a side without copying its texts, and a
+// copy of the state shares them too); a row changed (edit) first makes the side's texts its
+// own copy. Until something is put there, every text is empty.
+class PlayerTexts {
+  public:
+    using Row = std::array<std::string, 5>;
+    using Rows = std::array<Row, maxPlayers + 1>;
+
+    const Row& operator[](std::size_t p) const { return rows_ ? (*rows_)[p] : blank()[p]; }
+    // Player p's texts to change: the side's texts made its own first.
+    Row& edit(std::size_t p) { return own()[p]; }
+
+    // A team's `count` players' texts in rows 1..count, every other text of `rows` empty: taken
+    // as they stand (shared) when the texts held so far are empty past `count`, as when the
+    // side was empty or held no more players; otherwise rows 1..count replace the rows held
+    // and the rest stay as they are.
+    void put(std::shared_ptr<const Rows> rows, int count);
+
+  private:
+    Rows& own();
+    static const Rows& blank();
+
+    std::shared_ptr<const Rows> rows_; // nothing: every text empty
+    // With rows a team's texts shared as put: its player count, its texts empty past it and
+    // in row 0. -1 for texts of the side's own (which no one else holds while `owned_`).
+    int teamCount_ = 0;
+    bool owned_ = false;
+};
+
+// Two position codes (or other short texts) the same, compared in line: the lengths, then the
+// characters, as == compares them, without the library call for a few characters.
+inline bool sameCode(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // One side's roster, ratings, line-up, specialists, tendencies and game statistics.
 // Player and slot numbers count from 1; index 0 is unused.
 struct TeamSide {
@@ -36,7 +77,7 @@ struct TeamSide {
     float playerCount = 0; // 1..46
     // Texts per player: 0 detail-screen prefix, 1 name, 2 first position, 3 second position,
     // 4 remark.
-    std::array<std::array<std::string, 5>, maxPlayers + 1> playerText{};
+    PlayerTexts playerText;
     // Ratings per player, columns 0..40; column 0 is the injury state of this game.
     std::array<std::array<float, ratingColumns + 1>, maxPlayers + 1> ratings{};
     std::array<i16, maxPlayers + 1> lineup{}; // slot -> player number
@@ -222,6 +263,9 @@ struct Game : GameState {
     explicit Game(Platform p) : io(p), seeded(dynamic_cast<SeededRandom*>(&io.random)) {}
     Platform io;
     PlayTables tables;
+    // The cached tables `tables` is a copy of (nothing without a cache): a game of a batch run
+    // reading the same cached tables again keeps its copy. Nothing in a game changes them.
+    std::shared_ptr<const PlayTables> tablesFrom;
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record

@@ -3,6 +3,10 @@
 #include "common/statcolumns.hpp"
 #include "game/log/recorder.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace duv {
 
 namespace detail {
@@ -11,18 +15,25 @@ namespace {
 bool inTable(int p, int c) {
     return p >= 1 && p <= maxPlayers && c >= 1 && c <= statColumnCount;
 }
+
+// A whole number held to a statistic's 16 bits: what roundInt16 gives for it, without the
+// rounding a whole number does not need.
+i16 heldToCell(std::int64_t v) {
+    return static_cast<i16>(std::clamp<std::int64_t>(v, std::numeric_limits<i16>::min(),
+                                                     std::numeric_limits<i16>::max()));
+}
 } // namespace
 
 void addStat(TeamSide& side, int p, int c, int v) {
     if (!inTable(p, c)) return;
     auto& cell = side.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
-    cell = roundInt16(static_cast<double>(cell) + v);
+    cell = heldToCell(std::int64_t{cell} + v);
 }
 
 void maxStat(TeamSide& side, int p, int c, int v) {
     if (!inTable(p, c)) return;
     auto& cell = side.gameStats[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
-    if (v > cell) cell = roundInt16(v);
+    if (v > cell) cell = heldToCell(v);
 }
 
 void creditInterception(Game& g) {

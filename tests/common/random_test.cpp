@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using namespace duv;
 
 TEST(Rounding, HalfToEven) {
@@ -22,6 +25,29 @@ TEST(Pick, DrawOfZeroGivesZeroAndTiesGoToEven) {
     EXPECT_EQ(pickFrom(0.3f, 10), 4);   // 3.5 -> 4
     EXPECT_EQ(pickFrom(0.99f, 10), 10); // 10.4 -> 10
     EXPECT_EQ(pickFrom(0.999999f, 7), 7);
+}
+
+// pick's rounding in line is roundInt's: every tie, its neighbours and the draws of a seeded
+// generator for many n, and the values outside the usual range (scripted draws).
+TEST(Pick, RoundsAsRoundIntDoes) {
+    auto expectSame = [](float r, int n) {
+        ASSERT_EQ(pickFrom(r, n), roundInt(r * static_cast<float>(n) + 0.5f)) << r << " " << n;
+    };
+    SeededRandom seeded(7);
+    for (int n = 1; n <= 120; ++n) {
+        // The draws k / 2^24 nearest to each tie, r * n a whole number.
+        for (int whole = 0; whole <= n; ++whole) {
+            const std::int64_t k = (std::int64_t{whole} << 24) / n;
+            for (std::int64_t d = -2; d <= 2; ++d)
+                if (k + d >= 0 && k + d < (std::int64_t{1} << 24))
+                    expectSame(static_cast<float>(k + d) / 16777216.0f, n);
+        }
+        for (int i = 0; i < 2000; ++i) expectSame(seeded.next(), n);
+    }
+    for (float r :
+         {-0.0f, -0.3f, -1.0f, 1.0f, 1.5f, 1e6f, 3e7f, -3e7f, 1e30f,
+          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        for (int n : {1, 7, 10, 1000}) expectSame(r, n);
 }
 
 TEST(Pick, SeededDrawsStayInRangeAndRepeat) {

@@ -28,7 +28,7 @@ struct TestGame {
             TeamSide& t = g.side(s);
             t.playerCount = 40;
             for (int p = 1; p <= 40; ++p) {
-                t.playerText[p] = {"", (s == 1 ? "V" : "H") + std::to_string(p), "", "", ""};
+                t.playerText.edit(p) = {"", (s == 1 ? "V" : "H") + std::to_string(p), "", "", ""};
                 for (int c = 1; c <= ratingColumns; ++c) t.ratings[p][c] = 5;
                 t.ratings[p][37] = 0;
                 t.lineup[p] = static_cast<i16>(p);

@@ -298,18 +298,25 @@ TEST(BatchFidelity, APlayerPlaysEachGameAsAGameOfItsOwn) {
             EXPECT_EQ(x->stats, y->stats) << seed;
         }
     };
+    // One result played into game after game (teams of other sizes, a record or none, a save
+    // or none) ends as a new one would.
+    QuickGameResult reused;
     for (int pass = 0; pass < 2; ++pass) {
         for (const Case& c : cases) {
             const QuickGameResult alone =
                 playQuickGame(dir.path, cache, c.choice, c.seed, c.check, c.keepRecord);
             const QuickGameResult inTurn = player.play(c.choice, c.seed, c.check, c.keepRecord);
             expectSame(inTurn, alone, c.seed);
+            player.play(c.choice, c.seed, c.check, c.keepRecord, reused);
+            expectSame(reused, alone, c.seed);
+            EXPECT_EQ(reused.saved.has_value(), alone.saved.has_value()) << c.seed;
         }
         if (pass == 0) {
             // A save that fails ends a game with an error; the player goes on as before.
             std::filesystem::remove(dir.path / "STATS.DAT");
             std::filesystem::create_directory(dir.path / "STATS.DAT");
             EXPECT_THROW(player.play({1, 2, 3, true, false}, 4), FatalError);
+            EXPECT_THROW(player.play({1, 2, 3, true, false}, 4, false, false, reused), FatalError);
             std::filesystem::remove(dir.path / "STATS.DAT");
         }
     }

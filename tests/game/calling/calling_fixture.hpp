@@ -13,7 +13,8 @@ class CallingTest : public ::testing::Test {
     CallingTest() {
         static const char* positions[] = {"", "QB", "RB", "WR", "RB", "WR", "SE", "TE"};
         for (int s = 1; s <= 2; ++s)
-            for (int slot = 1; slot <= 7; ++slot) g.side(s).playerText[slot][2] = positions[slot];
+            for (int slot = 1; slot <= 7; ++slot)
+                g.side(s).playerText.edit(slot)[2] = positions[slot];
         g.quarter = 1;
         g.quarterElapsed = 100;
         g.possession = 1;

@@ -398,7 +398,7 @@ TEST_F(CallingTest, OptionTakesItsOwnDrawBeforeTheReceiver) {
 TEST_F(CallingTest, ScreensNeverGoToSlots6Or7AndLongPassesNeverToSlot2) {
     for (int s = 1; s <= 7; ++s) g.visitor.lineup[s] = static_cast<i16>(30 + s);
     for (int slot3Receiver = 0; slot3Receiver <= 1; ++slot3Receiver) {
-        g.visitor.playerText[33][2] = slot3Receiver ? "WR" : "RB";
+        g.visitor.playerText.edit(33)[2] = slot3Receiver ? "WR" : "RB";
         for (float r = 0.0f; r < 1.0f; r += 0.01f) {
             g.offensivePlay = 9;
             t.draws({r, 0.0f});
@@ -429,9 +429,9 @@ TEST_F(CallingTest, ReceiverGradeUsesTheBacksExtraColumn) {
 TEST_F(CallingTest, RusherAcceptanceFollowsU2) {
     g.visitor.ratings[2][1] = 4; // RB grade 4
     g.visitor.ratings[3][1] = 2;
-    g.visitor.playerText[3][2] = "RB";
+    g.visitor.playerText.edit(3)[2] = "RB";
     g.visitor.ratings[4][1] = 1;
-    g.visitor.playerText[4][2] = "WB"; // counts as grade 2
+    g.visitor.playerText.edit(4)[2] = "WB"; // counts as grade 2
     g.offensivePlay = 3;
     // u2 above 0.75: every graded back is refused; the quarterback is drawn and accepted.
     t.draws({0.3f, 0.6f, 0.9f, 0.05f, 0.1f});
@@ -439,12 +439,12 @@ TEST_F(CallingTest, RusherAcceptanceFollowsU2) {
     EXPECT_EQ(g.ballCarrier, 1);
     EXPECT_EQ(drawsTaken(), 5u);
     // u2 of 0.1: the grade-1 back is taken at once, and so is a WB.
-    g.visitor.playerText[4][2] = "RB";
+    g.visitor.playerText.edit(4)[2] = "RB";
     t.draws({0.9f});
     chooseBallCarrier(g, 0.1f);
     EXPECT_EQ(g.ballCarrier, 4);
     // A player who is not a QB, WB or RB is passed over.
-    g.visitor.playerText[2][2] = "TE";
+    g.visitor.playerText.edit(2)[2] = "TE";
     t.draws({0.3f, 0.6f});
     chooseBallCarrier(g, 0.1f);
     EXPECT_EQ(g.ballCarrier, 3);
@@ -452,7 +452,7 @@ TEST_F(CallingTest, RusherAcceptanceFollowsU2) {
 
 TEST_F(CallingTest, RusherIsTheLineUpsPlayerNotTheSlotNumber) {
     g.visitor.lineup[2] = 17;
-    g.visitor.playerText[17][2] = "RB";
+    g.visitor.playerText.edit(17)[2] = "RB";
     g.offensivePlay = 1;
     t.draws({0.3f});
     chooseBallCarrier(g, 0.5f);
@@ -463,7 +463,7 @@ TEST_F(CallingTest, RusherSearchKeepsDrawingPast50WhileSomeoneCanBeAccepted) {
     // Backs of grade 4 are refused at u2 0.8; the quarterback in slot 1 (option grade 5)
     // can still be accepted, so the search goes on well past 50 draws until he is.
     for (int s = 2; s <= 4; ++s) g.visitor.ratings[s][1] = 4;
-    g.visitor.playerText[3][2] = "RB";
+    g.visitor.playerText.edit(3)[2] = "RB";
     g.offensivePlay = 2;
     for (int i = 0; i < 120; ++i) t.draws({i % 2 ? 0.3f : 0.9f}); // slots 2 and 4: refused
     t.draws({0.05f, 0.95f});                                      // slot 1, q refuses
@@ -516,9 +516,9 @@ TEST_F(CallingTest, RusherSearchFallsBackToSlot1OnlyWhenNobodyCanBeAccepted) {
     };
     for (const Case& c : cases) {
         for (int s = 1; s <= 4; ++s) {
-            g.visitor.playerText[s][2] = c.positions[s];
+            g.visitor.playerText.edit(s)[2] = c.positions[s];
             g.visitor.lineup[s] = static_cast<i16>(10 + s);
-            g.visitor.playerText[10 + s][2] = c.positions[s];
+            g.visitor.playerText.edit(10 + s)[2] = c.positions[s];
             g.visitor.ratings[10 + s][1] = c.grades[s];
         }
         g.offensivePlay = 2;

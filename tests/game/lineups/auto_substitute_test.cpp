@@ -17,11 +17,11 @@ struct AutoSubstitute : ::testing::Test {
     AutoSubstitute() {
         g.injuryRule = 2;
         g.lineupCount = 30;
-        for (int p = 1; p <= 40; ++p) home.playerText[p][2] = home.playerText[p][3] = "X";
+        for (int p = 1; p <= 40; ++p) home.playerText.edit(p)[2] = home.playerText.edit(p)[3] = "X";
     }
     void positions(int p, const char* first, const char* second) {
-        home.playerText[p][2] = first;
-        home.playerText[p][3] = second;
+        home.playerText.edit(p)[2] = first;
+        home.playerText.edit(p)[3] = second;
     }
     void hurt(int p, float n = 2) { home.ratings[p][0] = n; }
     int slotOf(int p) const {

@@ -46,7 +46,7 @@ TEST(ComputerLineupChanges, QuarterbackComesInWhenTheScoreCallsForIt) {
             g.computerRole = static_cast<float>(side); // the computer coaches this side only
             TeamSide& t = g.side(side);
             t.ratings[25][1] = 1; // a reserve quarterback rated 1, then one rated 2
-            t.playerText[26][2] = "QB";
+            t.playerText.edit(26)[2] = "QB";
             t.ratings[26][1] = 2;
             g.quarter = c.quarter;
             g.score(side) = c.own;
@@ -111,8 +111,8 @@ TEST(ComputerLineupChanges, AStarterIsReplacedOnlyByAFittingHealthyReserveRatedA
         TeamSide& v = g.visitor;
         v.ratings[13][1] = c.rating;
         v.ratings[13][0] = c.injury;
-        v.playerText[27][2] = c.reserveFirst;
-        v.playerText[27][3] = c.reserveSecond;
+        v.playerText.edit(27)[2] = c.reserveFirst;
+        v.playerText.edit(27)[3] = c.reserveSecond;
         v.ratings[27][1] = c.reserveRating;
         v.ratings[27][0] = c.reserveInjury;
         v.lineSumA = 50;
@@ -153,9 +153,9 @@ TEST(ComputerLineupChanges, TheWantedCodeFollowsTheFormationAndOnlyDressedReserv
         TeamSide& v = g.visitor;
         v.formation = 3;      // slot 15 of the 3-4-5 is a DE slot
         v.ratings[15][1] = 2; // the DT standing there
-        v.playerText[26][2] = c.reserve26;
-        v.playerText[27][2] = c.reserve27;
-        v.playerText[29][2] = c.notDressed29;
+        v.playerText.edit(26)[2] = c.reserve26;
+        v.playerText.edit(27)[2] = c.reserve27;
+        v.playerText.edit(29)[2] = c.notDressed29;
         l.hp.scripted.push({0.587f, 0.1f}); // slot 1 + pick(23) = 15
         quietPasses(l, 5);
         computerLineupChanges(g);

@@ -57,9 +57,9 @@ struct LineupGame {
                 const std::string pos = p <= 12   ? offenceCodes[p - 1]
                                         : p <= 24 ? defenceCodes[0][p - 13]
                                                   : reserves[p - 25];
-                t.playerText[p] = {"#" + std::to_string(p),
-                                   (side == 1 ? "V" : "H") + std::to_string(p), pos, "-",
-                                   "REMARK " + std::to_string(p)};
+                t.playerText.edit(p) = {"#" + std::to_string(p),
+                                        (side == 1 ? "V" : "H") + std::to_string(p), pos, "-",
+                                        "REMARK " + std::to_string(p)};
                 for (int c = 0; c <= ratingColumns; ++c) t.ratings[p][c] = 0;
                 t.ratings[p][1] = 3;
                 t.ratings[p][2] = 2;

@@ -187,8 +187,8 @@ TEST_F(LineupScreen, EachSlotRuleDecidesWhatIsShownAndCounted) {
         const float baseA = t.lineSumA, baseB = t.lineSumB;
         const std::string baseRow = fresh.row(c.slot <= 12 ? c.slot + 2 : c.slot - 10);
 
-        t.playerText[c.slot][2] = c.first;
-        t.playerText[c.slot][3] = c.second;
+        t.playerText.edit(c.slot)[2] = c.first;
+        t.playerText.edit(c.slot)[3] = c.second;
         t.ratings[c.slot][1] = 4;
         t.ratings[c.slot][2] = 2;
         drawLineupScreen(fg, 1);
@@ -319,11 +319,11 @@ TEST_F(LineupScreen, ThePrefixIsCutOnlyWhereTheLineRunsOut) {
     // A prefix longer than four characters is shown whole ("No. 17", not "No. "); one that
     // would push the name past the line is cut where the name still fits.
     g.home.lineup[7] = 29;
-    g.home.playerText[29][0] = "No. 17";
+    g.home.playerText.edit(29)[0] = "No. 17";
     l.keys("V7\r Q");
     homeLineupScreen(g);
     EXPECT_EQ(l.shot(3, 1).substr(0, 11), "No. 17 H29 ");
-    g.home.playerText[29][0] = std::string(90, 'x');
+    g.home.playerText.edit(29)[0] = std::string(90, 'x');
     l.keys("V7\r Q");
     homeLineupScreen(g);
     const std::size_t detail = l.kb.shots.size() - 2;

@@ -174,12 +174,12 @@ TEST(InjuryCheck, TheComputerReplacesTheInjuredPlayerAHumanCoachGoesToHisScreen)
         Injury t;
         t.g.computerRole = static_cast<float>(computerRole);
         for (int s = 1; s <= 2; ++s) {
-            t.g.side(s).playerText[4][2] = "WB";
-            t.g.side(s).playerText[25][2] = "WB";
+            t.g.side(s).playerText.edit(4)[2] = "WB";
+            t.g.side(s).playerText.edit(25)[2] = "WB";
             t.proneness(s, 4) = 2;
         }
-        t.g.visitor.playerText[4][1] = "HURTMAN";
-        t.g.visitor.playerText[25][1] = "SUBSTITUTE";
+        t.g.visitor.playerText.edit(4)[1] = "HURTMAN";
+        t.g.visitor.playerText.edit(25)[1] = "SUBSTITUTE";
         drawFormation(t.g); // the diagram of the play that was run
         t.draws({hurtDraw, offence, pickDraw(4, 12), 0.0f, 0.5f});
         const bool computerVisitors = computerRole != 2;

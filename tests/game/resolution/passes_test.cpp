@@ -177,7 +177,7 @@ TEST(ResolvePass, CompletionChanceAdjustmentsInOrder) {
         g.home.lineSumB = c.sumB;
         // Whoever covers (slot 17 or 16 from the table, slot 20 on the option) has these ratings.
         for (int p : {16, 17, 20}) {
-            g.home.playerText[p][2] = c.coverPosition;
+            g.home.playerText.edit(p)[2] = c.coverPosition;
             g.home.ratings[p][1] = c.coverRating;
         }
         t.push(throwDraws(0.999f)); // incomplete: no more draws

@@ -1,5 +1,5 @@
-#include "tests/game/calling/calling_fixture.hpp"
 #include "game/screen/game_screen.hpp"
+#include "tests/game/calling/calling_fixture.hpp"
 
 #include <map>
 #include <string>
@@ -205,7 +205,8 @@ TEST_F(Formation, UnknownFormationCodeDrawsNoDefenders) {
 
 TEST_F(Formation, LongNamesStayInTheDiagram) {
     for (int s = 1; s <= 2; ++s)
-        for (int p = 1; p <= maxPlayers; ++p) g.side(s).playerText[p][1] = std::string(500, 'N');
+        for (int p = 1; p <= maxPlayers; ++p)
+            g.side(s).playerText.edit(p)[1] = std::string(500, 'N');
     Screen& sc = g.io.screen;
     for (int r = 1; r <= screenRows; ++r) {
         if (r >= 11 && r <= 22) continue;
@@ -257,7 +258,7 @@ TEST(FormationShown, SkippedDrawingLeavesTheScreenAsAFullDrawingDoes) {
                           side.lineup[static_cast<std::size_t>(1 + value / 7 % 36)]);
                 break;
             case 3:
-                side.playerText[static_cast<std::size_t>(1 + value % 36)][1] = "NEW NAME";
+                side.playerText.edit(static_cast<std::size_t>(1 + value % 36))[1] = "NEW NAME";
                 break;
             case 4:
                 (value % 2 ? g.visitorColour : g.homeColour) = static_cast<float>(9 + value % 7);

@@ -25,7 +25,7 @@ struct BoxScoreGame {
             t.name = g.leagueTeams[static_cast<std::size_t>(s)][0];
             t.playerCount = 3;
             for (int p = 1; p <= 3; ++p)
-                t.playerText[static_cast<std::size_t>(p)][1] =
+                t.playerText.edit(static_cast<std::size_t>(p))[1] =
                     (s == 1 ? "Ava" : "Bob") + std::to_string(p);
         }
         auto& v = g.visitor.gameStats;

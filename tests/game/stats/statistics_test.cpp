@@ -273,4 +273,11 @@ TEST(AccumulateStats, SumsSaturateAtTheLimitsOfTheTable) {
     g.visitor.gameStats[3][duv::stat::rushYards] = 32760;
     accumulateStats(g);
     EXPECT_EQ(g.visitor.gameStats[3][duv::stat::rushYards], 32767);
+
+    PlayFixture loss;
+    run(loss.g, -50);
+    loss.g.visitor.gameStats[3][duv::stat::rushYards] = -32760;
+    accumulateStats(loss.g);
+    EXPECT_EQ(loss.g.visitor.gameStats[3][duv::stat::rushYards], -32768);
+    EXPECT_EQ(loss.g.visitor.gameStats[3][duv::stat::rushLong], 0); // a loss is no long gain
 }

@@ -32,9 +32,9 @@ struct StatsFile : ::testing::Test {
         g.leagueTeams[2] = {"Lynx", "Tamarack Falls Lynx", "LYNX.TM", "LYNX.SEA"};
         g.visitor.playerCount = 2;
         g.home.playerCount = 1;
-        g.visitor.playerText[1][1] = "Arlo Pennington";
-        g.visitor.playerText[2][1] = "Jules Okafor";
-        g.home.playerText[1][1] = "Marcus Teague";
+        g.visitor.playerText.edit(1)[1] = "Arlo Pennington";
+        g.visitor.playerText.edit(2)[1] = "Jules Okafor";
+        g.home.playerText.edit(1)[1] = "Marcus Teague";
         g.visitor.gameStats[1][duv::stat::passAttempts] = 25;
         g.visitor.gameStats[2][duv::stat::rushYards] = -4;
         g.visitor.gameStats[2][duv::stat::spareStat] = 7;
@@ -109,7 +109,7 @@ TEST_F(StatsFile, TextsAreWrittenAsItemsTheSeasonProgramReadsBack) {
         if (c.player == 0)
             game.leagueTeams[c.side][3] = c.text;
         else
-            game.side(c.side).playerText[c.player][1] = c.text;
+            game.side(c.side).playerText.edit(c.player)[1] = c.text;
         std::string error;
         ASSERT_TRUE(writeStatsFile(game, error)) << c.text << ": " << error;
         const std::string file = dir.read("STATS.DAT");
@@ -153,7 +153,7 @@ TEST_F(StatsFile, RefusesOnlyTextsNoItemCanCarry) {
         if (c.player == 0)
             game.leagueTeams[c.side][3] = c.text;
         else
-            game.side(c.side).playerText[c.player][1] = c.text;
+            game.side(c.side).playerText.edit(c.player)[1] = c.text;
         std::string error;
         EXPECT_FALSE(writeStatsFile(game, error)) << c.text;
         EXPECT_EQ(error, c.message);

@@ -49,7 +49,7 @@ class SnapshotKeyboard final : public Keyboard {
 
 inline void setPlayer(TeamSide& t, int p, const std::string& name,
                       std::initializer_list<std::pair<int, int>> stats) {
-    t.playerText[p][1] = name;
+    t.playerText.edit(p)[1] = name;
     for (const auto& [c, v] : stats) t.gameStats[p][c] = static_cast<i16>(v);
 }
 
