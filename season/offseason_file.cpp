@@ -1,5 +1,7 @@
 #include "season/offseason_file.hpp"
 
+#include "season/line_reader.hpp"
+
 #include "common/datareader.hpp"
 #include "common/files.hpp"
 #include "common/rating_columns.hpp"
@@ -11,51 +13,12 @@
 
 namespace duv {
 
+using lines::fields;
+using lines::LineReader;
+
 namespace {
 
 constexpr std::string_view headerLine = "DUV OFFSEASON 1";
-
-std::vector<std::string_view> fields(std::string_view line, std::size_t most) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (out.size() + 1 < most) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) break;
-        out.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    out.push_back(line.substr(start));
-    return out;
-}
-
-struct LineReader {
-    const std::string& fileName;
-    int lineNumber = 0;
-
-    [[noreturn]] void fail(const std::string& why) const {
-        throw DataError(shownFileName(fileName) + ": line " + std::to_string(lineNumber) + ": " +
-                        why);
-    }
-    long whole(std::string_view text, long lo, long hi, const char* what) const {
-        long v = 0;
-        const char* end = text.data() + text.size();
-        const auto res = std::from_chars(text.data(), end, v);
-        if (text.empty() || res.ec != std::errc() || res.ptr != end || text[0] == '+' ||
-            text[0] == '-' || v < lo || v > hi)
-            fail(std::string(what) + " must be a whole number " + std::to_string(lo) + ".." +
-                 std::to_string(hi) + ", not " + quotedItem(text));
-        return v;
-    }
-    double amount(std::string_view text, const char* what) const {
-        double v = 0;
-        const char* end = text.data() + text.size();
-        const auto res = std::from_chars(text.data(), end, v);
-        if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v) ||
-            std::fabs(v) > 1000)
-            fail(std::string(what) + " must be a number, not " + quotedItem(text));
-        return v;
-    }
-};
 
 void appendAmount(std::string& out, double v) {
     char buf[64];
@@ -146,7 +109,7 @@ OffseasonReport parseOffseason(std::string_view text, const std::string& fileNam
         } else if (kind == "SEASON") {
             const auto f = fields(line, 2);
             if (f.size() != 2 || seenSeason) r.fail("one SEASON line with the season");
-            report.season = static_cast<int>(r.whole(f[1], 1, 999999, "the season"));
+            report.season = static_cast<int>(r.number(f[1], 1, 999999, "the season"));
             seenSeason = true;
         } else if (kind == "SEED") {
             const auto f = fields(line, 2);
@@ -164,8 +127,8 @@ OffseasonReport parseOffseason(std::string_view text, const std::string& fileNam
                 r.fail("CHANGE takes 8 fields: player, column, change, age, play, luck, limit, "
                        "reason");
             RatingChange c;
-            c.player = static_cast<int>(r.whole(f[1], 1, 99999999, "a player number"));
-            c.column = static_cast<int>(r.whole(f[2], 1, ratingColumns, "a rating column"));
+            c.player = static_cast<int>(r.number(f[1], 1, 99999999, "a player number"));
+            c.column = static_cast<int>(r.number(f[2], 1, ratingColumns, "a rating column"));
             c.change = r.amount(f[3], "the change");
             c.age = r.amount(f[4], "the age part");
             c.play = r.amount(f[5], "the play part");
@@ -179,16 +142,16 @@ OffseasonReport parseOffseason(std::string_view text, const std::string& fileNam
             const auto f = fields(line, 3);
             if (f.size() != 3) r.fail("RETIRED takes 2 fields: player, career line");
             report.retirements.push_back(
-                {static_cast<int>(r.whole(f[1], 1, 99999999, "a player number")),
+                {static_cast<int>(r.number(f[1], 1, 99999999, "a player number")),
                  std::string(f[2])});
         } else if (kind == "DRAFTED") {
             const auto f = fields(line, 6);
             if (f.size() != 5) r.fail("DRAFTED takes 4 fields: round, pick, team, player");
             DraftSelection d;
-            d.pick.round = static_cast<int>(r.whole(f[1], 1, maxPlayers, "a round"));
-            d.pick.pick = static_cast<int>(r.whole(f[2], 1, 99, "a pick"));
-            d.pick.team = static_cast<int>(r.whole(f[3], 1, 99, "a team number"));
-            d.player = static_cast<int>(r.whole(f[4], 1, 99999999, "a player number"));
+            d.pick.round = static_cast<int>(r.number(f[1], 1, maxPlayers, "a round"));
+            d.pick.pick = static_cast<int>(r.number(f[2], 1, 99, "a pick"));
+            d.pick.team = static_cast<int>(r.number(f[3], 1, 99, "a team number"));
+            d.player = static_cast<int>(r.number(f[4], 1, 99999999, "a player number"));
             report.draft.push_back(d);
         } else {
             r.fail("unknown line " + quotedItem(line));

@@ -1,5 +1,7 @@
 #include "season/players.hpp"
 
+#include "season/line_reader.hpp"
+
 #include "common/datareader.hpp"
 #include "common/files.hpp"
 #include "common/keyboard.hpp"
@@ -15,44 +17,14 @@
 
 namespace duv {
 
+using lines::fields;
+using lines::LineReader;
+
 namespace {
 
 constexpr std::string_view headerLine = "DUV PLAYERS 1";
 constexpr long maxId = 99999999;
 constexpr long maxSeason = 999999;
-
-std::vector<std::string_view> fields(std::string_view line, std::size_t most) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (out.size() + 1 < most) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) break;
-        out.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    out.push_back(line.substr(start)); // the last field runs to the line end, commas included
-    return out;
-}
-
-struct LineReader {
-    const std::string& fileName;
-    int lineNumber = 0;
-
-    [[noreturn]] void fail(const std::string& why) const {
-        throw DataError(shownFileName(fileName) + ": line " + std::to_string(lineNumber) + ": " +
-                        why);
-    }
-    long number(std::string_view text, long lo, long hi, const char* what) const {
-        long v = 0;
-        const char* end = text.data() + text.size();
-        const auto res = std::from_chars(text.data(), end, v);
-        if (text.empty() || res.ec != std::errc() || res.ptr != end || text[0] == '+' ||
-            text[0] == '-' || v < lo || v > hi)
-            fail(std::string(what) + " must be a whole number " + std::to_string(lo) + ".." +
-                 std::to_string(hi) + ", not " + quotedItem(text));
-        return v;
-    }
-};
 
 // "S/R/P/T" of a drafted player.
 DraftPick readDraft(const LineReader& r, std::string_view text, int teamCount) {

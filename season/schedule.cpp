@@ -1,6 +1,8 @@
 // The schedule file and the drawing of a regular season's weeks.
 #include "season/schedule.hpp"
 
+#include "season/line_reader.hpp"
+
 #include "common/app.hpp"
 #include "common/datareader.hpp"
 #include "common/files.hpp"
@@ -16,6 +18,9 @@
 #include <utility>
 
 namespace duv {
+
+using lines::fields;
+using lines::LineReader;
 
 namespace {
 
@@ -136,44 +141,6 @@ std::vector<std::vector<Pair>> packWeeks(int n, std::vector<Pair> games) {
 }
 
 // --- Reading ---------------------------------------------------------------------------
-
-struct LineReader {
-    const std::string& fileName;
-    int lineNumber = 0;
-
-    [[noreturn]] void fail(const std::string& why) const {
-        throw DataError(shownFileName(fileName) + ": line " + std::to_string(lineNumber) + ": " +
-                        why);
-    }
-    long number(std::string_view text, long lo, long hi, const char* what) const {
-        long v = 0;
-        const char* end = text.data() + text.size();
-        auto res = std::from_chars(text.data(), end, v);
-        if (text.empty() || res.ec != std::errc() || res.ptr != end || text[0] == '+' ||
-            text[0] == '-' || v < lo || v > hi)
-            fail(std::string(what) + " must be a whole number " + std::to_string(lo) + ".." +
-                 std::to_string(hi) + ", not " + quotedItem(text));
-        return v;
-    }
-    int team(std::string_view text, int teamCount) const {
-        if (teamCount < 1) fail("a team before the TEAM lines");
-        return static_cast<int>(number(text, 1, teamCount, "a team number"));
-    }
-};
-
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return out;
-        }
-        out.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
 
 // "V,H" or "V,H,VS,HS,RECORD" from field `first` on.
 void readGame(const LineReader& r, const std::vector<std::string_view>& f, int teamCount,

@@ -1,0 +1,72 @@
+#pragma once
+// What the season's line files have in common (the schedule, the player register, the
+// offseason report): a line's comma-separated fields, and checks of its values that name the
+// file and the line when they fail.
+#include "common/datareader.hpp"
+#include "common/errors.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace duv::lines {
+
+// The fields of `line` between its commas; with `most`, the last of `most` fields runs to the
+// line's end, commas and all (a name may hold commas).
+inline std::vector<std::string_view>
+fields(std::string_view line, std::size_t most = std::numeric_limits<std::size_t>::max()) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (out.size() + 1 < most) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) break;
+        out.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    out.push_back(line.substr(start));
+    return out;
+}
+
+// The line being read of file `fileName` (numbered from 1), and its values checked.
+struct LineReader {
+    const std::string& fileName;
+    int lineNumber = 0;
+
+    // Throws DataError "<file>: line <n>: <why>".
+    [[noreturn]] void fail(const std::string& why) const {
+        throw DataError(shownFileName(fileName) + ": line " + std::to_string(lineNumber) + ": " +
+                        why);
+    }
+    // A whole number lo..hi written in plain digits (no sign).
+    long number(std::string_view text, long lo, long hi, const char* what) const {
+        long v = 0;
+        const char* end = text.data() + text.size();
+        const auto res = std::from_chars(text.data(), end, v);
+        if (text.empty() || res.ec != std::errc() || res.ptr != end || text[0] == '+' ||
+            text[0] == '-' || v < lo || v > hi)
+            fail(std::string(what) + " must be a whole number " + std::to_string(lo) + ".." +
+                 std::to_string(hi) + ", not " + quotedItem(text));
+        return v;
+    }
+    // A team's number 1..teamCount.
+    int team(std::string_view text, int teamCount) const {
+        if (teamCount < 1) fail("a team before the TEAM lines");
+        return static_cast<int>(number(text, 1, teamCount, "a team number"));
+    }
+    // A finite number within -1000..1000.
+    double amount(std::string_view text, const char* what) const {
+        double v = 0;
+        const char* end = text.data() + text.size();
+        const auto res = std::from_chars(text.data(), end, v);
+        if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(v) ||
+            std::fabs(v) > 1000)
+            fail(std::string(what) + " must be a number, not " + quotedItem(text));
+        return v;
+    }
+};
+
+} // namespace duv::lines
