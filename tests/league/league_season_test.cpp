@@ -72,9 +72,10 @@ CommandRun season(const TempDir& dir, int weeks = 0, bool winProbability = true)
         [&](std::ostream& out, std::ostream& err) { return runSeason(o, dir.path, out, err); });
 }
 
-CommandRun playoffs(const TempDir& dir) {
+CommandRun playoffs(const TempDir& dir, bool winProbability = true) {
     PlayoffsOptions o;
     o.seedText = "5";
+    o.winProbability = winProbability;
     return run(
         [&](std::ostream& out, std::ostream& err) { return runPlayoffs(o, dir.path, out, err); });
 }
@@ -474,7 +475,7 @@ TEST(LeagueSeason, ThePlayoffsLeaveNoScratchLeagueBehind) {
     TempDir dir("league-playoff-scratch"), tmp("league-playoff-tmpdir");
     duv::testing::writeFixtureLeague(dir);
     ASSERT_EQ(makeSchedule(dir).status, 0);
-    ASSERT_EQ(season(dir).status, 0);
+    ASSERT_EQ(season(dir, 0, false).status, 0);
     const fs::path killed = dir.path / ".playoff.duvscratch99999";
     fs::create_directories(killed);
     dir.write(".playoff.duvscratch99999/DUV.DAT", "1\r\nONE.LGE\r\n");
@@ -482,7 +483,7 @@ TEST(LeagueSeason, ThePlayoffsLeaveNoScratchLeagueBehind) {
     const std::string kept = was ? was : "";
     // A $TMPDIR that cannot be written does not stop them.
     ::setenv("TMPDIR", (tmp.path / "missing").c_str(), 1);
-    const CommandRun r = playoffs(dir);
+    const CommandRun r = playoffs(dir, false);
     if (was)
         ::setenv("TMPDIR", kept.c_str(), 1);
     else
