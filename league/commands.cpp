@@ -100,7 +100,7 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
     season.add_flag_callback(
         "--quiet", [&sea] { sea.progress = false; }, "as for simulate");
     season.add_flag_callback(
-        "--no-win-probability", [&sea] { sea.winProbability = false; },
+        "--no-win-probability", [&sea] { sea.winProbabilityRollouts = 0; },
         "keep the records without the plays' chances to win (quicker)");
 }
 
@@ -129,7 +129,7 @@ void addPlayoffsOptions(CommandOptions& command, PlayoffsOptions& playoffs) {
         ->type_name("S")
         ->check(wholeNumber(0, UINT64_MAX));
     command.app.add_flag_callback(
-        "--no-win-probability", [&playoffs] { playoffs.winProbability = false; }, "as for season");
+        "--no-win-probability", [&playoffs] { playoffs.winProbabilityRollouts = 0; }, "as for season");
 }
 
 void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
@@ -243,7 +243,7 @@ Program duvProgram(BatchOptions& o) {
              [&o](CommandOptions& c) {
                  c.league(o.next.league, Missing::firstLeague);
                  c.app.add_flag_callback(
-                     "--no-win-probability", [&o] { o.next.winProbability = false; },
+                     "--no-win-probability", [&o] { o.next.winProbabilityRollouts = 0; },
                      "as for season");
              },
          .run = [&o](const CommandContext& r) { return runNextOnTerminal(o.next, r); }},

@@ -4,6 +4,7 @@
 // playoffs), with their options.
 #include "common/app.hpp"
 #include "game/batch/simulate.hpp"
+#include "game/batch/win_probability.hpp"
 #include "league/odds.hpp"
 
 #include <cstdint>
@@ -29,7 +30,9 @@ struct SeasonOptions {
     // (fresh); with neither the season does not start.
     bool continueSeason = false;
     bool fresh = false;
-    bool winProbability = true; // the records' win-probability line (--no-win-probability)
+    // The records' win-probability line: games played out from each play's state (0: none,
+    // --no-win-probability).
+    int winProbabilityRollouts = defaultWinProbabilityRollouts;
 };
 
 struct ScheduleOptions {
@@ -42,13 +45,13 @@ struct ScheduleOptions {
 
 struct NextOptions {
     int league = 1;
-    bool winProbability = true; // as for SeasonOptions
+    int winProbabilityRollouts = defaultWinProbabilityRollouts; // as for SeasonOptions
 };
 
 struct PlayoffsOptions {
     int league = 1;
     std::string seedText;
-    bool winProbability = true; // as for SeasonOptions
+    int winProbabilityRollouts = defaultWinProbabilityRollouts; // as for SeasonOptions
 };
 
 // `duv` without a command: a game on the terminal, recorded or replayed.

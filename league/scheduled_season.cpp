@@ -355,8 +355,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         FoldSession session(dir);
         CaughtFiles caught; // each game's save, folded straight from memory
         QuickGamePlayer player(dir, cache, &caught);
-        player.setWinProbability(o.winProbability ? defaultWinProbabilityRollouts : 0,
-                                 winProbabilityThreads());
+        player.setWinProbability(o.winProbabilityRollouts, winProbabilityThreads());
         // The games played so far, on a terminal; cleared before each week is printed (when
         // that may reach the screen) and before a message.
         Progress progress(err, progressOnTerminal(err, o.progress), "games",
@@ -479,8 +478,7 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             try {
                 playQuickGame(scratch.path(), scratchCache,
                               QuickGameChoice{league.number, g.visitors, g.home, true, true},
-                              gameSeed(seed, k), false, false, nullptr,
-                              o.winProbability ? defaultWinProbabilityRollouts : 0,
+                              gameSeed(seed, k), false, false, nullptr, o.winProbabilityRollouts,
                               winProbabilityThreads());
             } catch (const FatalError& e) {
                 throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
@@ -584,8 +582,8 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
             Game g(Platform{p.screen, keyboard, p.random, p.speaker, p.printer, launcher, gameDir,
                             p.cache, p.monitor});
             // The record the save keeps gets its line at the end of the game.
-            if (o.winProbability)
-                useWinProbability(g, defaultWinProbabilityRollouts, winProbabilityThreads());
+            if (o.winProbabilityRollouts > 0)
+                useWinProbability(g, o.winProbabilityRollouts, winProbabilityThreads());
             try {
                 runProgram(g);
             } catch (const GameSaved&) {

@@ -70,8 +70,7 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
         Progress progress(err, progressOnTerminal(err, o.progress), "games", schedule.size());
         CaughtFiles saved;
         QuickGamePlayer player(dir, cache, &saved);
-        player.setWinProbability(o.winProbability ? defaultWinProbabilityRollouts : 0,
-                                 winProbabilityThreads());
+        player.setWinProbability(o.winProbabilityRollouts, winProbabilityThreads());
         GameToFold last; // the last game played, left in the league directory at the end
         for (std::size_t k = 0; k < schedule.size() && !signals.requested(); ++k) {
             const QuickGameChoice& game = schedule[k];

@@ -63,11 +63,15 @@ CommandRun makeSchedule(const TempDir& dir, std::vector<std::string> humans = {}
         [&](std::ostream& out, std::ostream& err) { return runSchedule(o, dir.path, out, err); });
 }
 
+// The games played out from each play's state in these tests: fewer than a season plays, so
+// that a whole season and its playoffs stay quick under the sanitizers.
+constexpr int testRollouts = 20;
+
 CommandRun season(const TempDir& dir, int weeks = 0, bool winProbability = true) {
     SeasonOptions o;
     o.seedText = "4";
     o.weeks = weeks;
-    o.winProbability = winProbability;
+    o.winProbabilityRollouts = winProbability ? testRollouts : 0;
     return run(
         [&](std::ostream& out, std::ostream& err) { return runSeason(o, dir.path, out, err); });
 }
@@ -75,7 +79,7 @@ CommandRun season(const TempDir& dir, int weeks = 0, bool winProbability = true)
 CommandRun playoffs(const TempDir& dir, bool winProbability = true) {
     PlayoffsOptions o;
     o.seedText = "5";
-    o.winProbability = winProbability;
+    o.winProbabilityRollouts = winProbability ? testRollouts : 0;
     return run(
         [&](std::ostream& out, std::ostream& err) { return runPlayoffs(o, dir.path, out, err); });
 }
@@ -176,8 +180,10 @@ NextRun next(const TempDir& dir, char finish = '3') {
         return 0;
     };
     NextRun r;
+    NextOptions options;
+    options.winProbabilityRollouts = testRollouts;
     static_cast<CommandRun&>(r) = run([&](std::ostream& out, std::ostream& err) {
-        return runNext(NextOptions{}, dir.path, out, err, runner);
+        return runNext(options, dir.path, out, err, runner);
     });
     r.offenceMenus = robot.offenceMenus;
     r.setUp = robot.setUpShown;
@@ -273,7 +279,7 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
     for (const std::string& name : records) {
         const GameRecord record = readGameRecord(dir.path / "GAMES" / name);
         ASSERT_TRUE(record.winProbability) << name;
-        EXPECT_EQ(record.winProbability->rollouts, 200) << name;
+        EXPECT_EQ(record.winProbability->rollouts, testRollouts) << name;
         for (const GameRecord::Play& p : record.plays) EXPECT_TRUE(p.winProbability) << name;
         const std::string box = boxScoreText(record, name);
         EXPECT_NE(box.find("\nWIN PROBABILITY ("), std::string::npos) << box;
@@ -453,7 +459,7 @@ TEST(LeagueSeason, AKillDuringAScheduledWeekLeavesOneStory) {
             std::ostringstream out, err;
             SeasonOptions o;
             o.seedText = "4";
-            o.winProbability = false; // the folds are what is killed
+            o.winProbabilityRollouts = 0; // the folds are what is killed
             runSeason(o, dir.path, out, err);
             ::_exit(0);
         }

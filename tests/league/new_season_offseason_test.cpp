@@ -68,12 +68,12 @@ const Files& playedSeason() {
         schedule.league = 2;
         schedule.seedText = "3";
         SeasonOptions season;
-        season.winProbability = false; // not what these tests are about, and slow
+        season.winProbabilityRollouts = 0; // not what these tests are about, and slow
         season.league = 2;
         season.seedText = "7";
         season.progress = false;
         PlayoffsOptions playoffs;
-        playoffs.winProbability = false; // not what these tests are about, and slow
+        playoffs.winProbabilityRollouts = 0; // not what these tests are about, and slow
         playoffs.league = 2;
         playoffs.seedText = "7";
         if (runSchedule(schedule, dir.path, out, err) != 0 ||
@@ -185,7 +185,7 @@ TEST(NewSeasonOffseason, TurnsTheLeagueAndKeepsTheFinishedRostersInTheHistory) {
     schedule.seedText = "4";
     ASSERT_EQ(runSchedule(schedule, dir.path, out, err), 0) << err.str();
     SeasonOptions season;
-    season.winProbability = false; // not what these tests are about, and slow
+    season.winProbabilityRollouts = 0; // not what these tests are about, and slow
     season.league = 2;
     season.seedText = "8";
     season.progress = false;

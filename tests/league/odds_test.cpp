@@ -282,10 +282,10 @@ TEST(Odds, TheRunsGoOnFromThePlayoffsTheScheduleHolds) {
     ScheduleOptions scheduleOptions;
     scheduleOptions.seedText = "3";
     SeasonOptions seasonOptions;
-    seasonOptions.winProbability = false; // not what these tests are about, and slow
+    seasonOptions.winProbabilityRollouts = 0; // not what these tests are about, and slow
     seasonOptions.seedText = "4";
     PlayoffsOptions playoffsOptions;
-    playoffsOptions.winProbability = false; // not what these tests are about, and slow
+    playoffsOptions.winProbabilityRollouts = 0; // not what these tests are about, and slow
     playoffsOptions.seedText = "5";
     auto ok = [](const CommandRun& r) {
         EXPECT_EQ(r.status, 0) << r.err;

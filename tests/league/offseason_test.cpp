@@ -42,13 +42,13 @@ void playSeason(const TempDir& dir, int league) {
     schedule.seedText = "3";
     ASSERT_EQ(runSchedule(schedule, dir.path, out, err), 0) << err.str();
     SeasonOptions season;
-    season.winProbability = false; // not what these tests are about, and slow
+    season.winProbabilityRollouts = 0; // not what these tests are about, and slow
     season.league = league;
     season.seedText = "7";
     season.progress = false;
     ASSERT_EQ(runScheduledSeason(season, dir.path, out, err), 0) << err.str();
     PlayoffsOptions playoffs;
-    playoffs.winProbability = false; // not what these tests are about, and slow
+    playoffs.winProbabilityRollouts = 0; // not what these tests are about, and slow
     playoffs.league = league;
     playoffs.seedText = "7";
     ASSERT_EQ(runPlayoffs(playoffs, dir.path, out, err), 0) << err.str();

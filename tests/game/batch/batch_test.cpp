@@ -691,7 +691,7 @@ TEST(BatchSeason, FoldsEveryGameOnceIntoBothTeamsSeasonFiles) {
     duv::testing::writeFixtureLeague(dir);
     SeasonOptions o;
     o.seedText = "12";
-    o.winProbability = false; // the folds are what is tested, not the records' line
+    o.winProbabilityRollouts = 0; // the folds are what is tested, not the records' line
     o.rounds = 2;
     std::ostringstream out, err;
     ASSERT_EQ(runSeason(o, dir.path, out, err), 0) << err.str();
@@ -756,7 +756,7 @@ TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
     const std::string untouched = dir.read("AV.SEA");
     SeasonOptions o;
     o.seedText = "3";
-    o.winProbability = false; // the folds are what is tested, not the records' line
+    o.winProbabilityRollouts = 0; // the folds are what is tested, not the records' line
     o.rounds = 100;
     std::ostringstream out, err;
     std::atomic<bool> done{false};
