@@ -142,7 +142,7 @@ void seasonIn(benchmark::State& state, const std::filesystem::path& base,
         duv::SeasonOptions o;
         o.seedText = std::to_string(seed++);
         o.progress = false;
-        o.winProbabilityRollouts = winProbability ? defaultWinProbabilityRollouts : 0;
+        o.winProbabilityRollouts = winProbability ? duv::defaultWinProbabilityRollouts : 0;
         std::ostringstream out, err;
         state.ResumeTiming();
         int status = duv::runSeason(o, dir, out, err);
