@@ -9,6 +9,7 @@
 
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
+#include "statsprog/site/pages/pages.hpp"
 #include "statsprog/site/records.hpp"
 #include "tests/statsprog/site_fixture.hpp"
 #include "tests/support/planted.hpp"
@@ -175,7 +176,7 @@ TEST(SiteBuild, BoxScoreHoldsEveryPartOfTheRecord) {
     EXPECT_NE(box.find("<a href=\"../team-S1.html\">TEAM1</a></th><td>7</td><td>3</td><td>7</"
                        "td><td>7</td><td><strong>24</strong></td>"),
               std::string::npos);
-    EXPECT_NE(box.find("touchdown, " + std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co")),
+    EXPECT_NE(box.find("Touchdown by " + std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co")),
               std::string::npos);
     EXPECT_NE(box.find("<td>7&#8211;0</td>"), std::string::npos); // score after the convert
     EXPECT_NE(box.find("Total yards</th><td>351</td><td>288</td>"), std::string::npos);
@@ -594,4 +595,38 @@ TEST(SiteSchedule, ASpecialLinkedOrOversizedFileIsRefusedByName) {
             EXPECT_NE(e.str().find(kind.says), std::string::npos) << shown << ": " << e.str();
             EXPECT_EQ(tree(out), before) << shown;
         }
+}
+
+TEST(SiteText, EachKindOfScoreIsNamedCalmlyWithItsScorer) {
+    struct Case {
+        const char* kind;
+        const char* scorer;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"touchdown", "L. Yarson", "TOUCHDOWN!!!!!", "Touchdown by L. Yarson"},
+        {"convert", "V. Milham", "CONVERT GOOD", "Convert by V. Milham"},
+        {"two-point convert", "", "TWO POINT CONVERT GOOD!", "Two-point convert"},
+        {"field goal", "V. Milham", "FIELD GOAL GOOD!", "Field goal by V. Milham"},
+        {"single", "P. Unter", "ROUGE!", "Single by P. Unter"},
+        {"safety touch", "", "SAFETY!!", "Safety touch"},
+        {"touchdown", "O'Brien <Jr>", "", "Touchdown by O&#39;Brien &lt;Jr&gt;"},
+        {"", "", "SCORE!", "Score"},
+    };
+    for (const Case& c : cases) {
+        site::ScoringPlay s;
+        s.kind = c.kind;
+        s.scorer = c.scorer;
+        s.text = c.text;
+        EXPECT_EQ(site::scoringPlayText(s), c.shown) << c.kind;
+    }
+    // The box score's summary keeps none of the game's shouting.
+    SiteFixture f;
+    f.writeRecords();
+    const std::string box = pageOf(buildSite(f.dir.path, {}), "TEST/games/game-0001.html");
+    const std::size_t from = box.find("<h2 id=\"scoring\">");
+    const std::string summary = box.substr(from, box.find("<h2", from + 1) - from);
+    EXPECT_NE(summary.find("Convert by Kicker One"), std::string::npos);
+    EXPECT_EQ(summary.find("TOUCHDOWN"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("CONVERT GOOD"), std::string::npos) << summary;
 }
