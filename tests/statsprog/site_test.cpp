@@ -467,7 +467,7 @@ TEST(SiteSchedule, ATeamTheArchiveDoesNotHoldHasAnEmptySeasonThere) {
     const std::vector<ExportFile> files = buildSite(f.dir.path, {});
     EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("Record 0&#8211;0&#8211;0"),
               std::string::npos);
-    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("The season file lists no players"),
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("No players on the roster"),
               std::string::npos);
     EXPECT_NE(pageOf(files, "TEST/history.html").find("seasons/1/team-S3.html\">TEAM3</a>"),
               std::string::npos);
@@ -629,4 +629,20 @@ TEST(SiteText, EachKindOfScoreIsNamedCalmlyWithItsScorer) {
     EXPECT_NE(summary.find("Convert by Kicker One"), std::string::npos);
     EXPECT_EQ(summary.find("TOUCHDOWN"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("CONVERT GOOD"), std::string::npos) << summary;
+}
+
+TEST(SiteText, NoPageShowsAFileName) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    f.writeArchive();
+    for (const ExportFile& file : buildSite(f.dir.path, {})) {
+        if (file.path.extension() != ".html") continue;
+        for (const char* name : {".SEA", ".LGE", ".SCH", ".DAT", ".json", "Season file"})
+            EXPECT_EQ(file.content.find(name), std::string::npos) << file.path << ": " << name;
+    }
+    EXPECT_NE(pageOf(buildSite(f.dir.path, {}), "TEST/team-S1.html")
+                  .find("<p>Record 1&#8211;1&#8211;0 (won, lost, tied); points for 41, against "
+                        "37.</p>"),
+              std::string::npos);
 }
