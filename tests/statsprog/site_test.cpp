@@ -646,3 +646,22 @@ TEST(SiteText, NoPageShowsAFileName) {
                         "37.</p>"),
               std::string::npos);
 }
+
+TEST(SiteText, ANewSeasonPromisesNoChartThatIsNotThere) {
+    // Just after new-season: every team 0-0-0 without points, the schedule not played yet.
+    SiteFixture f;
+    for (int t = 1; t <= 3; ++t)
+        f.writeSeason(t, SeasonSpec{"TEAM" + std::to_string(t), 0, 0, 0, 0, 0, {{"Idle", {}}}});
+    Schedule s = SiteFixture::schedule(2);
+    s.weeks = {ScheduleWeek{{ScheduledGame{1, 2, std::nullopt}}},
+               ScheduleWeek{{ScheduledGame{2, 3, std::nullopt}}},
+               ScheduleWeek{{ScheduledGame{3, 1, std::nullopt}}}};
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    for (const char* path : {"index.html", "TEST/index.html", "TEST/team-S1.html"}) {
+        const std::string html = pageOf(files, path);
+        EXPECT_EQ(count(html, "<svg"), 0) << path;
+        EXPECT_EQ(html.find("follows"), std::string::npos) << path;
+        EXPECT_NE(html.find("appears once games are played"), std::string::npos) << path;
+    }
+}

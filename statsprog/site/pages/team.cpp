@@ -113,8 +113,8 @@ std::string scheduledGameLog(const LeagueSite& ls, int i) {
     }
     std::string body = render(t);
     body += margins.empty()
-                ? note("No game played yet: the chart of the point margin week by week follows "
-                       "the results.")
+                ? note("No game played yet: the chart of the point margin week by week appears "
+                       "once games are played.")
                 : marginChart("margin", "Point margin week by week",
                               "Week (P: playoff game in playing order)", "Points ahead at the end",
                               margins, teamColour(ls, i));
