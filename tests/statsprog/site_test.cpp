@@ -665,3 +665,27 @@ TEST(SiteText, ANewSeasonPromisesNoChartThatIsNotThere) {
         EXPECT_NE(html.find("appears once games are played"), std::string::npos) << path;
     }
 }
+
+TEST(SiteText, ACareerCountsTheSeasonsInWhichHisTeamPlayed) {
+    namespace st = duv::stat;
+    struct Case {
+        long wins; // TEAM1's games this season (0: the season has just begun)
+        const char* player;
+        const char* says;
+    } cases[] = {
+        {1, "TEST/player-S1-1.html", "<p>2 seasons with TEAM1.</p>"},
+        {0, "TEST/player-S1-1.html", "<p>1 season with TEAM1.</p>"},
+        {1, "TEST/player-S1-2.html", "<p>1 season with TEAM1.</p>"},
+        {0, "TEST/player-S1-2.html", "<p>No games yet with TEAM1.</p>"},
+    };
+    for (const Case& c : cases) {
+        SiteFixture f;
+        f.writeArchive();
+        // Runner One played in the archived season too; the rookie did not.
+        SeasonSpec one{"TEAM1", c.wins, 0, 0, 7 * c.wins, 0, {}};
+        one.players = {{"Runner One", {{st::rushCarries, c.wins}}}, {"Rookie", {}}};
+        f.writeSeason(1, one);
+        EXPECT_NE(pageOf(buildSite(f.dir.path, {}), c.player).find(c.says), std::string::npos)
+            << c.player << " with " << c.wins << " wins lacks " << c.says;
+    }
+}
