@@ -689,3 +689,24 @@ TEST(SiteText, ACareerCountsTheSeasonsInWhichHisTeamPlayed) {
             << c.player << " with " << c.wins << " wins lacks " << c.says;
     }
 }
+
+TEST(SiteText, PercentagesReadAsPercentagesOnEveryPage) {
+    SiteFixture f;
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    // 20 of 30 passes; 4 of 4 converts.
+    const std::string team = pageOf(files, "TEST/team-S1.html");
+    EXPECT_NE(team.find("<th scope=\"col\">PCT</th>"), std::string::npos);
+    EXPECT_NE(team.find("<td>30</td><td>20</td><td>66.7&#160;%</td><td>301</td>"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/player-S1-1.html").find("<td>66.7&#160;%</td>"),
+              std::string::npos);
+    const std::string leaders = pageOf(files, "TEST/leaders.html");
+    EXPECT_NE(leaders.find("<td>30</td><td>20</td><td>66.7&#160;%</td><td>301</td>"),
+              std::string::npos);
+    EXPECT_NE(leaders.find("<td>4</td><td>4</td><td>100.0&#160;%</td>"), std::string::npos);
+    EXPECT_EQ(leaders.find("<th scope=\"col\">%</th>"), std::string::npos);
+    for (const ExportFile& file : files) {
+        if (file.path.extension() != ".html") continue;
+        EXPECT_FALSE(std::regex_search(file.content, std::regex(">0\\.[0-9]{3}<"))) << file.path;
+    }
+}
