@@ -214,4 +214,8 @@ std::string figure(double value, int decimals) {
     return text.substr(text.find_first_not_of(' '));
 }
 
+std::string percentage(double fraction) {
+    return figure(fraction * 100.0, 1) + "&#160;%";
+}
+
 } // namespace duv::site

@@ -54,5 +54,8 @@ std::string_view styleSheet();
 // A figure the way the statistics screens print it, without leading blanks: `decimals`
 // places, rounded by the screens' picture formatter.
 std::string figure(double value, int decimals = 0);
+// A fraction as a fan reads a percentage: one decimal and the sign after a non-breaking space
+// (0.536: "53.6&#160;%").
+std::string percentage(double fraction);
 
 } // namespace duv::site

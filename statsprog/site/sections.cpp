@@ -52,7 +52,7 @@ const std::vector<StatSection>& statSections() {
          positive(passAttempts),
          {{"ATT", col(passAttempts)},
           {"COMP", col(passCompletions)},
-          {"PCTG.", avg(passCompletions, passAttempts), 3},
+          {"PCT", avg(passCompletions, passAttempts), 1, true},
           {"YDS", col(passYards)},
           {"TD", col(passTouchdowns)},
           {"INT", col(passIntercepted)}}},

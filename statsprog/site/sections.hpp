@@ -30,6 +30,7 @@ struct StatField {
     std::string_view heading;
     std::function<double(const StatLine&)> value;
     int decimals = 0;
+    bool percent = false; // a fraction shown as a percentage with one decimal ("53.6 %")
 };
 
 struct StatSection {

@@ -9,6 +9,7 @@
 
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
+#include "statsprog/site/pages/pages.hpp"
 #include "statsprog/site/records.hpp"
 #include "tests/statsprog/site_fixture.hpp"
 #include "tests/support/planted.hpp"
@@ -175,7 +176,7 @@ TEST(SiteBuild, BoxScoreHoldsEveryPartOfTheRecord) {
     EXPECT_NE(box.find("<a href=\"../team-S1.html\">TEAM1</a></th><td>7</td><td>3</td><td>7</"
                        "td><td>7</td><td><strong>24</strong></td>"),
               std::string::npos);
-    EXPECT_NE(box.find("touchdown, " + std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co")),
+    EXPECT_NE(box.find("Touchdown by " + std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co")),
               std::string::npos);
     EXPECT_NE(box.find("<td>7&#8211;0</td>"), std::string::npos); // score after the convert
     EXPECT_NE(box.find("Total yards</th><td>351</td><td>288</td>"), std::string::npos);
@@ -466,7 +467,7 @@ TEST(SiteSchedule, ATeamTheArchiveDoesNotHoldHasAnEmptySeasonThere) {
     const std::vector<ExportFile> files = buildSite(f.dir.path, {});
     EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("Record 0&#8211;0&#8211;0"),
               std::string::npos);
-    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("The season file lists no players"),
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/team-S3.html").find("No players on the roster"),
               std::string::npos);
     EXPECT_NE(pageOf(files, "TEST/history.html").find("seasons/1/team-S3.html\">TEAM3</a>"),
               std::string::npos);
@@ -594,4 +595,118 @@ TEST(SiteSchedule, ASpecialLinkedOrOversizedFileIsRefusedByName) {
             EXPECT_NE(e.str().find(kind.says), std::string::npos) << shown << ": " << e.str();
             EXPECT_EQ(tree(out), before) << shown;
         }
+}
+
+TEST(SiteText, EachKindOfScoreIsNamedCalmlyWithItsScorer) {
+    struct Case {
+        const char* kind;
+        const char* scorer;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"touchdown", "L. Yarson", "TOUCHDOWN!!!!!", "Touchdown by L. Yarson"},
+        {"convert", "V. Milham", "CONVERT GOOD", "Convert by V. Milham"},
+        {"two-point convert", "", "TWO POINT CONVERT GOOD!", "Two-point convert"},
+        {"field goal", "V. Milham", "FIELD GOAL GOOD!", "Field goal by V. Milham"},
+        {"single", "P. Unter", "ROUGE!", "Single by P. Unter"},
+        {"safety touch", "", "SAFETY!!", "Safety touch"},
+        {"touchdown", "O'Brien <Jr>", "", "Touchdown by O&#39;Brien &lt;Jr&gt;"},
+        {"", "", "SCORE!", "Score"},
+    };
+    for (const Case& c : cases) {
+        site::ScoringPlay s;
+        s.kind = c.kind;
+        s.scorer = c.scorer;
+        s.text = c.text;
+        EXPECT_EQ(site::scoringPlayText(s), c.shown) << c.kind;
+    }
+    // The box score's summary keeps none of the game's shouting.
+    SiteFixture f;
+    f.writeRecords();
+    const std::string box = pageOf(buildSite(f.dir.path, {}), "TEST/games/game-0001.html");
+    const std::size_t from = box.find("<h2 id=\"scoring\">");
+    const std::string summary = box.substr(from, box.find("<h2", from + 1) - from);
+    EXPECT_NE(summary.find("Convert by Kicker One"), std::string::npos);
+    EXPECT_EQ(summary.find("TOUCHDOWN"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("CONVERT GOOD"), std::string::npos) << summary;
+}
+
+TEST(SiteText, NoPageShowsAFileName) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    f.writeArchive();
+    for (const ExportFile& file : buildSite(f.dir.path, {})) {
+        if (file.path.extension() != ".html") continue;
+        for (const char* name : {".SEA", ".LGE", ".SCH", ".DAT", ".json", "Season file"})
+            EXPECT_EQ(file.content.find(name), std::string::npos) << file.path << ": " << name;
+    }
+    EXPECT_NE(pageOf(buildSite(f.dir.path, {}), "TEST/team-S1.html")
+                  .find("<p>Record 1&#8211;1&#8211;0 (won, lost, tied); points for 41, against "
+                        "37.</p>"),
+              std::string::npos);
+}
+
+TEST(SiteText, ANewSeasonPromisesNoChartThatIsNotThere) {
+    // Just after new-season: every team 0-0-0 without points, the schedule not played yet.
+    SiteFixture f;
+    for (int t = 1; t <= 3; ++t)
+        f.writeSeason(t, SeasonSpec{"TEAM" + std::to_string(t), 0, 0, 0, 0, 0, {{"Idle", {}}}});
+    Schedule s = SiteFixture::schedule(2);
+    s.weeks = {ScheduleWeek{{ScheduledGame{1, 2, std::nullopt}}},
+               ScheduleWeek{{ScheduledGame{2, 3, std::nullopt}}},
+               ScheduleWeek{{ScheduledGame{3, 1, std::nullopt}}}};
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    for (const char* path : {"index.html", "TEST/index.html", "TEST/team-S1.html"}) {
+        const std::string html = pageOf(files, path);
+        EXPECT_EQ(count(html, "<svg"), 0) << path;
+        EXPECT_EQ(html.find("follows"), std::string::npos) << path;
+        EXPECT_NE(html.find("appears once games are played"), std::string::npos) << path;
+    }
+}
+
+TEST(SiteText, ACareerCountsTheSeasonsInWhichHisTeamPlayed) {
+    namespace st = duv::stat;
+    struct Case {
+        long wins; // TEAM1's games this season (0: the season has just begun)
+        const char* player;
+        const char* says;
+    } cases[] = {
+        {1, "TEST/player-S1-1.html", "<p>2 seasons with TEAM1.</p>"},
+        {0, "TEST/player-S1-1.html", "<p>1 season with TEAM1.</p>"},
+        {1, "TEST/player-S1-2.html", "<p>1 season with TEAM1.</p>"},
+        {0, "TEST/player-S1-2.html", "<p>No games yet with TEAM1.</p>"},
+    };
+    for (const Case& c : cases) {
+        SiteFixture f;
+        f.writeArchive();
+        // Runner One played in the archived season too; the rookie did not.
+        SeasonSpec one{"TEAM1", c.wins, 0, 0, 7 * c.wins, 0, {}};
+        one.players = {{"Runner One", {{st::rushCarries, c.wins}}}, {"Rookie", {}}};
+        f.writeSeason(1, one);
+        EXPECT_NE(pageOf(buildSite(f.dir.path, {}), c.player).find(c.says), std::string::npos)
+            << c.player << " with " << c.wins << " wins lacks " << c.says;
+    }
+}
+
+TEST(SiteText, PercentagesReadAsPercentagesOnEveryPage) {
+    SiteFixture f;
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    // 20 of 30 passes; 4 of 4 converts.
+    const std::string team = pageOf(files, "TEST/team-S1.html");
+    EXPECT_NE(team.find("<th scope=\"col\">PCT</th>"), std::string::npos);
+    EXPECT_NE(team.find("<td>30</td><td>20</td><td>66.7&#160;%</td><td>301</td>"),
+              std::string::npos);
+    EXPECT_NE(pageOf(files, "TEST/player-S1-1.html").find("<td>66.7&#160;%</td>"),
+              std::string::npos);
+    const std::string leaders = pageOf(files, "TEST/leaders.html");
+    EXPECT_NE(leaders.find("<td>30</td><td>20</td><td>66.7&#160;%</td><td>301</td>"),
+              std::string::npos);
+    EXPECT_NE(leaders.find("<td>4</td><td>4</td><td>100.0&#160;%</td>"), std::string::npos);
+    EXPECT_EQ(leaders.find("<th scope=\"col\">%</th>"), std::string::npos);
+    for (const ExportFile& file : files) {
+        if (file.path.extension() != ".html") continue;
+        EXPECT_FALSE(std::regex_search(file.content, std::regex(">0\\.[0-9]{3}<"))) << file.path;
+    }
 }

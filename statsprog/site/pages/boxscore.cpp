@@ -149,6 +149,20 @@ std::string lineScore(const BoxScore& b) {
     return body;
 }
 
+} // namespace
+
+std::string scoringPlayText(const ScoringPlay& s) {
+    // The record's kind is the calm name of the score; the game's own message (its capitals
+    // and exclamation marks) stays in the play-by-play.
+    std::string kind = s.kind.empty() ? std::string("score") : s.kind;
+    if (kind[0] >= 'a' && kind[0] <= 'z') kind[0] = static_cast<char>(kind[0] - 'a' + 'A');
+    std::string play = escape(kind);
+    if (!s.scorer.empty()) play += " by " + escape(s.scorer);
+    return play;
+}
+
+namespace {
+
 // Every scoring play with its time, team, scorer and the score after it.
 std::string scoringSummary(const BoxScore& b) {
     std::string body = "<h2 id=\"scoring\">Scoring summary</h2>\n";
@@ -158,9 +172,7 @@ std::string scoringSummary(const BoxScore& b) {
     t.cssClass = "plays";
     t.headings = {"Time", "Team", "Play", "Score"};
     for (const ScoringPlay& s : b.g.scoring) {
-        std::string play = escape(s.kind);
-        if (!s.scorer.empty()) play += ", " + escape(s.scorer);
-        if (!s.text.empty() && s.text != s.kind) play += " (" + escape(s.text) + ")";
+        const std::string play = scoringPlayText(s);
         t.rows.push_back({"Q" + quarterName(s.quarter) + " " + escape(s.clock),
                           TableCell(s.team == "home" ? b.hName : b.vName, true),
                           TableCell(play, true), scoreText(s.visitorsScore, s.homeScore)});

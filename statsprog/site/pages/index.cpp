@@ -23,7 +23,7 @@ std::string indexPage(const std::vector<LeagueSite>& leagues) {
                 link(ls.dir + "/history.html", "History") + "</li></ul>\n";
         body += pointsChart(ls, "pfpa" + std::to_string(ls.number));
     }
-    if (leagues.empty()) body += note("DUV.DAT lists no leagues.");
+    if (leagues.empty()) body += note("No leagues yet.");
     return page(
         "DUV leagues", 0,
         navBar(leagues.empty() ? std::vector<LeagueLink>() : leagues.front().leagueLinks, 0, ""),

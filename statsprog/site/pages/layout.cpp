@@ -44,7 +44,9 @@ std::string sectionTable(const StatSection& sec, const std::string& captionHtml,
     for (const StatField& f : sec.fields) t.headings.push_back(escape(f.heading));
     auto cells = [&](const SectionRow& r) {
         std::vector<TableCell> row{TableCell(r.nameHtml, true)};
-        for (const StatField& f : sec.fields) row.emplace_back(figure(f.value(r.line), f.decimals));
+        for (const StatField& f : sec.fields)
+            row.emplace_back(f.percent ? percentage(f.value(r.line))
+                                       : figure(f.value(r.line), f.decimals));
         return row;
     };
     for (const SectionRow& r : rows)

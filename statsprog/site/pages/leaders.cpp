@@ -35,8 +35,15 @@ std::string leadersPage(const LeagueSite& ls) {
         Table t;
         t.caption = escape(leaderCategoryName(c)) + " leaders";
         t.headings = {"Rank", "Name", "Team"};
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            t.headings.push_back(escape(k < heads.size() ? heads[k] : std::string(fields[k].name)));
+        // The screen heads a percentage "%" (a fraction or the fraction times 100); the site
+        // shows it as the other pages do.
+        std::vector<bool> percent(fields.size(), false);
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            percent[k] = k < heads.size() && heads[k] == "%";
+            t.headings.push_back(
+                percent[k] ? std::string("PCT")
+                           : escape(k < heads.size() ? heads[k] : std::string(fields[k].name)));
+        }
         for (int r = 1; r <= leaderRowsShown; ++r) {
             const LeaderRow& row = table.rows[static_cast<std::size_t>(r)];
             if (row.leaderName.empty()) continue;
@@ -46,9 +53,11 @@ std::string leadersPage(const LeagueSite& ls) {
                 std::to_string(r),
                 TableCell(playerLink(ls, team, player, "", escape437(row.leaderName)), true),
                 TableCell(team >= 0 ? teamLink(ls, team, "") : escape437(row.leaderTeam), true)};
-            for (const LeaderField& f : fields)
-                cells.emplace_back(
-                    leaderNumber(f, row.leaderValue[static_cast<std::size_t>(f.value)]));
+            for (std::size_t k = 0; k < fields.size(); ++k) {
+                const float v = row.leaderValue[static_cast<std::size_t>(fields[k].value)];
+                cells.emplace_back(percent[k] ? percentage(static_cast<double>(v))
+                                              : leaderNumber(fields[k], v));
+            }
             t.rows.push_back(std::move(cells));
         }
         body += t.rows.empty() ? note("No player qualifies yet.") : render(t);

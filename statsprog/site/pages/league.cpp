@@ -43,8 +43,8 @@ std::string scoreDistribution(const LeagueSite& ls, const std::string& id) {
             for (const ScheduledGame& g : w.games) add(g.result);
         for (const PlayoffGame& g : ls.schedule->playoffs) add(g.result);
         if (scores.empty())
-            return note("No game played yet: the distribution of game scores follows the "
-                        "results.");
+            return note("No game played yet: the distribution of game scores appears once games "
+                        "are played.");
     } else {
         for (const auto* list : {&ls.games, &ls.playoffs})
             for (const GameRef& g : *list) {
@@ -226,7 +226,9 @@ std::string pointsChart(const LeagueSite& ls, const std::string& id) {
     bool any = false;
     for (const SeasonStatsFile& s : ls.data.seasons)
         if (s.seasonPointsFor != 0 || s.seasonPointsAgainst != 0) any = true;
-    if (!any) return note("No points scored yet: the chart of points for and against follows.");
+    if (!any)
+        return note("No points scored yet: the chart of points for and against appears once "
+                    "games are played.");
     std::vector<BarPair> pf;
     for (int i = 0; i < ls.teamCount(); ++i)
         pf.push_back({cp437ToUtf8(ls.team(i).name), ls.season(i).seasonPointsFor,

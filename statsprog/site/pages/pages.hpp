@@ -27,6 +27,9 @@ std::string teamPage(const LeagueSite& ls, int i);
 std::string playerPage(const LeagueSite& ls, int i, int p);
 // <season>/games/*.html: the box score of a game record.
 std::string boxScorePage(const LeagueSite& ls, const GameRef& ref);
+// A score of the scoring summary in plain words from the record's kind and scorer
+// ("Touchdown by L. YARSON", "Safety touch"), as HTML.
+std::string scoringPlayText(const ScoringPlay& s);
 
 // What the index shows of each league as the league page does (pages/league.cpp).
 

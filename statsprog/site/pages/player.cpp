@@ -7,8 +7,14 @@ namespace duv::site {
 
 namespace {
 
+// Whether the team played a game in the season of `se` (a season just begun has none yet).
+bool playedIn(const SeasonStatsFile& se) {
+    return se.seasonWins + se.seasonLosses + se.seasonTies > 0;
+}
+
 // A player's career season by season: the archived seasons of his team in which a player of
-// his name appears, then this season, and the career's totals.
+// his name appears, then this season, and the career's totals. The count of his seasons
+// leaves out a season in which the team has not played yet.
 std::string careerTables(const LeagueSite& ls, int i, int p) {
     if (ls.archived.empty())
         return note("No past seasons are kept for this league yet: the career line grows a row "
@@ -16,9 +22,11 @@ std::string careerTables(const LeagueSite& ls, int i, int p) {
     const std::string& name = ls.season(i).seasonPlayerName[static_cast<std::size_t>(p)];
     std::vector<SectionRow> rows;
     SectionRow total{"Career", {}};
+    long seasons = 0;
     for (const LeagueSite& a : ls.archived) {
         const int q = a.playerByName(i, name);
         if (q == 0) continue;
+        if (playedIn(a.season(i))) ++seasons;
         StatLine l = statLine(a.season(i).seasonStats[static_cast<std::size_t>(q)]);
         addLine(total.line, l);
         rows.push_back({link(archivedPrefix(a) + a.teams[static_cast<std::size_t>(i)]
@@ -29,10 +37,13 @@ std::string careerTables(const LeagueSite& ls, int i, int p) {
     StatLine now = statLine(ls.season(i).seasonStats[static_cast<std::size_t>(p)]);
     addLine(total.line, now);
     rows.push_back({"Season " + std::to_string(ls.currentNumber()) + " (this season)", now});
+    if (playedIn(ls.season(i))) ++seasons;
     std::string tables = sectionTables(rows, &total, "Career: ", "SEASON");
-    return "<p>" + plural(static_cast<long>(rows.size()), "season", "seasons") + " with " +
-           escape437(ls.team(i).name) + ".</p>\n" +
-           (tables.empty() ? note("No statistics in any season.") : tables);
+    const std::string team = escape437(ls.team(i).name);
+    return "<p>" +
+           (seasons == 0 ? "No games yet with " + team + "."
+                         : plural(seasons, "season", "seasons") + " with " + team + ".") +
+           "</p>\n" + (tables.empty() ? note("No statistics in any season.") : tables);
 }
 
 } // namespace

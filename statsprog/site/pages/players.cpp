@@ -47,7 +47,7 @@ std::string playersPage(const LeagueSite& ls) {
     }
     std::string body;
     if (all.empty()) {
-        body = note("The season files list no players.");
+        body = note("No players on any roster yet.");
     } else {
         body = "<p>" + plural(static_cast<long>(all.size()), "player", "players") + " of " +
                plural(ls.teamCount(), "team", "teams") +

@@ -113,8 +113,8 @@ std::string scheduledGameLog(const LeagueSite& ls, int i) {
     }
     std::string body = render(t);
     body += margins.empty()
-                ? note("No game played yet: the chart of the point margin week by week follows "
-                       "the results.")
+                ? note("No game played yet: the chart of the point margin week by week appears "
+                       "once games are played.")
                 : marginChart("margin", "Point margin week by week",
                               "Week (P: playoff game in playing order)", "Points ahead at the end",
                               margins, teamColour(ls, i));
@@ -131,8 +131,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
                        "</span> <span class=\"record\">" + figure(se.seasonWins) + "&#8211;" +
                        figure(se.seasonLosses) + "&#8211;" + figure(se.seasonTies) +
                        "</span></p>\n";
-    body += "<p>Season file " + escape437(ls.team(i).statsFileName) + ". Record " +
-            figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
+    body += "<p>Record " + figure(se.seasonWins) + "&#8211;" + figure(se.seasonLosses) + "&#8211;" +
             figure(se.seasonTies) + " (won, lost, tied); points for " + figure(se.seasonPointsFor) +
             ", against " + figure(se.seasonPointsAgainst) + ".</p>\n";
 
@@ -151,7 +150,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
     }
     body += "<h2>Roster</h2>\n";
     if (rows.empty()) {
-        body += note("The season file lists no players.");
+        body += note("No players on the roster.");
     } else {
         using namespace stat;
         StatSection roster{
