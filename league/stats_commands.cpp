@@ -105,12 +105,15 @@ void addNewSeasonOptions(CommandOptions& command, StatsOptions& o) {
                   "no offseason: the team files stay as they are and only the season files are "
                   "zeroed")
         ->excludes(seed);
+    command.app.add_flag("--force", o.newSeasonForce,
+                         "archive the season even when it has no game");
 }
 
 int runNewSeasonCommand(const StatsOptions& o, const CommandContext& r) {
     NewSeasonOptions options;
     options.league = o.newSeasonLeague;
     options.keepRosters = o.keepRosters;
+    options.force = o.newSeasonForce;
     if (!o.newSeasonSeed.empty()) {
         std::uint64_t seed = 0;
         parseWholeNumber(o.newSeasonSeed, seed);

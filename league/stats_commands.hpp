@@ -20,8 +20,9 @@ struct StatsOptions {
     ZeroOptions zero;
     int standingsLeague = 0; // 0: every league
     int newSeasonLeague = 1;
-    std::string newSeasonSeed; // the offseason's seed, a whole number ("": drawn)
-    bool keepRosters = false;  // no offseason
+    std::string newSeasonSeed;   // the offseason's seed, a whole number ("": drawn)
+    bool keepRosters = false;    // no offseason
+    bool newSeasonForce = false; // archive a season without a game too
     SiteOptions site;
     std::string siteOut;
     std::string boxScoreFile; // a game record, or
