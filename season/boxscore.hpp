@@ -13,6 +13,13 @@ namespace duv {
 // readGameRecord names a record) when the record holds no team totals.
 std::string boxScoreText(const GameRecord& record, const std::string& source);
 
+// A period of a game by its number in a record (1..4 the quarters, 5 on the overtimes) as a
+// line score heads it: "1".."4", then "OT", "OT2", "OT3", ...
+std::string periodName(long quarter);
+
+// The same where a time is given in it (the scoring summary, a play): "Q1".."Q4", "OT", "OT2".
+std::string periodLabel(long quarter);
+
 // "GAMES/game-0007.json" in the league directory `dir`: the record of fold number `n`.
 std::filesystem::path foldedGameRecordPath(const std::filesystem::path& dir, long n);
 

@@ -110,3 +110,33 @@ TEST(RecordBoxScore, ASpecialLinkedOrOversizedRecordIsRefusedByName) {
               readGameRecord(fixtures / "boxscore-record.json"));
     std::filesystem::remove(dir.path.string() + "-link");
 }
+
+// An overtime period has one name wherever a record's quarter is printed: the line score heads
+// it as the scoring summary and the win-probability swings name it.
+TEST(RecordBoxScore, OvertimePeriodsHaveOneNameInEveryPart) {
+    const struct {
+        long quarter;
+        const char* name;
+        const char* label;
+    } periods[] = {
+        {1, "1", "Q1"}, {4, "4", "Q4"}, {5, "OT", "OT"}, {6, "OT2", "OT2"}, {7, "OT3", "OT3"}};
+    for (const auto& p : periods) {
+        EXPECT_EQ(periodName(p.quarter), p.name);
+        EXPECT_EQ(periodLabel(p.quarter), p.label);
+    }
+
+    const std::filesystem::path path = fixtures / "boxscore-record.json";
+    GameRecord record = readGameRecord(path);
+    for (GameRecord::Team& team : record.teams) {
+        team.lineScore.resize(6, 0);
+    }
+    ASSERT_GE(record.scoring.size(), 2u);
+    record.scoring[record.scoring.size() - 2].quarter = 5;
+    record.scoring.back().quarter = 6;
+    const std::string text = boxScoreText(record, path.string());
+    EXPECT_NE(text.find("    3    4   OT  OT2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nOT  "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nOT2 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Q5"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Q6"), std::string::npos) << text;
+}
