@@ -27,6 +27,8 @@ struct StatsOptions {
     std::string siteOut;
     std::string boxScoreFile; // a game record, or
     long boxScoreGame = 0;    // the league's folded game N
+    int boxScoreLeague = 1;   // with boxScoreSeason: the league whose archive holds it
+    int boxScoreSeason = 0;   // an archived season's game N (0: the season under way)
 };
 
 // `duvstats`'s command table, its options bound to `options`. A command's run returns the

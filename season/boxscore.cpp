@@ -2,6 +2,8 @@
 
 #include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
+#include "season/history.hpp"
+#include "season/schedule.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -171,6 +173,27 @@ std::filesystem::path foldedGameRecordPath(const std::filesystem::path& dir, lon
     std::string digits = std::to_string(n);
     if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
     return dir / "GAMES" / ("game-" + digits + ".json");
+}
+
+std::filesystem::path archivedGameRecordPath(const std::filesystem::path& dir,
+                                             const std::string& leagueFileName, int season,
+                                             long n) {
+    return dir / historyFolderName / (leagueStem(leagueFileName) + "-" + std::to_string(season)) /
+           foldedGameRecordPath({}, n);
+}
+
+std::vector<std::string> archivedGameRecords(const std::filesystem::path& dir,
+                                             const std::vector<std::string>& leagueFileNames,
+                                             long n) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::size_t l = 0; l < leagueFileNames.size(); ++l)
+        for (const ArchivedSeason& a : archivedSeasons(dir, leagueFileNames[l]))
+            if (std::filesystem::exists(a.dir / foldedGameRecordPath({}, n), ec))
+                found.push_back("season " + std::to_string(a.number) + " of " + leagueFileNames[l] +
+                                " (--league " + std::to_string(l + 1) + " --season " +
+                                std::to_string(a.number) + ")");
+    return found;
 }
 
 std::string boxScoreText(const GameRecord& record, const std::string& source) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace duv {
 
@@ -22,5 +23,16 @@ std::string periodLabel(long quarter);
 
 // "GAMES/game-0007.json" in the league directory `dir`: the record of fold number `n`.
 std::filesystem::path foldedGameRecordPath(const std::filesystem::path& dir, long n);
+
+// The same record of season `season` of the league `leagueFileName`, in its archive:
+// "HISTORY/ONE-2/GAMES/game-0007.json".
+std::filesystem::path archivedGameRecordPath(const std::filesystem::path& dir,
+                                             const std::string& leagueFileName, int season, long n);
+
+// Where the archived seasons of the leagues `leagueFileNames` hold a record of game `n`, as
+// "season 1 of ONE.LGE (--league 1 --season 1)", in the order of the leagues and seasons.
+std::vector<std::string> archivedGameRecords(const std::filesystem::path& dir,
+                                             const std::vector<std::string>& leagueFileNames,
+                                             long n);
 
 } // namespace duv

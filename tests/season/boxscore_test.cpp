@@ -77,6 +77,19 @@ TEST(RecordBoxScore, ARecordThatCannotBeReadIsReportedByName) {
 TEST(RecordBoxScore, AFoldedGameIsFoundByItsNumber) {
     EXPECT_EQ(foldedGameRecordPath("league", 7),
               std::filesystem::path("league/GAMES/game-0007.json"));
+    EXPECT_EQ(archivedGameRecordPath("league", "ONE.LGE", 2, 7),
+              std::filesystem::path("league/HISTORY/ONE-2/GAMES/game-0007.json"));
+    // The archived seasons that hold game 1, named with the options that find them.
+    TempDir dir("boxscore-archive");
+    std::filesystem::create_directories(dir.path / "HISTORY" / "ONE-1" / "GAMES");
+    std::filesystem::create_directories(dir.path / "HISTORY" / "ONE-2" / "GAMES");
+    std::filesystem::create_directories(dir.path / "HISTORY" / "TWO-1" / "GAMES");
+    dir.write("HISTORY/ONE-1/GAMES/game-0001.json", "{}");
+    dir.write("HISTORY/TWO-1/GAMES/game-0001.json", "{}");
+    EXPECT_EQ(archivedGameRecords(dir.path, {"ONE.LGE", "TWO.LGE"}, 1),
+              (std::vector<std::string>{"season 1 of ONE.LGE (--league 1 --season 1)",
+                                        "season 1 of TWO.LGE (--league 2 --season 1)"}));
+    EXPECT_TRUE(archivedGameRecords(dir.path, {"ONE.LGE", "TWO.LGE"}, 2).empty());
     EXPECT_EQ(foldedGameRecordPath("league", 12345),
               std::filesystem::path("league/GAMES/game-12345.json"));
 }
