@@ -80,6 +80,7 @@ struct LeagueSeason {
     std::optional<std::string> scheduleText; // the schedule file, when there is one
     std::vector<std::string> records;        // file names in GAMES/
     int unplayed = 0;                        // regular-season games without a result
+    bool played = false; // a game in it: a result in a season file, the schedule or a record
 };
 
 // Whether GAMES/<name> is a record of the league: its "league" is the league file.
@@ -114,6 +115,8 @@ LeagueSeason readLeagueSeason(const fs::path& dir, const std::string& leagueFile
             teamPlayerNames(resolveDataFile(dir, team.fileName, leagueFileName), team.fileName);
         ts.zeroed = seasonStatsText(zeroedSeason(season.seasonTeamName, names), team.statsFileName);
         ts.displayName = season.seasonTeamName;
+        if (season.seasonWins != 0 || season.seasonLosses != 0 || season.seasonTies != 0)
+            s.played = true;
         ts.teamFileName = team.fileName;
         ts.teamPath = resolveDataFile(dir, team.fileName, leagueFileName);
         ts.teamText = readWholeFile(ts.teamPath, team.fileName);
@@ -122,6 +125,7 @@ LeagueSeason readLeagueSeason(const fs::path& dir, const std::string& leagueFile
     if (std::optional<Schedule> schedule = readSchedule(dir, leagueFileName, s.league)) {
         s.scheduleText = scheduleText(*schedule);
         s.unplayed = schedule->regularGames() - schedule->playedRegularGames();
+        if (schedule->playedRegularGames() > 0) s.played = true;
     }
     std::error_code ec;
     const fs::path games = dir / "GAMES";
@@ -135,6 +139,7 @@ LeagueSeason readLeagueSeason(const fs::path& dir, const std::string& leagueFile
         }
         s.records.assign(names.begin(), names.end());
     }
+    if (!s.records.empty()) s.played = true;
     return s;
 }
 
@@ -297,6 +302,12 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
         }
 
         const int number = history.empty() ? 1 : history.back().number + 1;
+        // A season nobody played is most likely a run given twice: it would stand in the
+        // history as an empty season.
+        if (!s.played && !o.force)
+            throw Failure{"season " + std::to_string(number) + " of " + leagueFileName +
+                          " has no game yet: nothing was archived (--force archives it all "
+                          "the same)"};
         const std::string folderName = leagueStem(leagueFileName) + "-" + std::to_string(number);
         const fs::path folder = historyDir / folderName;
         // The offseason is made before anything is written: a bad file stops it here.

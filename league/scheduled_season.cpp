@@ -102,7 +102,7 @@ void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& lea
                        bool again, FoldSession* session) {
     std::optional<FoldSession> own;
     if (!session) session = &own.emplace(dir);
-    const long number = session->nextFoldNumber(dir);
+    const long number = session->nextGameNumber(dir);
     Schedule next = schedule;
     ScheduledGame& game = next.weeks[w].games[k];
     game.result = GameOutcome{saved.visitorsScore, saved.homeScore,
@@ -128,9 +128,9 @@ void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& lea
     if (result.status != FoldResult::Status::folded)
         throw RunFailure{gameLine(league.file, game.visitors, game.home, {}) +
                          " not folded: " + result.message};
-    if (result.foldNumber != number && game.result && !game.result->record.empty()) {
-        // The log numbered the fold otherwise than foreseen: name the record it kept.
-        game.result->record = gameRecordName(result.foldNumber);
+    if (result.gameNumber != number && game.result && !game.result->record.empty()) {
+        // The fold numbered the record otherwise than foreseen: name the record it kept.
+        game.result->record = gameRecordName(result.gameNumber);
         std::string error;
         if (!writeFileAtomically(schedulePath(dir, league), scheduleText(next), error))
             throw RunFailure{error};

@@ -2,6 +2,7 @@
 #include "league/stats_commands.hpp"
 
 #include "common/keyboard.hpp"
+#include "common/league.hpp"
 #include "league/new_season.hpp"
 #include "season/boxscore.hpp"
 #include "season/fold_log.hpp"
@@ -67,22 +68,59 @@ void addSiteOptions(CommandOptions& command, StatsOptions& o) {
 void addBoxScoreOptions(CommandOptions& command, StatsOptions& o) {
     CLI::Option* file =
         command.app.add_option("FILE", o.boxScoreFile, "a game record (.json)")->type_name("");
+    CLI::Option* game =
+        command.app
+            .add_option("--game", o.boxScoreGame,
+                        "the folded game N of the league directory (GAMES/game-NNNN.json); not "
+                        "with FILE")
+            ->type_name("N")
+            ->check(wholeNumber(1, maxFoldNumber))
+            ->excludes(file);
+    command.league(o.boxScoreLeague, Missing::firstLeague);
     command.app
-        .add_option("--game", o.boxScoreGame,
-                    "the folded game N of the league directory (GAMES/game-NNNN.json); not "
-                    "with FILE")
-        ->type_name("N")
-        ->check(wholeNumber(1, maxFoldNumber))
-        ->excludes(file);
+        .add_option("--season", o.boxScoreSeason,
+                    "game N of the league's archived season S (HISTORY/<STEM>-S/GAMES/)")
+        ->type_name("S")
+        ->check(wholeNumber(1, 999999))
+        ->needs(game);
 }
 
 int runBoxScore(const StatsOptions& o, const CommandContext& r) {
     if (o.boxScoreFile.empty() && o.boxScoreGame == 0)
         return usageError("duvstats boxscore", "give a record FILE or --game N", r.err);
     try {
-        const std::filesystem::path path = o.boxScoreFile.empty()
-                                               ? foldedGameRecordPath(r.dir(), o.boxScoreGame)
-                                               : std::filesystem::path(o.boxScoreFile);
+        std::filesystem::path path = o.boxScoreFile;
+        if (o.boxScoreFile.empty() && o.boxScoreSeason > 0) {
+            const std::vector<std::string> leagues = readLeagueDirectory(r.dir());
+            if (o.boxScoreLeague < 1 || o.boxScoreLeague > static_cast<int>(leagues.size()))
+                return usageError("duvstats boxscore",
+                                  "no league " + std::to_string(o.boxScoreLeague) + " in DUV.DAT",
+                                  r.err);
+            path = archivedGameRecordPath(r.dir(),
+                                          leagues[static_cast<std::size_t>(o.boxScoreLeague - 1)],
+                                          o.boxScoreSeason, o.boxScoreGame);
+        } else if (o.boxScoreFile.empty()) {
+            path = foldedGameRecordPath(r.dir(), o.boxScoreGame);
+            std::error_code ec;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+                // Each season numbers its games from 1: an archived season may hold game N.
+                std::vector<std::string> leagues;
+                try {
+                    leagues = readLeagueDirectory(r.dir());
+                } catch (const std::exception&) {
+                }
+                const std::vector<std::string> archived =
+                    archivedGameRecords(r.dir(), leagues, o.boxScoreGame);
+                if (!archived.empty()) {
+                    r.err << "The season under way has no game " << o.boxScoreGame << " ("
+                          << path.string() << "); the archive holds it of";
+                    for (std::size_t i = 0; i < archived.size(); ++i)
+                        r.err << (i == 0 ? " " : ", ") << archived[i];
+                    r.err << '\n';
+                    return 1;
+                }
+            }
+        }
         r.out << boxScoreText(readGameRecord(path), path.string());
         return 0;
     } catch (const std::exception& e) {
@@ -105,12 +143,15 @@ void addNewSeasonOptions(CommandOptions& command, StatsOptions& o) {
                   "no offseason: the team files stay as they are and only the season files are "
                   "zeroed")
         ->excludes(seed);
+    command.app.add_flag("--force", o.newSeasonForce,
+                         "archive the season even when it has no game");
 }
 
 int runNewSeasonCommand(const StatsOptions& o, const CommandContext& r) {
     NewSeasonOptions options;
     options.league = o.newSeasonLeague;
     options.keepRosters = o.keepRosters;
+    options.force = o.newSeasonForce;
     if (!o.newSeasonSeed.empty()) {
         std::uint64_t seed = 0;
         parseWholeNumber(o.newSeasonSeed, seed);

@@ -20,12 +20,15 @@ struct StatsOptions {
     ZeroOptions zero;
     int standingsLeague = 0; // 0: every league
     int newSeasonLeague = 1;
-    std::string newSeasonSeed; // the offseason's seed, a whole number ("": drawn)
-    bool keepRosters = false;  // no offseason
+    std::string newSeasonSeed;   // the offseason's seed, a whole number ("": drawn)
+    bool keepRosters = false;    // no offseason
+    bool newSeasonForce = false; // archive a season without a game too
     SiteOptions site;
     std::string siteOut;
     std::string boxScoreFile; // a game record, or
     long boxScoreGame = 0;    // the league's folded game N
+    int boxScoreLeague = 1;   // with boxScoreSeason: the league whose archive holds it
+    int boxScoreSeason = 0;   // an archived season's game N (0: the season under way)
 };
 
 // `duvstats`'s command table, its options bound to `options`. A command's run returns the

@@ -2,6 +2,8 @@
 
 #include "common/rounding.hpp"
 #include "common/statcolumns.hpp"
+#include "season/history.hpp"
+#include "season/schedule.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -158,10 +160,40 @@ void teamTable(std::ostringstream& out, const Table& t, const std::string& team,
 
 } // namespace
 
+std::string periodName(long quarter) {
+    if (quarter <= 4) return std::to_string(quarter);
+    return quarter == 5 ? "OT" : "OT" + std::to_string(quarter - 4);
+}
+
+std::string periodLabel(long quarter) {
+    return quarter <= 4 ? "Q" + std::to_string(quarter) : periodName(quarter);
+}
+
 std::filesystem::path foldedGameRecordPath(const std::filesystem::path& dir, long n) {
     std::string digits = std::to_string(n);
     if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
     return dir / "GAMES" / ("game-" + digits + ".json");
+}
+
+std::filesystem::path archivedGameRecordPath(const std::filesystem::path& dir,
+                                             const std::string& leagueFileName, int season,
+                                             long n) {
+    return dir / historyFolderName / (leagueStem(leagueFileName) + "-" + std::to_string(season)) /
+           foldedGameRecordPath({}, n);
+}
+
+std::vector<std::string> archivedGameRecords(const std::filesystem::path& dir,
+                                             const std::vector<std::string>& leagueFileNames,
+                                             long n) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::size_t l = 0; l < leagueFileNames.size(); ++l)
+        for (const ArchivedSeason& a : archivedSeasons(dir, leagueFileNames[l]))
+            if (std::filesystem::exists(a.dir / foldedGameRecordPath({}, n), ec))
+                found.push_back("season " + std::to_string(a.number) + " of " + leagueFileNames[l] +
+                                " (--league " + std::to_string(l + 1) + " --season " +
+                                std::to_string(a.number) + ")");
+    return found;
 }
 
 std::string boxScoreText(const GameRecord& record, const std::string& source) {
@@ -188,9 +220,7 @@ std::string boxScoreText(const GameRecord& record, const std::string& source) {
     const std::size_t shownQuarters = std::min<std::size_t>(quarters, 10);
     std::string head = std::string(nameWidth, ' ');
     for (std::size_t q = 0; q < shownQuarters; ++q)
-        head += right(q < 4 ? num(static_cast<long>(q + 1))
-                            : "OT" + (q > 4 ? num(static_cast<long>(q - 3)) : ""),
-                      5);
+        head += right(periodName(static_cast<long>(q + 1)), 5);
     head += right("T", 6);
     out << head << '\n';
     for (int s = 0; s < 2; ++s) {
@@ -212,7 +242,7 @@ std::string boxScoreText(const GameRecord& record, const std::string& source) {
         if (!e.scorer.empty()) what += " " + e.scorer;
         const std::string score = num(e.visitorsScore) + "-" + num(e.homeScore);
         std::string line =
-            "Q" + num(e.quarter) + " " + right(e.clock, 5) + "  " + left(team, 12) + " ";
+            periodLabel(e.quarter) + " " + right(e.clock, 5) + "  " + left(team, 12) + " ";
         const std::size_t room = pageWidth - width(line) - 8;
         line += left(what, room) + right(score, 8);
         out << line << '\n';
@@ -243,7 +273,7 @@ std::string boxScoreText(const GameRecord& record, const std::string& source) {
             const double swing = winProbabilitySwing(record, i);
             std::string play = p.offence.empty() ? p.kind : p.offence;
             if (!p.messages.empty()) play += ": " + p.messages.front();
-            std::string row = "    Q" + num(p.quarter) + " " + right(p.clock, 5) + "  " +
+            std::string row = "    " + periodLabel(p.quarter) + " " + right(p.clock, 5) + "  " +
                               right(percent(*p.winProbability), 6) + " to " +
                               right(percent(*p.winProbability + swing), 6) + "  ";
             out << cut(row + play, pageWidth) << '\n';

@@ -111,10 +111,25 @@ void foldTeamBlock(SeasonStatsFile& season, const TeamGameBlock& game, const std
     season = std::move(updated);
 }
 
-std::string gameRecordName(long foldNumber) {
+std::string gameRecordName(long gameNumber) {
     char name[40];
-    std::snprintf(name, sizeof name, "game-%04ld.json", foldNumber);
+    std::snprintf(name, sizeof name, "game-%04ld.json", gameNumber);
     return name;
+}
+
+long nextGameNumber(const std::filesystem::path& dir) {
+    long highest = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir / gamesDirName, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.starts_with("game-") || !name.ends_with(".json")) continue;
+        const std::string digits = name.substr(5, name.size() - 10);
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        highest = std::max(highest, std::stol(digits));
+    }
+    return highest + 1;
 }
 
 namespace {
@@ -171,6 +186,11 @@ const std::vector<FoldLogEntry>& FoldSession::foldLog(const std::filesystem::pat
 long FoldSession::nextFoldNumber(const std::filesystem::path& dir) {
     const std::vector<FoldLogEntry>& entries = foldLog(dir);
     return entries.empty() ? 1 : entries.back().number + 1;
+}
+
+long FoldSession::nextGameNumber(const std::filesystem::path& dir) {
+    if (!gameNumber) gameNumber = duv::nextGameNumber(dir);
+    return *gameNumber;
 }
 
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request) {
@@ -250,11 +270,13 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     // With one file, it holds the visitors' update too.
     writes.push_back({home.path, std::move(home.text)});
     writes.push_back({dir / foldLogFileName, logText});
+    long gameNumber = 0;
     if (!request.game.recordText.empty()) {
         const std::filesystem::path games = dir / gamesDirName;
         std::error_code ec;
         std::filesystem::create_directory(games, ec);
-        writes.push_back({games / gameRecordName(entry.number), request.game.recordText});
+        gameNumber = session ? session->nextGameNumber(dir) : nextGameNumber(dir);
+        writes.push_back({games / gameRecordName(gameNumber), request.game.recordText});
     }
     for (const FileReplacement& extra : request.extraWrites) writes.push_back(extra);
 
@@ -269,6 +291,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
             session->logText = std::move(logText);
             session->seasons[visitor.path] = std::move(visitor.season);
             session->seasons[home.path] = std::move(home.season); // the later when one file
+            if (gameNumber != 0) session->gameNumber = gameNumber + 1;
         }
         break;
     case GroupWrite::unchanged:
@@ -281,6 +304,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
         break;
     }
     result.foldNumber = entry.number;
+    result.gameNumber = gameNumber;
     for (const TeamUpdate* u : {&visitor, &home})
         for (const std::string& name : u->skipped) result.skipped.push_back(u->name + ": " + name);
     return result;

@@ -43,11 +43,14 @@ struct FoldSession {
     const std::vector<FoldLogEntry>& foldLog(const std::filesystem::path& dir);
     // The number the next fold gets. Throws DataError.
     long nextFoldNumber(const std::filesystem::path& dir);
+    // The game number the next fold's record gets (nextGameNumber), found at the first call.
+    long nextGameNumber(const std::filesystem::path& dir);
 
     LeagueWriteNames names;
     std::optional<std::vector<FoldLogEntry>> log;             // read at the first fold
     std::string logText;                                      // FOLDS.LOG as it stands
     std::map<std::filesystem::path, SeasonStatsFile> seasons; // by path, as last written
+    std::optional<long> gameNumber;                           // the next record's number
 };
 
 struct FoldRequest {
@@ -67,12 +70,13 @@ struct FoldRequest {
 struct FoldResult {
     enum class Status { folded, alreadyFolded, refused, failed, pending } status = Status::failed;
     long foldNumber = 0;              // the fold log's number of this fold (or of the earlier one)
+    long gameNumber = 0;              // the number of its record in GAMES/ (0: none was kept)
     std::string message;              // why it failed or was refused
     std::vector<std::string> skipped; // "FILE.SEA: player" not in the game
 };
 
 // The caller holds the LeagueLock. Updates both season files, appends the fold log line and
-// writes the record as GAMES/game-NNNN.json (NNNN = foldNumber, at least 4 digits) plus
+// writes the record as GAMES/game-NNNN.json (NNNN = nextGameNumber, at least 4 digits) plus
 // extraWrites in one journalled group write. A game whose fingerprint the log holds is not
 // folded unless `again`: alreadyFolded with the earlier fold's number. `failed` changed
 // nothing; `pending` is committed and finished by the next start (message says so).
@@ -92,7 +96,12 @@ void foldTeamBlock(SeasonStatsFile& season, const TeamGameBlock& game, const std
                    const std::function<void(const std::string&)>& say,
                    std::vector<std::string>& skipped);
 
-// The record's name in GAMES/ for fold number n: "game-0007.json".
-std::string gameRecordName(long foldNumber);
+// The record's name in GAMES/ for game number n: "game-0007.json".
+std::string gameRecordName(long gameNumber);
+
+// The number of the next game record in the league directory `dir`: one more than the highest
+// N of the GAMES/game-N.json there, 1 when there is none. `duvstats new-season` moves a
+// season's records into its archive, so each season's games are numbered from 1 again.
+long nextGameNumber(const std::filesystem::path& dir);
 
 } // namespace duv

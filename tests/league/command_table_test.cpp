@@ -53,7 +53,7 @@ struct Programs {
             {&stats, "standings", {}, &statsOptions.standingsLeague, 0},
             {&stats, "new-season", {}, &statsOptions.newSeasonLeague, 1},
             {&stats, "site", {"--out", outDir + "/site"}, &statsOptions.site.league, 0},
-            {&stats, "boxscore", {"--game", "1"}},
+            {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
         };
     }
 };

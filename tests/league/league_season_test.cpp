@@ -284,7 +284,11 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
         const std::string box = boxScoreText(record, name);
         EXPECT_NE(box.find("\nWIN PROBABILITY ("), std::string::npos) << box;
         EXPECT_NE(box.find("\n  Before the game "), std::string::npos) << box;
-        EXPECT_NE(box.find("\n  Biggest swings\n    Q"), std::string::npos) << box;
+        // The biggest swing may come in a quarter ("Q3") or in overtime ("OT").
+        const std::size_t swings = box.find("\n  Biggest swings\n    ");
+        ASSERT_NE(swings, std::string::npos) << box;
+        const std::string period = box.substr(swings + 22, 2);
+        EXPECT_TRUE(period[0] == 'Q' || period == "OT") << box;
         EXPECT_NE(box.find("\n  Excitement "), std::string::npos) << box;
     }
     // Played again: the champion is kept, nothing more is played.

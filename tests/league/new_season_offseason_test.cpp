@@ -279,7 +279,10 @@ TEST(NewSeasonOffseason, AKillAtEachStepIsFinishedTheSameWayByTheNextRun) {
             EXPECT_TRUE(fs::exists(dir.path / "HISTORY" / "COASTAL-1" / "OFFSEASON.TXT"));
             EXPECT_FALSE(fs::exists(dir.path / "HISTORY" / "COASTAL-1" / "COMPLETE.TXT"));
         }
-        const CommandRun rerun = newSeason(dir, coastal(std::nullopt));
+        // Forced: after a run that was not killed, the season to archive has no game.
+        NewSeasonOptions again = coastal(std::nullopt);
+        again.force = true;
+        const CommandRun rerun = newSeason(dir, again);
         ASSERT_EQ(rerun.status, 0) << rerun.err;
         if (killed) {
             EXPECT_NE(rerun.out.find("Finished the archive of season 1 of COASTAL.LGE in "
@@ -359,6 +362,7 @@ TEST(NewSeasonOffseason, ALeagueOfHandMadeTeamFilesTurnsAndPlays) {
     const Files before = duv::testing::snapshot(dir.path);
     NewSeasonOptions o;
     o.seed = 9;
+    o.force = true; // the fixture league has played no game
     const CommandRun r = newSeason(dir, o);
     ASSERT_EQ(r.status, 0) << r.err;
     const LeagueFile league = readLeagueFile(dir.path, "ONE.LGE", 14);

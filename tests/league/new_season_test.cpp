@@ -115,8 +115,13 @@ TEST(NewSeason, ArchivesTheSeasonAndZeroesTheSeasonFilesWithTheTeamFilesNames) {
     EXPECT_EQ(bton.seasonWins, 0);
     EXPECT_EQ(bton.seasonStats[1][3], 0);
 
-    // The next season goes into the next folder.
-    ASSERT_EQ(newSeason(dir, 1, &out, &err), 0) << err;
+    // The next season goes into the next folder (forced: no game was played in it).
+    NewSeasonOptions forced;
+    forced.keepRosters = true;
+    forced.force = true;
+    std::ostringstream forcedOut, forcedErr;
+    ASSERT_EQ(runNewSeason(dir.path, forced, forcedOut, forcedErr), 0) << forcedErr.str();
+    out = forcedOut.str();
     EXPECT_EQ(out, "Season 2 of ONE.LGE archived in HISTORY/ONE-2 (3 season files, 0 game "
                    "records); the season files are zeroed for the next season.\n");
     EXPECT_EQ(archivedSeasons(dir.path, "ONE.LGE").size(), 2u);
@@ -197,4 +202,29 @@ TEST(NewSeason, WaitsForNoOneWhileAnotherProgramHoldsTheLeague) {
     EXPECT_EQ(newSeason(dir, 1, &out, &err), 1);
     EXPECT_NE(err.find("The league directory is in use by duv season"), std::string::npos) << err;
     EXPECT_EQ(tree(dir.path), before);
+}
+
+TEST(NewSeason, RefusesASeasonWithoutAGameUnlessForced) {
+    TempDir dir("new-season-unplayed");
+    duv::testing::writeFixtureLeague(dir);
+    const auto before = tree(dir.path);
+    std::string out, err;
+    EXPECT_EQ(newSeason(dir, 1, &out, &err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "duvstats new-season: season 1 of ONE.LGE has no game yet: nothing was "
+                   "archived (--force archives it all the same)\n");
+    EXPECT_EQ(tree(dir.path), before);
+
+    NewSeasonOptions forced;
+    forced.keepRosters = true;
+    forced.force = true;
+    std::ostringstream fout, ferr;
+    ASSERT_EQ(runNewSeason(dir.path, forced, fout, ferr), 0) << ferr.str();
+    EXPECT_TRUE(fs::exists(dir.path / "HISTORY" / "ONE-1" / "COMPLETE.TXT"));
+
+    // Played, and then the next season is refused again until a game is in it.
+    playedSeason(dir);
+    EXPECT_EQ(newSeason(dir, 1), 0);
+    EXPECT_EQ(newSeason(dir, 1, nullptr, &err), 1);
+    EXPECT_NE(err.find("season 3 of ONE.LGE has no game yet"), std::string::npos) << err;
 }

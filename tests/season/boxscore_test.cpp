@@ -77,6 +77,19 @@ TEST(RecordBoxScore, ARecordThatCannotBeReadIsReportedByName) {
 TEST(RecordBoxScore, AFoldedGameIsFoundByItsNumber) {
     EXPECT_EQ(foldedGameRecordPath("league", 7),
               std::filesystem::path("league/GAMES/game-0007.json"));
+    EXPECT_EQ(archivedGameRecordPath("league", "ONE.LGE", 2, 7),
+              std::filesystem::path("league/HISTORY/ONE-2/GAMES/game-0007.json"));
+    // The archived seasons that hold game 1, named with the options that find them.
+    TempDir dir("boxscore-archive");
+    std::filesystem::create_directories(dir.path / "HISTORY" / "ONE-1" / "GAMES");
+    std::filesystem::create_directories(dir.path / "HISTORY" / "ONE-2" / "GAMES");
+    std::filesystem::create_directories(dir.path / "HISTORY" / "TWO-1" / "GAMES");
+    dir.write("HISTORY/ONE-1/GAMES/game-0001.json", "{}");
+    dir.write("HISTORY/TWO-1/GAMES/game-0001.json", "{}");
+    EXPECT_EQ(archivedGameRecords(dir.path, {"ONE.LGE", "TWO.LGE"}, 1),
+              (std::vector<std::string>{"season 1 of ONE.LGE (--league 1 --season 1)",
+                                        "season 1 of TWO.LGE (--league 2 --season 1)"}));
+    EXPECT_TRUE(archivedGameRecords(dir.path, {"ONE.LGE", "TWO.LGE"}, 2).empty());
     EXPECT_EQ(foldedGameRecordPath("league", 12345),
               std::filesystem::path("league/GAMES/game-12345.json"));
 }
@@ -109,4 +122,34 @@ TEST(RecordBoxScore, ASpecialLinkedOrOversizedRecordIsRefusedByName) {
     EXPECT_EQ(readGameRecord(dir.path.string() + "-link/GAMES/game-0001.json"),
               readGameRecord(fixtures / "boxscore-record.json"));
     std::filesystem::remove(dir.path.string() + "-link");
+}
+
+// An overtime period has one name wherever a record's quarter is printed: the line score heads
+// it as the scoring summary and the win-probability swings name it.
+TEST(RecordBoxScore, OvertimePeriodsHaveOneNameInEveryPart) {
+    const struct {
+        long quarter;
+        const char* name;
+        const char* label;
+    } periods[] = {
+        {1, "1", "Q1"}, {4, "4", "Q4"}, {5, "OT", "OT"}, {6, "OT2", "OT2"}, {7, "OT3", "OT3"}};
+    for (const auto& p : periods) {
+        EXPECT_EQ(periodName(p.quarter), p.name);
+        EXPECT_EQ(periodLabel(p.quarter), p.label);
+    }
+
+    const std::filesystem::path path = fixtures / "boxscore-record.json";
+    GameRecord record = readGameRecord(path);
+    for (GameRecord::Team& team : record.teams) {
+        team.lineScore.resize(6, 0);
+    }
+    ASSERT_GE(record.scoring.size(), 2u);
+    record.scoring[record.scoring.size() - 2].quarter = 5;
+    record.scoring.back().quarter = 6;
+    const std::string text = boxScoreText(record, path.string());
+    EXPECT_NE(text.find("    3    4   OT  OT2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nOT  "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nOT2 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Q5"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Q6"), std::string::npos) << text;
 }

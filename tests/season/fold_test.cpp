@@ -84,6 +84,33 @@ TEST_F(FoldTest, FoldsOnceAndLogsTheGame) {
               (SeasonSpec{"H", 0, 2, 0, 28, 42, {{"Lee", {{st::sacks, 2}}}}}.text()));
 }
 
+// The record takes the next game number of GAMES/, not the fold log's: once new-season has
+// moved a season's records into its archive, the next season's games are numbered from 1.
+TEST_F(FoldTest, TheRecordIsNumberedByTheGamesOfTheSeason) {
+    FoldResult r = fold(false, "{\"record\": 1}");
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.gameNumber, 1);
+    fs::remove(dir.path / "GAMES" / "game-0001.json"); // archived
+    r = fold(true, "{\"record\": 2}");
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.foldNumber, 2);
+    EXPECT_EQ(r.gameNumber, 1);
+    EXPECT_EQ(dir.read("GAMES/game-0001.json"), "{\"record\": 2}");
+    // The highest number there goes on (another league's record, a name that is no number
+    // left alone).
+    dir.write("GAMES/game-0009.json", "{}");
+    dir.write("GAMES/game-12x.json", "{}");
+    dir.write("GAMES/playoff-ONE-3.json", "{}");
+    EXPECT_EQ(nextGameNumber(dir.path), 10);
+    r = fold(true, "{\"record\": 3}");
+    EXPECT_EQ(r.gameNumber, 10);
+    EXPECT_EQ(dir.read("GAMES/game-0010.json"), "{\"record\": 3}");
+    // Without a record, no number is taken.
+    r = fold(true);
+    EXPECT_EQ(r.gameNumber, 0);
+    EXPECT_EQ(nextGameNumber(dir.path), 11);
+}
+
 TEST_F(FoldTest, TheRecordIsTheGamesOnlyWhenItsFingerprintMatches) {
     const std::string fp = statsFingerprint(game);
     struct Case {

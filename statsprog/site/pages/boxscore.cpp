@@ -1,6 +1,7 @@
 // A game's box score from its record.
 #include "statsprog/site/pages/pages.hpp"
 
+#include "season/boxscore.hpp"
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
@@ -28,8 +29,7 @@ std::string numText(const Json& j, const char* key, int decimals = 0) {
 }
 
 std::string quarterName(long q) {
-    if (q <= 4) return std::to_string(q);
-    return q == 5 ? "OT" : "OT" + std::to_string(q - 4);
+    return periodName(q);
 }
 
 std::string ordinal(long n) {
@@ -173,7 +173,7 @@ std::string scoringSummary(const BoxScore& b) {
     t.headings = {"Time", "Team", "Play", "Score"};
     for (const ScoringPlay& s : b.g.scoring) {
         const std::string play = scoringPlayText(s);
-        t.rows.push_back({"Q" + quarterName(s.quarter) + " " + escape(s.clock),
+        t.rows.push_back({periodLabel(s.quarter) + " " + escape(s.clock),
                           TableCell(s.team == "home" ? b.hName : b.vName, true),
                           TableCell(play, true), scoreText(s.visitorsScore, s.homeScore)});
     }
