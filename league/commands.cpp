@@ -129,7 +129,8 @@ void addPlayoffsOptions(CommandOptions& command, PlayoffsOptions& playoffs) {
         ->type_name("S")
         ->check(wholeNumber(0, UINT64_MAX));
     command.app.add_flag_callback(
-        "--no-win-probability", [&playoffs] { playoffs.winProbabilityRollouts = 0; }, "as for season");
+        "--no-win-probability", [&playoffs] { playoffs.winProbabilityRollouts = 0; },
+        "as for season");
 }
 
 void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
