@@ -73,6 +73,8 @@ std::string careerLine(int seasons, const CareerRow& c) {
     return line;
 }
 
+// One function on purpose: the offseason's steps in their order, each taking its draws from the
+// one random stream in turn, so that a seed gives the same offseason; the steps are numbered.
 Offseason runOffseason(const OffseasonLeague& league, std::uint64_t seed) {
     SeededRandom rng(seed);
     Offseason out;

@@ -196,6 +196,43 @@ std::vector<std::string> archivedGameRecords(const std::filesystem::path& dir,
     return found;
 }
 
+namespace {
+
+// The win-probability line: the chance before the game, the plays that moved it most and the
+// excitement.
+void writeWinProbability(std::ostream& out, const GameRecord& record, const std::string& home) {
+    const GameRecord::WinProbability& line = *record.winProbability;
+    auto percent = [](double chance) { return oneDecimal(chance * 100.0) + "%"; };
+    out << "\n"
+        << cut("WIN PROBABILITY (" + home + "'s chance, " + num(line.rollouts) +
+                   " games played out from each play)",
+               pageWidth)
+        << '\n';
+    out << "  Before the game " << percent(line.preGame) << '\n';
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < record.plays.size(); ++i)
+        if (record.plays[i].winProbability) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::abs(winProbabilitySwing(record, a)) > std::abs(winProbabilitySwing(record, b));
+    });
+    order.resize(std::min<std::size_t>(order.size(), 3));
+    if (!order.empty()) out << "  Biggest swings\n";
+    for (std::size_t i : order) {
+        const GameRecord::Play& p = record.plays[i];
+        const double swing = winProbabilitySwing(record, i);
+        std::string play = p.offence.empty() ? p.kind : p.offence;
+        if (!p.messages.empty()) play += ": " + p.messages.front();
+        std::string row = "    " + periodLabel(p.quarter) + " " + right(p.clock, 5) + "  " +
+                          right(percent(*p.winProbability), 6) + " to " +
+                          right(percent(*p.winProbability + swing), 6) + "  ";
+        out << cut(row + play, pageWidth) << '\n';
+    }
+    out << "  Excitement " << oneDecimal(line.excitement)
+        << " (the swings of the plays added up)\n";
+}
+
+} // namespace
+
 std::string boxScoreText(const GameRecord& record, const std::string& source) {
     if (!record.teamTotals) badGameRecord(source, "teamTotals", "is missing");
     std::ostringstream out;
@@ -248,39 +285,7 @@ std::string boxScoreText(const GameRecord& record, const std::string& source) {
         out << line << '\n';
     }
 
-    // The win-probability line: the chance before the game, the plays that moved it most and
-    // the excitement.
-    if (record.winProbability) {
-        const GameRecord::WinProbability& line = *record.winProbability;
-        auto percent = [](double chance) { return oneDecimal(chance * 100.0) + "%"; };
-        out << "\n"
-            << cut("WIN PROBABILITY (" + names[GameRecord::home] + "'s chance, " +
-                       num(line.rollouts) + " games played out from each play)",
-                   pageWidth)
-            << '\n';
-        out << "  Before the game " << percent(line.preGame) << '\n';
-        std::vector<std::size_t> order;
-        for (std::size_t i = 0; i < record.plays.size(); ++i)
-            if (record.plays[i].winProbability) order.push_back(i);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::abs(winProbabilitySwing(record, a)) >
-                   std::abs(winProbabilitySwing(record, b));
-        });
-        order.resize(std::min<std::size_t>(order.size(), 3));
-        if (!order.empty()) out << "  Biggest swings\n";
-        for (std::size_t i : order) {
-            const GameRecord::Play& p = record.plays[i];
-            const double swing = winProbabilitySwing(record, i);
-            std::string play = p.offence.empty() ? p.kind : p.offence;
-            if (!p.messages.empty()) play += ": " + p.messages.front();
-            std::string row = "    " + periodLabel(p.quarter) + " " + right(p.clock, 5) + "  " +
-                              right(percent(*p.winProbability), 6) + " to " +
-                              right(percent(*p.winProbability + swing), 6) + "  ";
-            out << cut(row + play, pageWidth) << '\n';
-        }
-        out << "  Excitement " << oneDecimal(line.excitement)
-            << " (the swings of the plays added up)\n";
-    }
+    if (record.winProbability) writeWinProbability(out, record, names[GameRecord::home]);
 
     // Team totals side by side.
     out << '\n' << left("TEAM TOTALS", 40) << right(names[0], 16) << right(names[1], 16) << '\n';

@@ -2,6 +2,7 @@
 
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "season/fingerprint.hpp"
 #include "season/json_writer.hpp"
 
@@ -374,6 +375,13 @@ std::string gameRecordText(const GameRecord& r) {
     w.put("\n", 1);
     w.finish();
     return text;
+}
+
+// A record file: refused when it is not a regular file of at most maxGameRecordBytes, or a link.
+GameRecord readGameRecord(const std::filesystem::path& path) {
+    return readGameRecord(
+        readLimitedFile(path, path.string(), maxGameRecordBytes, "a game record", Links::refused),
+        path.string());
 }
 
 } // namespace duv

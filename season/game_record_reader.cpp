@@ -796,10 +796,4 @@ GameRecord readGameRecord(std::string_view text, std::string_view name) {
     return Reader(text, name).record();
 }
 
-GameRecord readGameRecord(const std::filesystem::path& path) {
-    return readGameRecord(
-        readLimitedFile(path, path.string(), maxGameRecordBytes, "a game record", Links::refused),
-        path.string());
-}
-
 } // namespace duv
