@@ -55,4 +55,16 @@ std::filesystem::path schedulePath(const std::filesystem::path& dir, const Leagu
     return dir / scheduleFileName(league.fileName);
 }
 
+std::string nextCommand(const char* command, const LeagueChoice& league) {
+    return std::string("duv ") + command + " --league " + std::to_string(league.number);
+}
+
+Schedule requireSchedule(const std::filesystem::path& dir, const LeagueChoice& league) {
+    std::optional<Schedule> s = readSchedule(dir, league.fileName, league.file);
+    if (!s)
+        throw RunFailure{league.fileName + " has no schedule: " + nextCommand("schedule", league) +
+                         " draws one"};
+    return std::move(*s);
+}
+
 } // namespace duv

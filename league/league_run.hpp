@@ -31,4 +31,15 @@ bool hasSchedule(const std::filesystem::path& dir, int league);
 // The schedule file's path in the league directory.
 std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league);
 
+// A failure that ends a league command with status 1 after its message.
+struct RunFailure {
+    std::string message;
+};
+
+// "duv <command> --league N" for the chosen league: the hint a message gives.
+std::string nextCommand(const char* command, const LeagueChoice& league);
+
+// The schedule of the chosen league; throws RunFailure saying how to draw one when it has none.
+Schedule requireSchedule(const std::filesystem::path& dir, const LeagueChoice& league);
+
 } // namespace duv

@@ -35,11 +35,6 @@ namespace duv {
 
 namespace {
 
-// A failure that ends the command with status 1 after its message.
-struct RunFailure {
-    std::string message;
-};
-
 // The most games the playoffs hold: two brackets of three teams each play a semi-final and a
 // division final, and their champions the championship.
 constexpr std::uint64_t maxPlayoffGames = 5;
@@ -71,17 +66,9 @@ struct RunOutcome {
     std::optional<std::string> failure;
 };
 
-std::string nextCommand(const char* command, const LeagueChoice& league) {
-    return std::string("duv ") + command + " --league " + std::to_string(league.number);
-}
-
 LeagueNow readLeagueNow(const std::filesystem::path& dir, LeagueChoice league) {
     LeagueNow now;
-    std::optional<Schedule> s = readSchedule(dir, league.fileName, league.file);
-    if (!s)
-        throw RunFailure{league.fileName + " has no schedule: " + nextCommand("schedule", league) +
-                         " draws one"};
-    now.schedule = std::move(*s);
+    now.schedule = requireSchedule(dir, league);
     now.rows =
         rowsByTeam(computeStandings(dir, league.file, league.fileName), league.file.teamCount);
     now.draws = tieBreakDraws(league.file.teamCount, now.schedule.seed);

@@ -36,15 +36,6 @@ namespace duv {
 
 namespace {
 
-// A failure that ends the command with status 1 after its message.
-struct RunFailure {
-    std::string message;
-};
-
-std::string nextCommand(const char* command, const LeagueChoice& league) {
-    return std::string("duv ") + command + " --league " + std::to_string(league.number);
-}
-
 // The two teams and scores of a saved game.
 struct SavedGame {
     GameToFold game;
@@ -221,15 +212,6 @@ void printChampion(std::ostream& out, const LeagueChoice& league, const Schedule
     const LeagueTeam& t = league.file.teams[static_cast<std::size_t>(s.champion - 1)];
     out << "Champion: " << t.name
         << (t.title.empty() || t.title == t.name ? "" : " (" + t.title + ")") << '\n';
-}
-
-// The schedule of the chosen league, or a failure saying how to make one.
-Schedule requireSchedule(const std::filesystem::path& dir, const LeagueChoice& league) {
-    std::optional<Schedule> s = readSchedule(dir, league.fileName, league.file);
-    if (!s)
-        throw RunFailure{league.fileName + " has no schedule: " + nextCommand("schedule", league) +
-                         " draws one"};
-    return std::move(*s);
 }
 
 // Keys typed first, then the real keyboard: the set-up screen opens with the scheduled game
