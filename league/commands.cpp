@@ -57,7 +57,9 @@ void addSimulateOptions(CommandOptions& command, SimulateOptions& sim) {
     simulate
         .add_option("--records", sim.records,
                     "write each game's record (box score, scoring, plays) into DIR as "
-                    "game-000001.json, ... in game order (DIR is created when missing)")
+                    "game-000001.json, ... in game order (DIR is created when missing); a "
+                    "name ending in .jsonl writes them into that one file, a record a line, "
+                    "and .jsonl.zst the same compressed by zstd")
         ->type_name("DIR");
     simulate.add_flag("--overtime", sim.overtime,
                       "play a game tied after four quarters on into overtime, as the set-up "

@@ -6,6 +6,7 @@
 #include "league/new_season.hpp"
 #include "season/boxscore.hpp"
 #include "season/fold_log.hpp"
+#include "season/record_lines.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 
@@ -66,16 +67,18 @@ void addSiteOptions(CommandOptions& command, StatsOptions& o) {
 }
 
 void addBoxScoreOptions(CommandOptions& command, StatsOptions& o) {
-    CLI::Option* file =
-        command.app.add_option("FILE", o.boxScoreFile, "a game record (.json)")->type_name("");
+    command.app
+        .add_option("FILE", o.boxScoreFile,
+                    "a game record (.json), or the records of a run in one file (.jsonl "
+                    "or .jsonl.zst, with --game N)")
+        ->type_name("");
     CLI::Option* game =
         command.app
             .add_option("--game", o.boxScoreGame,
-                        "the folded game N of the league directory (GAMES/game-NNNN.json); not "
-                        "with FILE")
+                        "the folded game N of the league directory (GAMES/game-NNNN.json), or "
+                        "game N of a FILE.jsonl or FILE.jsonl.zst")
             ->type_name("N")
-            ->check(wholeNumber(1, maxFoldNumber))
-            ->excludes(file);
+            ->check(wholeNumber(1, maxFoldNumber));
     command.league(o.boxScoreLeague, Missing::firstLeague);
     command.app
         .add_option("--season", o.boxScoreSeason,
@@ -85,11 +88,39 @@ void addBoxScoreOptions(CommandOptions& command, StatsOptions& o) {
         ->needs(game);
 }
 
+// `duvstats boxscore FILE.jsonl[.zst] --game N`: game N of a run's records in one file.
+int boxScoreOfRecordFile(const StatsOptions& o, const CommandContext& r) {
+    if (o.boxScoreSeason > 0)
+        return usageError("duvstats boxscore",
+                          "--season names an archived season of the league, "
+                          "not of a records file",
+                          r.err);
+    const std::filesystem::path path = o.boxScoreFile;
+    if (o.boxScoreGame == 0) {
+        const RecordFileRead all = readRecordFile(path, 0);
+        r.err << path.string() << " holds " << all.count << " game record"
+              << (all.count == 1 ? "" : "s") << ": name one with --game N\n";
+        return 2;
+    }
+    const RecordFileRead read = readRecordFile(path, o.boxScoreGame);
+    const std::string name = path.string() + " game " + std::to_string(o.boxScoreGame);
+    r.out << boxScoreText(readGameRecord(read.record, name), name);
+    return 0;
+}
+
 int runBoxScore(const StatsOptions& o, const CommandContext& r) {
     if (o.boxScoreFile.empty() && o.boxScoreGame == 0)
         return usageError("duvstats boxscore", "give a record FILE or --game N", r.err);
     try {
         std::filesystem::path path = o.boxScoreFile;
+        if (!o.boxScoreFile.empty() && recordFileForm(o.boxScoreFile) != RecordFileForm::directory)
+            return boxScoreOfRecordFile(o, r);
+        if (!o.boxScoreFile.empty() && o.boxScoreGame > 0)
+            return usageError("duvstats boxscore",
+                              "--game N names a game of the league directory or of a .jsonl or "
+                              ".jsonl.zst file, not of " +
+                                  o.boxScoreFile,
+                              r.err);
         if (o.boxScoreFile.empty() && o.boxScoreSeason > 0) {
             const std::vector<std::string> leagues = readLeagueDirectory(r.dir());
             if (o.boxScoreLeague < 1 || o.boxScoreLeague > static_cast<int>(leagues.size()))

@@ -307,7 +307,7 @@ void writeTotals(JsonWriter& w, const GameRecord::Totals& t) {
 
 } // namespace
 
-std::string gameRecordText(const GameRecord& r) {
+std::string gameRecordText(const GameRecord& r, RecordLayout layout) {
     // Written straight into one buffer sized for the whole record: the record's members each on
     // a line, and each of their items (a side, a score, a team's totals, a play, a player) flat
     // on a line of its own. A play takes some 400 bytes with its texts, a player rarely more
@@ -316,7 +316,7 @@ std::string gameRecordText(const GameRecord& r) {
                                  128 * (r.players[0].size() + r.players[1].size());
     std::string text;
     JsonWriter w(text, expected);
-    w.beginObject();
+    w.beginObject(layout == RecordLayout::oneLine);
     w.key("schemaVersion").value(r.schemaVersion);
     w.key("program").value(r.program);
     if (r.seed) w.key("seed").value(*r.seed);

@@ -135,8 +135,11 @@ double winProbabilityExcitement(const GameRecord& record);
 // The record's text: a JSON object with its keys each on a line and each side, score, team's
 // totals, play and player flat on a line of its own, ended by a line feed. A player lists only
 // his statistics that are not 0; the totals and the fingerprint are left out when the record
-// has none. Written straight, without a JSON object on the way.
-std::string gameRecordText(const GameRecord& record);
+// has none. Written straight, without a JSON object on the way. `RecordLayout::oneLine` writes
+// the same object on one line, without blanks between its items (the line of a one-file form
+// of a run's records, season/record_lines.hpp), ended by a line feed as well.
+enum class RecordLayout { lines, oneLine };
+std::string gameRecordText(const GameRecord& record, RecordLayout layout = RecordLayout::lines);
 
 // The most a record's text may hold, and the most of each of its lists.
 constexpr std::size_t maxGameRecordBytes = std::size_t{64} << 20;

@@ -20,6 +20,7 @@ fi
 have_pkg libcli11-dev || need+=(libcli11-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_pkg libxxhash-dev || need+=(libxxhash-dev)
+have_pkg libzstd-dev || need+=(libzstd-dev)
 have_pkg libncurses-dev || have_pkg libncursesw5-dev || need+=(libncurses-dev)
 if [ "${DUV_NEED_BENCH:-0}" = 1 ]; then have_pkg libbenchmark-dev || need+=(libbenchmark-dev); fi
 # The web site's browser test (./test): headless Chromium and the HTML checker.

@@ -128,6 +128,7 @@ struct QuickGamePlayer::Parts {
     SilentSpeaker speaker;
     NoPrinter printer;
     BatchLauncher launcher;
+    RecordLayout recordLayout = RecordLayout::lines;
     Game game;
     const GameState fresh; // the state a game starts from
 };
@@ -139,6 +140,10 @@ QuickGamePlayer::~QuickGamePlayer() = default;
 
 void QuickGamePlayer::setWinProbability(int rollouts, unsigned threads) {
     useWinProbability(parts_->game, rollouts, threads);
+}
+
+void QuickGamePlayer::setRecordLayout(RecordLayout layout) {
+    parts_->recordLayout = layout;
 }
 
 QuickGameResult playQuickGame(const std::filesystem::path& dir, DataCache& cache,
@@ -198,7 +203,7 @@ void QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bo
     result.saved.reset();
     // The record and the checks read the names: taken before they are moved out of the game.
     if (check || keepRecord) {
-        std::string record = gameRecordText(g);
+        std::string record = gameRecordText(g, {}, parts_->recordLayout);
         if (check) {
             result.violations = boxScoreViolations(g);
             for (std::string& v : recordViolations(g, record))

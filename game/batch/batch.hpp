@@ -5,6 +5,7 @@
 #include "common/data_cache.hpp"
 #include "common/platform.hpp"
 #include "game/state/game_state.hpp"
+#include "season/game_record.hpp"
 #include "season/season_file.hpp"
 
 #include <array>
@@ -104,6 +105,8 @@ class QuickGamePlayer {
     // `rollouts` games played out from each play's state (game/batch/win_probability), on
     // `threads` threads; 0: none.
     void setWinProbability(int rollouts, unsigned threads = 1);
+    // The records kept from now on are written in `layout` (a line each for a one-file form).
+    void setRecordLayout(RecordLayout layout);
     // The same into `result`, which may hold an earlier game's result: it ends as the result
     // play returns, its texts in the room they had (a run reusing one result a thread).
     void play(const QuickGameChoice& choice, std::uint64_t seed, bool check, bool keepRecord,

@@ -13,6 +13,7 @@
 #include "game/batch/league_choice.hpp"
 #include "game/batch/simulate.hpp"
 #include "season/player_json.hpp"
+#include "season/record_lines.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -258,7 +259,10 @@ struct GameOutcome {
     std::exception_ptr error;
 };
 
-using PlayOne = std::function<void(QuickGamePlayer&, std::uint64_t, GameOutcome&)>;
+// A worker's game: its player, what turns its record into a one-file form's bytes (when the
+// run keeps them so), the game's number and the room of its outcome.
+using PlayOne =
+    std::function<void(QuickGamePlayer&, RecordLineMaker*, std::uint64_t, GameOutcome&)>;
 
 // The games of a run played by worker threads (several jobs, or one job keeping records)
 // while the thread that made them reports the outcomes in game order. The workers are made
@@ -271,9 +275,10 @@ using PlayOne = std::function<void(QuickGamePlayer&, std::uint64_t, GameOutcome&
 class Workers {
   public:
     Workers(unsigned count, std::uint64_t window, std::uint64_t total, bool lastSaves,
-            const std::filesystem::path& dir, DataCache& cache, PlayOne play)
+            RecordFileForm lineForm, const std::filesystem::path& dir, DataCache& cache,
+            PlayOne play)
         : play_(std::move(play)), window_(window), total_(total), lastSaves_(lastSaves),
-          slots_(window) {
+          lineForm_(lineForm), slots_(window) {
         // No more workers than games.
         const std::uint64_t workers = std::min<std::uint64_t>(count, total);
         threads_.reserve(workers);
@@ -342,6 +347,8 @@ class Workers {
 
     void work(const std::filesystem::path& dir, DataCache& cache) {
         QuickGamePlayer player(dir, cache);
+        std::optional<RecordLineMaker> lines;
+        if (lineForm_ != RecordFileForm::directory) lines.emplace(lineForm_);
         for (;;) {
             const std::uint64_t g = next_.fetch_add(1);
             if (g >= total_) return;
@@ -356,7 +363,7 @@ class Workers {
                 if (stopping_.load()) return;
             }
             Slot& s = slot(g);
-            play_(player, g, s.outcome);
+            play_(player, lines ? &*lines : nullptr, g, s.outcome);
             s.done.store(true);
             if (awaited_.load() == g) {
                 { std::lock_guard<std::mutex> lock(mutex_); }
@@ -368,6 +375,7 @@ class Workers {
     PlayOne play_;
     const std::uint64_t window_, total_;
     const bool lastSaves_;
+    const RecordFileForm lineForm_;
     std::vector<Slot> slots_;
     std::vector<std::thread> threads_;
     std::atomic<std::uint64_t> next_{0};     // the next game a worker takes
@@ -395,11 +403,16 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         return status;
 
     const bool keepRecords = !o.records.empty();
+    // --records NAME.jsonl or NAME.jsonl.zst: the records in one file, else a directory.
+    const RecordFileForm form = keepRecords ? recordFileForm(o.records) : RecordFileForm::directory;
+    const bool oneFile = form != RecordFileForm::directory;
     if (keepRecords) {
+        const std::filesystem::path made = oneFile ? std::filesystem::path(o.records).parent_path()
+                                                   : std::filesystem::path(o.records);
         std::error_code ec;
-        std::filesystem::create_directories(o.records, ec);
+        if (!made.empty()) std::filesystem::create_directories(made, ec);
         if (ec) {
-            err << "Cannot create the records directory " << o.records << ": " << ec.message()
+            err << "Cannot create the records directory " << made.string() << ": " << ec.message()
                 << '\n';
             return 1;
         }
@@ -407,7 +420,16 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     // Held for the run: the first run to find the directory free removes the temporaries of
     // records an interrupted run left.
     std::optional<HeldWriteDirectory> recordsDir;
-    if (keepRecords) recordsDir.emplace(o.records, isRecordFileName);
+    std::optional<RecordFileWriter> recordsFile;
+    try {
+        if (keepRecords && oneFile)
+            recordsFile.emplace(o.records);
+        else if (keepRecords)
+            recordsDir.emplace(o.records, isRecordFileName);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
     const std::uint64_t total = static_cast<std::uint64_t>(o.games);
     const unsigned jobs = static_cast<unsigned>(std::max(1, o.jobs));
     Summary summary;
@@ -415,25 +437,31 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     // A record is written by the thread that played its game when several play (no run then
     // holds more than a game's record a thread), and by this thread as it reports the game
     // when one plays: the files are made while the next games are played. A run can write its
-    // records again, so they are not flushed to the disk file by file.
-    const bool reportWrites = keepRecords && jobs == 1;
+    // records again, so they are not flushed to the disk file by file. In the one-file forms
+    // the thread that played a game makes its line (and compresses it), and this thread
+    // appends the lines in game order.
+    const bool reportWrites = keepRecords && (jobs == 1 || oneFile);
     auto writeRecord = [&](std::uint64_t i, std::string& record, std::string& error) {
         const bool written =
-            replaceFileName(std::filesystem::path(o.records) / recordFileName(i + 1), record, error,
-                            Durability::replaceable);
+            oneFile ? recordsFile->append(record, error)
+                    : replaceFileName(std::filesystem::path(o.records) / recordFileName(i + 1),
+                                      record, error, Durability::replaceable);
         std::string().swap(record);
         return written;
     };
-    auto play = [&](QuickGamePlayer& player, std::uint64_t i, GameOutcome& outcome) {
+    auto play = [&](QuickGamePlayer& player, RecordLineMaker* lines, std::uint64_t i,
+                    GameOutcome& outcome) {
         outcome.error = nullptr;
         try {
             QuickGameChoice choice = pairings[i % pairings.size()];
             choice.save = o.save && i + 1 == total;
             choice.overtime = o.overtime;
             player.setWinProbability(o.winProbability);
+            player.setRecordLayout(oneFile ? RecordLayout::oneLine : RecordLayout::lines);
             // Into the outcome's result of the game before, whose room it takes over.
             if (!outcome.result) outcome.result.emplace();
             player.play(choice, gameSeed(seed, i), o.check, keepRecords, *outcome.result);
+            if (keepRecords && lines) lines->make(outcome.result->record);
             std::string error;
             if (keepRecords && !reportWrites && !writeRecord(i, outcome.result->record, error))
                 throw FatalError(error);
@@ -447,7 +475,8 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     GameOutcome single;
     std::optional<Workers> workers;
     if (jobs > 1 || reportWrites)
-        workers.emplace(jobs, reportWrites ? 32 : 256, total, o.save, dir, cache, play);
+        workers.emplace(jobs, reportWrites ? 32 : 256, total, o.save,
+                        keepRecords ? form : RecordFileForm::directory, dir, cache, play);
     else if (total > 0)
         mainPlayer.emplace(dir, cache);
     // The games reported so far, on a terminal; cleared before each message, and before each
@@ -455,7 +484,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     Progress progress(err, progressOnTerminal(err, o.progress), "games", total);
     progress.output(out);
     for (std::uint64_t i = 0; i < total; ++i) {
-        if (!workers) play(*mainPlayer, i, single);
+        if (!workers) play(*mainPlayer, nullptr, i, single);
         GameOutcome& outcome = workers ? workers->outcome(i) : single;
         std::string writeError;
         if (!outcome.error && reportWrites && !writeRecord(i, outcome.result->record, writeError))
@@ -489,6 +518,14 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
         progress.advance();
     }
     progress.clear();
+    if (recordsFile) {
+        std::string error;
+        if (!recordsFile->commit(error)) {
+            out.flush();
+            err << error << '\n';
+            return 1;
+        }
+    }
     if (o.summary) {
         if (o.json)
             out << summaryJson(summary) << '\n';

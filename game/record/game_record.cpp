@@ -327,12 +327,12 @@ GameRecord buildGameRecord(Game& g, std::string_view statsFingerprintText) {
     return r;
 }
 
-std::string gameRecordText(Game& g, std::string_view statsFingerprintText) {
+std::string gameRecordText(Game& g, std::string_view statsFingerprintText, RecordLayout layout) {
     // Batch play writes a record a game: each thread builds them in one record kept from its
     // game before, whose texts and lists are refilled in the room they have.
     thread_local GameRecord record;
     buildGameRecord(g, record, statsFingerprintText);
-    return gameRecordText(record);
+    return gameRecordText(record, layout);
 }
 
 } // namespace duv

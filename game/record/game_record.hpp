@@ -28,7 +28,8 @@ GameRecord buildGameRecord(Game& g, std::string_view statsFingerprintText = {});
 // The same into `record`, its texts and lists refilled in the room they have.
 void buildGameRecord(Game& g, GameRecord& record, std::string_view statsFingerprintText = {});
 // Its text, as written to a file (gameRecordText of the record).
-std::string gameRecordText(Game& g, std::string_view statsFingerprintText = {});
+std::string gameRecordText(Game& g, std::string_view statsFingerprintText = {},
+                           RecordLayout layout = RecordLayout::lines);
 
 // "own 35", "opp 20": the ball's spot seen from side `side` (1 visitors, 2 home).
 std::string spotText(int ballOn, int side);
