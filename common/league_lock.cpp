@@ -30,8 +30,8 @@ std::string readHolder(int fd) {
     return text.empty() ? std::string("another program") : messageText(text, 80);
 }
 
-// The prefix of a holder text that says the lock could not be taken at all.
-const std::string cannotLock = "DUV.LCK cannot be made: ";
+// What a holder text says (after the lock file's name) when the lock could not be taken at all.
+const std::string cannotLock = " cannot be made: ";
 
 } // namespace
 
@@ -68,8 +68,10 @@ void LeagueLock::release() noexcept {
 }
 
 std::optional<LeagueLock> LeagueLock::tryAcquire(const std::filesystem::path& dir,
-                                                 const std::string& who, std::string& holder) {
-    const std::filesystem::path path = dir / leagueLockName;
+                                                 const std::string& who, std::string& holder,
+                                                 LockFile file) {
+    const std::string lockName = file == LockFile::writes ? leagueLockName : longRunLockName;
+    const std::filesystem::path path = dir / lockName;
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
@@ -77,16 +79,16 @@ std::optional<LeagueLock> LeagueLock::tryAcquire(const std::filesystem::path& di
             // A directory no one can write to: no writer can be at work in it.
             if (error == ENOENT || error == EACCES || error == EROFS || error == EPERM ||
                 error == ENOTDIR)
-                holder = cannotLock + std::strerror(error);
+                holder = lockName + cannotLock + std::strerror(error);
             else
-                holder = "an unknown program (" + std::string(leagueLockName) +
+                holder = "an unknown program (" + lockName +
                          " cannot be opened: " + std::strerror(error) + ")";
             return std::nullopt;
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            holder = "an unknown program (" + std::string(leagueLockName) + " is not a plain file)";
+            holder = "an unknown program (" + lockName + " is not a plain file)";
             return std::nullopt;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -97,7 +99,7 @@ std::optional<LeagueLock> LeagueLock::tryAcquire(const std::filesystem::path& di
                 return std::nullopt;
             }
             ::close(fd);
-            holder = "an unknown program (" + std::string(leagueLockName) +
+            holder = "an unknown program (" + lockName +
                      " cannot be locked: " + std::strerror(error) + ")";
             return std::nullopt;
         }
@@ -137,11 +139,13 @@ LeagueLock::acquire(const std::filesystem::path& dir, const std::string& who,
 }
 
 bool leagueCannotBeWritten(const std::string& holder) {
-    return holder.rfind(cannotLock, 0) == 0;
+    for (const char* name : {leagueLockName, longRunLockName})
+        if (holder.rfind(name + cannotLock, 0) == 0) return true;
+    return false;
 }
 
 std::string leagueInUseMessage(const std::string& holder) {
-    if (holder.rfind(cannotLock, 0) == 0) return "The league directory cannot be locked: " + holder;
+    if (leagueCannotBeWritten(holder)) return "The league directory cannot be locked: " + holder;
     return "The league directory is in use by " + holder;
 }
 

@@ -12,13 +12,20 @@ namespace duv {
 
 // The lock file's name in the league directory.
 inline constexpr const char* leagueLockName = "DUV.LCK";
+// A second lock, DUV.RUN, held for the whole of a long run that writes the league week by week
+// (`duv season`, `duv playoffs`) and by `duvstats new-season`: such a run takes DUV.LCK only
+// while it writes a week, so that the programs that read the league wait for a week, never for
+// the run, while a second long run is refused. It is always taken before DUV.LCK.
+inline constexpr const char* longRunLockName = "DUV.RUN";
+enum class LockFile { writes, longRun };
 
 class LeagueLock {
   public:
     // Takes the lock or returns nullopt with `holder` set to who holds it, e.g. "duv season
     // (process 123)". `who` names this program and what it does ("duv season").
     static std::optional<LeagueLock> tryAcquire(const std::filesystem::path& dir,
-                                                const std::string& who, std::string& holder);
+                                                const std::string& who, std::string& holder,
+                                                LockFile file = LockFile::writes);
     // Waits for the lock; `keepWaiting(holder)` is asked about once a second while another
     // program holds it; nullopt when it says stop (or at once when the lock file cannot be
     // made: see leagueCannotBeWritten).

@@ -112,6 +112,10 @@ int runNext(const NextOptions& options, const std::filesystem::path& dir, std::o
 // default.
 using NextSavedHook = void (*)();
 void setNextSavedHookForTests(NextSavedHook hook);
+// For the tests of `duv season`: called with the week's number (1 first) once its games are
+// played, before the league's lock is taken to write them. Null by default.
+using SeasonWeekPlayedHook = void (*)(int week);
+void setSeasonWeekPlayedHookForTests(SeasonWeekPlayedHook hook);
 // `duv playoffs`: seeds and plays the playoffs after the regular season.
 int runPlayoffs(const PlayoffsOptions& options, const std::filesystem::path& dir, std::ostream& out,
                 std::ostream& err);

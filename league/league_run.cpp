@@ -1,6 +1,7 @@
 #include "league/league_run.hpp"
 
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "season/fold.hpp"
 #include "season/standings.hpp"
 #include "statsprog/commands.hpp"
@@ -57,6 +58,31 @@ std::filesystem::path schedulePath(const std::filesystem::path& dir, const Leagu
 
 std::string nextCommand(const char* command, const LeagueChoice& league) {
     return std::string("duv ") + command + " --league " + std::to_string(league.number);
+}
+
+LeagueLock takeLongRunLock(const std::filesystem::path& dir, const std::string& who) {
+    std::string holder;
+    std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir, who, holder, LockFile::longRun);
+    if (!lock) throw RunFailure{leagueInUseMessage(holder)};
+    return std::move(*lock);
+}
+
+LeagueLock lockForWrites(const std::filesystem::path& dir, const std::string& who,
+                         const std::string& what) {
+    std::string holder;
+    std::optional<LeagueLock> lock = LeagueLock::tryAcquire(dir, who, holder);
+    int seconds = 0;
+    if (!lock && !leagueCannotBeWritten(holder))
+        lock = LeagueLock::acquire(dir, who, [&](const std::string& h) {
+            holder = h;
+            return ++seconds < 120;
+        });
+    if (!lock)
+        throw RunFailure{leagueInUseMessage(holder) + ": " + what +
+                         " was played but not recorded (the same seed plays it again)"};
+    if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
+        throw RunFailure{problem};
+    return std::move(*lock);
 }
 
 Schedule requireSchedule(const std::filesystem::path& dir, const LeagueChoice& league) {

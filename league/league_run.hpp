@@ -1,6 +1,7 @@
 #pragma once
 // What the commands of a league run week by week share: the schedule of the chosen league,
 // the lines that show a game and the standings.
+#include "common/league_lock.hpp"
 #include "game/batch/league_choice.hpp"
 #include "season/schedule.hpp"
 
@@ -13,6 +14,15 @@ namespace duv {
 // "GULLHAVEN at QUILLMOUTH" or, once played, "GULLHAVEN 24 at QUILLMOUTH 17".
 std::string gameLine(const LeagueFile& league, int visitors, int home,
                      const std::optional<GameOutcome>& result);
+
+// The long-run lock (DUV.RUN, common/league_lock.hpp) for `who` ("duv season"), held for the
+// whole run. Throws RunFailure with who holds it when another long run does.
+LeagueLock takeLongRunLock(const std::filesystem::path& dir, const std::string& who);
+// The league's lock, for a long run's write of a week (or a playoff game): waits up to two
+// minutes for a program that holds it, then finishes interrupted writes under it. Throws
+// RunFailure naming `what` ("week 3") as played but not recorded when it cannot be had.
+LeagueLock lockForWrites(const std::filesystem::path& dir, const std::string& who,
+                         const std::string& what);
 
 // Team t's name in the league file.
 const std::string& teamName(const LeagueFile& league, int t);

@@ -240,8 +240,13 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
             return 2;
         }
         const std::string& leagueFileName = leagues[static_cast<std::size_t>(o.league - 1)];
-        // The whole run under the league's lock, interrupted writes finished first.
+        // The whole run under the league's lock, interrupted writes finished first; and under
+        // the long runs' lock, so that no `duv season` or `duv playoffs` is half way through a
+        // season it writes week by week.
         std::string holder;
+        const std::optional<LeagueLock> runLock =
+            LeagueLock::tryAcquire(dir, "duvstats new-season", holder, LockFile::longRun);
+        if (!runLock) throw Failure{leagueInUseMessage(holder)};
         const std::optional<LeagueLock> lock =
             LeagueLock::tryAcquire(dir, "duvstats new-season", holder);
         if (!lock) throw Failure{leagueInUseMessage(holder)};

@@ -88,9 +88,10 @@ void requireScheduledTeams(const SavedGame& saved, const LeagueChoice& league, i
 // into the schedule in the fold's transaction. The caller holds the lock.
 // `again`: a game just played by the batch run is new even when an earlier run left a game of
 // the same bytes in the log. `session`: the batch run's, kept across its folds (or none).
+// `stage`: the fold is staged in `session` (which must be given), for commitStagedFolds.
 void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& league,
                        Schedule& schedule, std::size_t w, std::size_t k, SavedGame& saved,
-                       bool again, FoldSession* session) {
+                       bool again, FoldSession* session, bool stage = false) {
     std::optional<FoldSession> own;
     if (!session) session = &own.emplace(dir);
     const long number = session->nextGameNumber(dir);
@@ -103,6 +104,7 @@ void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& lea
     request.stats = &saved.stats;
     request.session = session;
     request.again = again;
+    request.stage = stage && session;
     request.extraWrites.push_back({schedulePath(dir, league), scheduleText(next)});
     const FoldResult result = foldGame(dir, request);
     saved.game = std::move(request.game); // the caller leaves it in the league directory
@@ -123,10 +125,33 @@ void foldScheduledGame(const std::filesystem::path& dir, const LeagueChoice& lea
         // The fold numbered the record otherwise than foreseen: name the record it kept.
         game.result->record = gameRecordName(result.gameNumber);
         std::string error;
-        if (!writeFileAtomically(schedulePath(dir, league), scheduleText(next), error))
+        if (request.stage)
+            session->stage({schedulePath(dir, league), scheduleText(next)});
+        else if (!writeFileAtomically(schedulePath(dir, league), scheduleText(next), error))
             throw RunFailure{error};
     }
     schedule = std::move(next);
+}
+
+// The games of week `w` (0-based) a long run played while it did not hold the league's lock
+// must still stand unplayed, with the same teams, in the schedule read under the lock.
+struct PlayedGame {
+    std::size_t k = 0; // its place in the week
+    SavedGame saved;
+};
+void requireStillUnplayed(const Schedule& now, const Schedule& before, std::size_t w,
+                          const std::vector<PlayedGame>& played, const LeagueChoice& league) {
+    for (const PlayedGame& p : played) {
+        const ScheduledGame& was = before.weeks[w].games[p.k];
+        const bool same = w < now.weeks.size() && p.k < now.weeks[w].games.size() &&
+                          now.weeks[w].games[p.k].visitors == was.visitors &&
+                          now.weeks[w].games[p.k].home == was.home;
+        if (!same || now.weeks[w].games[p.k].result)
+            throw RunFailure{"week " + std::to_string(w + 1) + " was played but not recorded: " +
+                             gameLine(league.file, was.visitors, was.home, {}) +
+                             (same ? " was recorded" : " is no longer in the schedule") +
+                             " by another program meanwhile"};
+    }
 }
 
 // The ranking inputs of the playoffs: the standings now, the schedule's results and draws.
@@ -248,6 +273,7 @@ class SaveCatcher final : public Launcher {
 };
 
 NextSavedHook nextSavedHook = nullptr;
+SeasonWeekPlayedHook seasonWeekPlayedHook = nullptr;
 
 // The set-up screen's keys for a game: the league's digit, the teams' letters, the computer's
 // role (C steps from the quick game to the computer coaching the visitors, the home team, or
@@ -323,18 +349,25 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
     std::uint64_t seed = 0;
     DataCache cache;
     LeagueChoice league;
+    // The run's own lock for the whole run, the league's only while a week is written: the
+    // programs that read the league wait for a week, never for the season.
+    std::optional<LeagueLock> runLock;
+    try {
+        runLock = takeLongRunLock(dir, "duv season");
+    } catch (const RunFailure& f) {
+        err << "duv season: " << f.message << '\n';
+        return 1;
+    }
     std::optional<LeagueLock> lock;
     if (int status = startBatchRun(
             "season", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
     int status = 0;
-    SavedGame last; // the last game played, left in the league directory at the end
     try {
         Schedule s = requireSchedule(dir, league);
+        lock.reset();
         StopSignals signals;
-        // The run holds the lock throughout: the fold log and season files are read once.
-        FoldSession session(dir);
         CaughtFiles caught; // each game's save, folded straight from memory
         QuickGamePlayer player(dir, cache, &caught);
         player.setWinProbability(o.winProbabilityRollouts, winProbabilityThreads());
@@ -349,6 +382,9 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             if (o.weeks != 0 && weeksPlayed == o.weeks) break;
             if (signals.requested()) break;
             std::vector<std::string> humanGames;
+            std::vector<PlayedGame> played;
+            std::optional<RunFailure> failure;
+            // The week's games are played first, without the league's lock.
             for (std::size_t k = 0; k < s.weeks[w].games.size(); ++k) {
                 const ScheduledGame& g = s.weeks[w].games[k];
                 if (g.result) continue;
@@ -359,28 +395,48 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
                 if (signals.requested()) break;
                 // The game's seed follows from its place in the schedule, so a run stopped and
                 // started again with the same seed plays the same games.
-                QuickGameResult played;
+                QuickGameResult result;
                 std::uint64_t index = 0;
                 for (std::size_t v = 0; v < w; ++v) index += s.weeks[v].games.size();
                 index += k;
                 try {
-                    played = player.play(
+                    result = player.play(
                         QuickGameChoice{league.number, g.visitors, g.home, true, o.overtime},
                         gameSeed(seed, index));
                 } catch (const FatalError& e) {
-                    throw RunFailure{"week " + std::to_string(w + 1) + " (" +
-                                     gameLine(league.file, g.visitors, g.home, {}) +
-                                     "): " + e.what()};
+                    failure = RunFailure{"week " + std::to_string(w + 1) + " (" +
+                                         gameLine(league.file, g.visitors, g.home, {}) +
+                                         "): " + e.what()};
+                    break;
                 }
-                last = caughtGame(caught, played);
-                foldScheduledGame(dir, league, s, w, k, last, true, &session);
+                played.push_back({k, caughtGame(caught, result)});
                 progress.advance();
             }
+            // Then written as one transaction under the lock: its folds, its records, the
+            // schedule's results, and its last game left in the league directory.
+            if (seasonWeekPlayedHook) seasonWeekPlayedHook(static_cast<int>(w + 1));
+            lock = lockForWrites(dir, "duv season", "week " + std::to_string(w + 1));
+            Schedule now = requireSchedule(dir, league);
+            requireStillUnplayed(now, s, w, played, league);
+            s = std::move(now);
+            FoldSession session(dir);
+            for (PlayedGame& p : played)
+                foldScheduledGame(dir, league, s, w, p.k, p.saved, true, &session, true);
+            std::string error;
+            const GroupWrite written = commitStagedFolds(dir, session, error);
+            if (written == GroupWrite::unchanged)
+                throw RunFailure{"week " + std::to_string(w + 1) + " not folded: " + error};
+            if (written == GroupWrite::pending)
+                throw RunFailure{"Week " + std::to_string(w + 1) +
+                                 " was folded but a file could not be replaced yet: " + error};
+            if (!played.empty()) leaveSavedGame(dir, played.back().saved.game, err);
+            if (failure) throw *failure;
             ++weeksPlayed;
             progress.beforeOutput();
             printWeek(out, league, s, w);
             printStandings(out, dir, league, s, &session);
             out << '\n';
+            lock.reset();
             if (!humanGames.empty()) {
                 waiting = true;
                 for (const std::string& game : humanGames)
@@ -404,7 +460,6 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         err << "duv season: " << e.what() << '\n';
         status = 1;
     }
-    leaveSavedGame(dir, last.game, err);
     out.flush();
     return status;
 }
@@ -414,6 +469,14 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
     std::uint64_t seed = 0;
     DataCache cache;
     LeagueChoice league;
+    // As `duv season`: the run's own lock throughout, the league's while a game is written.
+    std::optional<LeagueLock> runLock;
+    try {
+        runLock = takeLongRunLock(dir, "duv playoffs");
+    } catch (const RunFailure& f) {
+        err << "duv playoffs: " << f.message << '\n';
+        return 1;
+    }
     std::optional<LeagueLock> lock;
     if (int status = startBatchRun(
             "playoffs", dir, o.seedText, seed, err,
@@ -438,6 +501,7 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             s = std::move(next);
         }
         printSeeds(out, league, s);
+        lock.reset();
         StopSignals signals;
         for (std::size_t k = 0; k < s.playoffs.size() && s.champion == 0; ++k) {
             if (s.playoffs[k].result) {
@@ -466,7 +530,16 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
                 throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
             }
             const SavedGame saved = readSaved(scratch.path());
+            lock = lockForWrites(dir, "duv playoffs", playoffLine(league, s, k));
+            Schedule now = requireSchedule(dir, league);
+            if (k >= now.playoffs.size() || now.playoffs[k].result ||
+                now.playoffs[k].visitors != g.visitors || now.playoffs[k].home != g.home)
+                throw RunFailure{playoffLine(league, s, k) +
+                                 " was played but not recorded: another program changed the "
+                                 "playoffs meanwhile"};
+            s = std::move(now);
             recordPlayoffGame(dir, league, s, k, saved);
+            lock.reset();
             out << playoffLine(league, s, k) << '\n';
         }
         if (s.champion != 0) printChampion(out, league, s);
@@ -482,6 +555,10 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
 
 void setNextSavedHookForTests(NextSavedHook hook) {
     nextSavedHook = hook;
+}
+
+void setSeasonWeekPlayedHookForTests(SeasonWeekPlayedHook hook) {
+    seasonWeekPlayedHook = hook;
 }
 
 int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream& out,

@@ -283,7 +283,11 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     say("Writing Updated Visitor Stats to Disk");
     say("Writing Updated Home Stats to Disk");
     std::string error;
-    switch (writeFilesTogether(dir, writes, error, session ? &session->names : nullptr)) {
+    const bool staged = request.stage && session;
+    if (staged)
+        for (FileReplacement& w : writes) session->stage(std::move(w));
+    switch (staged ? GroupWrite::written
+                   : writeFilesTogether(dir, writes, error, session ? &session->names : nullptr)) {
     case GroupWrite::written:
         result.status = FoldResult::Status::folded;
         if (session) {
@@ -308,6 +312,23 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     for (const TeamUpdate* u : {&visitor, &home})
         for (const std::string& name : u->skipped) result.skipped.push_back(u->name + ": " + name);
     return result;
+}
+
+void FoldSession::stage(FileReplacement file) {
+    for (FileReplacement& s : staged)
+        if (s.path == file.path) {
+            s = std::move(file);
+            return;
+        }
+    staged.push_back(std::move(file));
+}
+
+GroupWrite commitStagedFolds(const std::filesystem::path& dir, FoldSession& session,
+                             std::string& error) {
+    if (session.staged.empty()) return GroupWrite::written;
+    const GroupWrite written = writeFilesTogether(dir, session.staged, error, &session.names);
+    session.staged.clear();
+    return written;
 }
 
 FoldResult foldSavedGame(const std::filesystem::path& dir, bool again,

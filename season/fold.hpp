@@ -46,11 +46,16 @@ struct FoldSession {
     // The game number the next fold's record gets (nextGameNumber), found at the first call.
     long nextGameNumber(const std::filesystem::path& dir);
 
+    // Puts `file` among the staged writes, in place of an earlier staged write of its path.
+    void stage(FileReplacement file);
+
     LeagueWriteNames names;
     std::optional<std::vector<FoldLogEntry>> log;             // read at the first fold
     std::string logText;                                      // FOLDS.LOG as it stands
     std::map<std::filesystem::path, SeasonStatsFile> seasons; // by path, as last written
     std::optional<long> gameNumber;                           // the next record's number
+    // The files of the folds staged (FoldRequest::stage) and not yet committed, each path once.
+    std::vector<FileReplacement> staged;
 };
 
 struct FoldRequest {
@@ -59,7 +64,10 @@ struct FoldRequest {
     const GameStatsFile* stats = nullptr;
     // The run's session, when it keeps one (see FoldSession).
     FoldSession* session = nullptr;
-    bool again = false;                               // fold even when already in the log
+    bool again = false; // fold even when already in the log
+    // Stage the fold in the session instead of writing it: the session then stands as if it
+    // had been written, and commitStagedFolds writes all the staged folds as one.
+    bool stage = false;
     std::vector<FileReplacement> extraWrites;         // more files replaced in the same transaction
     std::function<void(const std::string&)> progress; // the update screen's lines (may be empty)
     // Asked of a game the log does not hold, before any season file is read: a message refuses
@@ -81,6 +89,13 @@ struct FoldResult {
 // folded unless `again`: alreadyFolded with the earlier fold's number. `failed` changed
 // nothing; `pending` is committed and finished by the next start (message says so).
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request);
+
+// Writes the folds staged in `session` as one journalled group write (the season files, the
+// fold log and the records as the last fold left them, and their extra writes) and empties the
+// list. A failure leaves every file as it was, a kill too until the journal is made, after it
+// the next start finishes the renames. `written` when nothing was staged.
+GroupWrite commitStagedFolds(const std::filesystem::path& dir, FoldSession& session,
+                             std::string& error);
 
 // The game saved in `dir` (readGameToFold) folded; a game that cannot be read is a failure
 // with the reader's message. `accept` as in FoldRequest. The caller holds the LeagueLock.

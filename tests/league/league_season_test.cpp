@@ -5,6 +5,7 @@
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "common/league_lock.hpp"
 #include "common/platform.hpp"
 #include "game/batch/simulate.hpp"
 #include "league/commands.hpp"
@@ -437,6 +438,69 @@ TEST(LeagueSeason, AGameInPlayIsMarkedAndASecondDuvNextWaitsForIt) {
     ASSERT_EQ(n.status, 0) << n.err;
     EXPECT_EQ(readBack(dir).playedRegularGames(), played + 1);
     EXPECT_FALSE(fs::exists(dir.path / "ONE.PLAYING"));
+}
+
+// What the programs found while `duv season` played a week, before it wrote it.
+struct WeekGap {
+    bool readerGotTheLock = false;
+    CommandRun secondSeason, playoffsRun;
+};
+std::vector<WeekGap> weekGaps;
+const TempDir* weekGapDir = nullptr;
+
+// `duv season` holds the league's lock only while it writes a week: while it plays one, a
+// reader takes the lock at once, while a second long run (`duv season`, `duv playoffs`) is
+// refused; a game of the week recorded by another program meanwhile stops the run before it
+// writes the week.
+TEST(LeagueSeason, ALongRunLocksTheLeagueOnlyToWriteAWeek) {
+    TempDir dir("league-week-lock");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir).status, 0);
+    weekGapDir = &dir;
+    weekGaps.clear();
+    setSeasonWeekPlayedHookForTests([](int) {
+        WeekGap gap;
+        std::string holder;
+        gap.readerGotTheLock =
+            LeagueLock::tryAcquire(weekGapDir->path, "a reader", holder).has_value();
+        gap.secondSeason = season(*weekGapDir, 1, false);
+        gap.playoffsRun = playoffs(*weekGapDir, false);
+        weekGaps.push_back(gap);
+    });
+    const CommandRun r = season(dir, 2, false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(weekGaps.size(), 2u);
+    for (const WeekGap& gap : weekGaps) {
+        EXPECT_TRUE(gap.readerGotTheLock);
+        for (const CommandRun* refused : {&gap.secondSeason, &gap.playoffsRun}) {
+            EXPECT_EQ(refused->status, 1);
+            EXPECT_NE(refused->err.find("in use by duv season (process"), std::string::npos)
+                << refused->err;
+        }
+    }
+    expectOneStory(dir);
+
+    // Week 3's first game recorded by another program while the run plays the week.
+    const auto before = duv::testing::snapshot(dir.path);
+    setSeasonWeekPlayedHookForTests([](int week) {
+        Schedule s = readBack(*weekGapDir);
+        ScheduledGame& g = s.weeks[static_cast<std::size_t>(week - 1)].games[0];
+        g.result = GameOutcome{1, 2, ""};
+        weekGapDir->write("ONE.SCH", scheduleText(s));
+    });
+    const CommandRun stopped = season(dir, 1, false);
+    setSeasonWeekPlayedHookForTests(nullptr);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.err.find("week 3 was played but not recorded: "), std::string::npos)
+        << stopped.err;
+    EXPECT_NE(stopped.err.find("was recorded by another program meanwhile"), std::string::npos)
+        << stopped.err;
+    // Nothing of the week was written but the other program's result.
+    auto after = duv::testing::snapshot(dir.path);
+    after.erase("ONE.SCH");
+    auto expected = before;
+    expected.erase("ONE.SCH");
+    EXPECT_TRUE(after == expected);
 }
 
 // The child runs `duv season`; the write-step hook kills it at `step` of its `write`-th group

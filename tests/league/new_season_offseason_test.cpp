@@ -316,7 +316,9 @@ TEST(NewSeasonOffseason, AnUnfinishedOffseasonWhoseFilesChangedIsRefused) {
     Roster roster = rosterOf(dir, "DRIFTWD.TEM");
     roster.players[0].remark = "EDITED";
     dir.write("DRIFTWD.TEM", rosterText(roster));
-    fs::remove(dir.path / "DUV.LCK"); // the killed run's, which the next run clears
+    // The killed run's lock files, which the next run clears.
+    fs::remove(dir.path / "DUV.LCK");
+    fs::remove(dir.path / "DUV.RUN");
     const Files before = duv::testing::snapshot(dir.path);
     const CommandRun r = newSeason(dir, coastal());
     EXPECT_EQ(r.status, 1);
