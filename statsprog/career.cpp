@@ -185,6 +185,20 @@ LeagueHistory readLeagueHistory(const fs::path& dir, const std::string& leagueFi
     return h;
 }
 
+bool leagueHasRosters(const fs::path& dir, const std::string& leagueFile) {
+    LeagueFile league;
+    try {
+        league = readLeagueFile(dir, leagueFile, maxStatsTeams);
+        for (const LeagueTeam& team : league.teams) {
+            std::error_code ec;
+            if (!fs::exists(resolveDataFile(dir, team.fileName, leagueFile), ec)) return false;
+        }
+    } catch (const DataError&) {
+        return false;
+    }
+    return true;
+}
+
 std::optional<PlayerCareer> playerCareer(const LeagueHistory& h, int id) {
     const RegisteredPlayer* reg = h.players.find(id);
     if (!reg) return std::nullopt;

@@ -112,6 +112,11 @@ inline constexpr int maxHistorySeasons = 9999;
 // folder. Throws DataError naming a bad file ("HISTORY/MAPLE-2/RAVENHLT.TEM ...").
 LeagueHistory readLeagueHistory(const std::filesystem::path& dir, const std::string& leagueFile);
 
+// Whether the league keeps players to tell of: its league file reads as the game reads it and
+// every team file it names is there. A league of season files alone (the season program's
+// own) has none.
+bool leagueHasRosters(const std::filesystem::path& dir, const std::string& leagueFile);
+
 // Player `id`'s career, or none when the register has no such player.
 std::optional<PlayerCareer> playerCareer(const LeagueHistory& history, int id);
 // Every player's career, by number.
