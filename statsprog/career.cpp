@@ -151,6 +151,11 @@ std::vector<SeasonDraft> LeagueHistory::drafts() const {
     return out;
 }
 
+bool LeagueHistory::hasDraft() const {
+    return std::any_of(seasons.begin(), seasons.end(),
+                       [](const Season& s) { return s.report && !s.report->draft.empty(); });
+}
+
 LeagueHistory readLeagueHistory(const fs::path& dir, const std::string& leagueFile) {
     LeagueHistory h;
     h.leagueFile = leagueFile;
@@ -199,67 +204,109 @@ bool leagueHasRosters(const fs::path& dir, const std::string& leagueFile) {
     return true;
 }
 
-std::optional<PlayerCareer> playerCareer(const LeagueHistory& h, int id) {
-    const RegisteredPlayer* reg = h.players.find(id);
-    if (!reg) return std::nullopt;
-    PlayerCareer c;
-    c.player = *reg;
-    if (reg->team >= 1 && reg->team <= h.league.teamCount)
-        c.teamName = h.league.teams[static_cast<std::size_t>(reg->team - 1)].name;
-    for (const LeagueHistory::Season& s : h.seasons) {
-        for (std::size_t t = 0; t < s.ids.size(); ++t) {
-            const auto at = std::find(s.ids[t].begin(), s.ids[t].end(), id);
-            if (at == s.ids[t].end()) continue;
-            const auto place = static_cast<std::size_t>(at - s.ids[t].begin());
-            const Roster& roster = s.rosters[t];
-            const RosterPlayer& rp = roster.players[place];
-            CareerSeason cs;
-            cs.season = s.number;
-            cs.current = s.current;
-            cs.team = static_cast<int>(t) + 1;
-            cs.place = static_cast<int>(place) + 1;
-            const RegisteredPlayer* then = s.players.find(id);
-            cs.age = then ? then->age : reg->age;
-            cs.jersey = rp.jersey;
-            cs.position = rp.firstPosition;
-            cs.ratings = rp.ratings;
-            if (s.report)
-                for (const RatingChange& ch : s.report->changes)
-                    if (ch.player == id) cs.changes.push_back(ch);
-            int occurrence = 0;
-            for (std::size_t q = 0; q <= place; ++q)
-                if (roster.players[q].name == rp.name) ++occurrence;
-            if (const int row = seasonRow(s.seasons[t], rp.name, occurrence); row > 0) {
-                cs.stats = s.seasons[t].seasonStats[static_cast<std::size_t>(row)];
-                cs.inSeasonFile = true;
-                addSeasonRow(c.totals, cs.stats);
-            }
-            c.seasons.push_back(std::move(cs));
-            break;
-        }
-        if (s.report)
-            for (const Retirement& r : s.report->retirements)
-                if (r.player == id) c.retirementLine = r.career;
+namespace {
+
+// The careers of the players `wanted` admits, by number, in one pass over the seasons.
+template <class Wanted>
+std::map<int, PlayerCareer> careersOf(const LeagueHistory& h, const Wanted& wanted) {
+    std::map<int, PlayerCareer> careers;
+    for (const RegisteredPlayer& p : h.players.players) {
+        if (!wanted(p.id)) continue;
+        PlayerCareer& c = careers[p.id];
+        c.player = p;
+        if (p.team >= 1 && p.team <= h.league.teamCount)
+            c.teamName = h.league.teams[static_cast<std::size_t>(p.team - 1)].name;
     }
-    if (!c.seasons.empty()) {
-        const CareerSeason& last = c.seasons.back();
-        c.position = last.position;
-        c.jersey = last.jersey;
-        c.ratings = last.ratings;
+    for (const LeagueHistory::Season& s : h.seasons) {
+        std::map<int, CareerSeason*> now; // this season's entry of each player
+        for (std::size_t t = 0; t < s.ids.size(); ++t) {
+            const Roster& roster = s.rosters[t];
+            std::map<std::string, int> occurrences;
+            for (std::size_t place = 0; place < s.ids[t].size(); ++place) {
+                const RosterPlayer& rp = roster.players[place];
+                const int occurrence = ++occurrences[rp.name];
+                const int id = s.ids[t][place];
+                const auto it = careers.find(id);
+                if (it == careers.end() || now.count(id)) continue;
+                PlayerCareer& c = it->second;
+                CareerSeason& cs = c.seasons.emplace_back();
+                cs.season = s.number;
+                cs.current = s.current;
+                cs.team = static_cast<int>(t) + 1;
+                cs.place = static_cast<int>(place) + 1;
+                const RegisteredPlayer* then = s.players.find(id);
+                cs.age = then ? then->age : c.player.age;
+                cs.jersey = rp.jersey;
+                cs.position = rp.firstPosition;
+                cs.ratings = rp.ratings;
+                if (const int row = seasonRow(s.seasons[t], rp.name, occurrence); row > 0) {
+                    cs.stats = s.seasons[t].seasonStats[static_cast<std::size_t>(row)];
+                    cs.inSeasonFile = true;
+                    addSeasonRow(c.totals, cs.stats);
+                }
+                now[id] = &cs;
+            }
+        }
+        if (!s.report) continue;
+        for (const RatingChange& ch : s.report->changes)
+            if (const auto it = now.find(ch.player); it != now.end())
+                it->second->changes.push_back(ch);
+        for (const Retirement& r : s.report->retirements)
+            if (const auto it = careers.find(r.player); it != careers.end())
+                it->second.retirementLine = r.career;
+    }
+    for (auto& [id, c] : careers) {
+        if (!c.seasons.empty()) {
+            const CareerSeason& last = c.seasons.back();
+            c.position = last.position;
+            c.jersey = last.jersey;
+            c.ratings = last.ratings;
+        }
     }
     for (const PlayerAward& a : h.awards)
-        if (a.player == id) c.awards.push_back(a);
-    std::stable_sort(
-        c.awards.begin(), c.awards.end(),
-        [](const PlayerAward& x, const PlayerAward& y) { return x.season < y.season; });
-    return c;
+        if (const auto it = careers.find(a.player); it != careers.end())
+            it->second.awards.push_back(a);
+    for (auto& [id, c] : careers)
+        std::stable_sort(
+            c.awards.begin(), c.awards.end(),
+            [](const PlayerAward& x, const PlayerAward& y) { return x.season < y.season; });
+    return careers;
+}
+
+} // namespace
+
+std::optional<PlayerCareer> playerCareer(const LeagueHistory& h, int id) {
+    std::map<int, PlayerCareer> one = careersOf(h, [id](int p) { return p == id; });
+    if (one.empty()) return std::nullopt;
+    return std::move(one.begin()->second);
 }
 
 std::vector<PlayerCareer> allCareers(const LeagueHistory& h) {
+    std::map<int, PlayerCareer> all = careersOf(h, [](int) { return true; });
     std::vector<PlayerCareer> out;
-    out.reserve(h.players.players.size());
-    for (const RegisteredPlayer& p : h.players.players) out.push_back(*playerCareer(h, p.id));
+    out.reserve(all.size());
+    for (auto& [id, c] : all) out.push_back(std::move(c));
     return out;
+}
+
+LeagueCareers::LeagueCareers(LeagueHistory h)
+    : history(std::move(h)), careers(allCareers(history)) {}
+
+const PlayerCareer* LeagueCareers::find(int id) const {
+    auto it = std::lower_bound(careers.begin(), careers.end(), id,
+                               [](const PlayerCareer& c, int i) { return c.player.id < i; });
+    return it != careers.end() && it->player.id == id ? &*it : nullptr;
+}
+
+const PlayerCareer* LeagueCareers::onRoster(int season, int team, const std::string& name) const {
+    for (const LeagueHistory::Season& s : history.seasons) {
+        if (s.number != season || team < 1 || team > static_cast<int>(s.rosters.size())) continue;
+        const Roster& roster = s.rosters[static_cast<std::size_t>(team - 1)];
+        for (std::size_t place = 0; place < roster.players.size(); ++place)
+            if (roster.players[place].name == name)
+                return find(s.ids[static_cast<std::size_t>(team - 1)][place]);
+    }
+    return nullptr;
 }
 
 std::vector<const RegisteredPlayer*> playersNamed(const LeagueHistory& h, std::string_view name) {

@@ -101,6 +101,7 @@ struct LeagueHistory {
 
     // The drafts held so far, oldest first.
     std::vector<SeasonDraft> drafts() const;
+    bool hasDraft() const;
 };
 
 // The most archived seasons a history read takes; a league holds far fewer.
@@ -121,6 +122,18 @@ bool leagueHasRosters(const std::filesystem::path& dir, const std::string& leagu
 std::optional<PlayerCareer> playerCareer(const LeagueHistory& history, int id);
 // Every player's career, by number.
 std::vector<PlayerCareer> allCareers(const LeagueHistory& history);
+// Every career of a league read once, for the pages that show many (the site).
+struct LeagueCareers {
+    explicit LeagueCareers(LeagueHistory history);
+    LeagueHistory history;
+    std::vector<PlayerCareer> careers; // by number
+
+    const PlayerCareer* find(int id) const;
+    // The player named `name` on team `team`'s roster in season `season` (the first of that
+    // name), or null.
+    const PlayerCareer* onRoster(int season, int team, const std::string& name) const;
+};
+
 // The players whose name is `name` in any case, by number.
 std::vector<const RegisteredPlayer*> playersNamed(const LeagueHistory& history,
                                                   std::string_view name);
