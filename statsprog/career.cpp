@@ -187,6 +187,8 @@ LeagueHistory readLeagueHistory(const fs::path& dir, const std::string& leagueFi
             }
     h.seasons.assign(std::make_move_iterator(newestFirst.rbegin()),
                      std::make_move_iterator(newestFirst.rend()));
+    // h.awards: the one place the league's awards join the careers (the card, players.json and
+    // the site all read them from here); the history folder keeps no awards yet.
     return h;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -410,4 +411,17 @@ TEST(Career, TheSiteShowsTheDraftAndTheRatingsBySeason) {
             EXPECT_NE(player.find("<li>" + breakdownText(ch) + "</li>"), std::string::npos)
                 << breakdownText(ch);
         }
+
+    // Both pages pass tidy, where it is installed (the site's browser tests say so otherwise).
+    if (std::system("command -v tidy >/dev/null 2>&1") != 0) return;
+    for (const auto& [name, html] : {std::pair{"draft.html", draft}, {"player.html", player}}) {
+        t.dir.write(name, html);
+        const std::string report = (t.dir.path / "tidy.txt").string();
+        EXPECT_EQ(std::system(("tidy -errors -quiet '" + (t.dir.path / name).string() + "' >'" +
+                               report + "' 2>&1")
+                                  .c_str()),
+                  0)
+            << name << ": " << t.dir.read("tidy.txt");
+        EXPECT_EQ(t.dir.read("tidy.txt"), "") << name;
+    }
 }
