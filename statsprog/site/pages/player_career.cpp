@@ -19,7 +19,7 @@ std::string ratingsBySeasonSection(const LeagueSite& ls, int i, int p) {
     if (seasons.empty()) return "";
 
     Table t;
-    t.caption = "The ratings of his position, and any other that changed";
+    t.caption = "Season by season";
     t.headings.push_back("RATING");
     for (const CareerSeason* cs : seasons)
         t.headings.push_back("Season " + std::to_string(cs->season));
