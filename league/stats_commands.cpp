@@ -292,6 +292,24 @@ Program duvstatsProgram(StatsOptions& o) {
                  o.site.out = o.siteOut;
                  return runSite(r.dir(), o.site, r.out, r.err);
              }},
+        {.name = "player",
+         .group = results,
+         .help = "Prints a player's career card: who he is and how he joined, his ratings season "
+                 "by season with each offseason's changes and their reasons, his statistics and "
+                 "his career. NAME in any case; a name several players share lists their numbers.",
+         .examples = {{"duvstats player \"C. VANBURN\"", "his card, league 1"},
+                      {"duvstats player 13 --league 2", "player number 13 of league 2"}},
+         .addOptions =
+             [&o](CommandOptions& c) {
+                 c.app.add_option("WHO", o.player.who, "his name or his number")
+                     ->type_name("")
+                     ->required();
+                 c.league(o.player.league, Missing::firstLeague);
+             },
+         .run =
+             [&o](const CommandContext& r) {
+                 return runPlayerCard(r.dir(), o.player, r.out, r.err);
+             }},
         {.name = "boxscore",
          .group = results,
          .help = "Prints the box score of a game record: FILE, or the league's folded game N "

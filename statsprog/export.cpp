@@ -14,6 +14,7 @@
 #include "season/standings.hpp"
 #include "statsprog/leaders.hpp"
 #include "statsprog/league_data.hpp"
+#include "statsprog/players_export.hpp"
 #include "statsprog/stats_program.hpp"
 
 #include <algorithm>
@@ -142,7 +143,8 @@ struct ExportLeague : LeagueData {
     std::vector<Champion> champions;
     std::vector<CareerLine> careers; // with --career
     bool careerAsked = false;
-    bool hasHistory = false; // archived seasons in HISTORY/
+    bool hasHistory = false;              // archived seasons in HISTORY/
+    std::optional<LeagueHistory> players; // JSON: every player's career (players.json)
 };
 
 std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const ExportLeague& d) {
@@ -188,8 +190,8 @@ std::vector<CareerLine> careersOf(const std::filesystem::path& dir, const Export
     return ordered;
 }
 
-ExportLeague readLeague(const std::filesystem::path& dir, const std::string& fileName,
-                        bool career) {
+ExportLeague readLeague(const std::filesystem::path& dir, const std::string& fileName, bool career,
+                        ExportFormat format) {
     ExportLeague d;
     static_cast<LeagueData&>(d) = readLeagueData(dir, fileName);
     d.schedule = readSchedule(dir, fileName, d.league);
@@ -198,6 +200,8 @@ ExportLeague readLeague(const std::filesystem::path& dir, const std::string& fil
     d.hasHistory = !archivedSeasons(dir, fileName).empty();
     d.careerAsked = career;
     if (career) d.careers = careersOf(dir, d);
+    if (format == ExportFormat::json && leagueHasRosters(dir, fileName))
+        d.players = readLeagueHistory(dir, fileName);
     return d;
 }
 
@@ -468,6 +472,8 @@ void addLeagueFiles(std::vector<ExportFile>& files, const ExportLeague& d, Expor
             {dir / ("champions" + ext), csv ? championsCsv(d.champions) : championsJson(d)});
     if (d.careerAsked)
         files.push_back({dir / ("career" + ext), csv ? careerCsv(d.careers) : careerJson(d)});
+    if (d.players)
+        files.push_back({dir / "players.json", playersJson(*d.players, exportSchemaVersion)});
 }
 
 } // namespace
@@ -494,9 +500,10 @@ std::vector<ExportFile> buildExport(const std::filesystem::path& leagueDir,
     std::vector<ExportFile> files;
     for (int n = 1; n <= count; ++n) {
         if (options.league != 0 && n != options.league) continue;
-        addLeagueFiles(
-            files, readLeague(leagueDir, leagues[static_cast<std::size_t>(n - 1)], options.career),
-            options.format);
+        addLeagueFiles(files,
+                       readLeague(leagueDir, leagues[static_cast<std::size_t>(n - 1)],
+                                  options.career, options.format),
+                       options.format);
     }
     return files;
 }
@@ -511,7 +518,8 @@ bool isExportFileName(const std::string& name) {
     const std::string ext = p.extension().string();
     if (ext != ".csv" && ext != ".json") return false;
     const std::string base = p.stem().string();
-    if (base == "standings" || base == "schedule" || base == "champions" || base == "career")
+    if (base == "standings" || base == "schedule" || base == "champions" || base == "career" ||
+        base == "players")
         return true;
     return (base.rfind("team-", 0) == 0 && base.size() > 5) ||
            (base.rfind("leaders-", 0) == 0 && base.size() > 8);

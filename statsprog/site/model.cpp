@@ -112,10 +112,11 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         LeagueData data;
         std::optional<Schedule> schedule;
         std::vector<ReadSeason> archived;
+        std::shared_ptr<const LeagueCareers> careers;
     };
     std::vector<ReadLeague> read;
     for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
-        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}};
+        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}, nullptr};
         r.schedule = readSchedule(leagueDir, fileName, r.data.league);
         rankLeagueData(r.data, r.schedule);
         for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
@@ -130,6 +131,9 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
                 std::make_shared<const std::vector<GameRecord>>(readGameRecords(a.dir, shown));
             r.archived.push_back(std::move(season));
         }
+        if (leagueHasRosters(leagueDir, fileName))
+            r.careers =
+                std::make_shared<const LeagueCareers>(readLeagueHistory(leagueDir, fileName));
         read.push_back(std::move(r));
     }
     const auto records =
@@ -152,8 +156,10 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             past.seasonNumber = a.number;
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;
+            past.careers = r.careers;
             ls.archived.push_back(std::move(past));
         }
+        ls.careers = r.careers;
         leagues.push_back(std::move(ls));
     }
     std::vector<LeagueLink> links;

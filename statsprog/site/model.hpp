@@ -4,6 +4,7 @@
 // before any page is made. The current season carries its archived seasons.
 #include "season/schedule.hpp"
 #include "season/team_colours.hpp"
+#include "statsprog/career.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/records.hpp"
 
@@ -52,6 +53,8 @@ struct LeagueSite {
     std::vector<LeagueSite> archived;
     // Every league of the site, in DUV.DAT's order (for the navigation bar).
     std::vector<LeagueLink> leagueLinks;
+    // Every player's career, shared by the league's seasons; null for a league without rosters.
+    std::shared_ptr<const LeagueCareers> careers;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
     const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }

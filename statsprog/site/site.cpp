@@ -11,8 +11,10 @@
 //   pages/schedule.cpp <season>/schedule.html: weeks, playoffs, results
 //   pages/players.cpp  <season>/players.html: every player by surname
 //   pages/history.cpp  <STEM>/history.html: the archived seasons and their champions
+//   pages/draft.cpp    <STEM>/draft.html: each season's draft, pick by pick
 //   pages/team.cpp     <season>/team-*.html: game log, roster, season statistics
-//   pages/player.cpp   <season>/player-*.html: the season and the career
+//   pages/player.cpp   <season>/player-*.html: the season and the career (its ratings by
+//                      season in pages/player_career.cpp)
 //   pages/boxscore.cpp <season>/games/*.html: line score, scoring, totals, players, plays
 //   pages/layout.cpp   what the pages share: links, the navigation bar and line, statistics
 //                      tables
@@ -31,6 +33,7 @@
 #include "statsprog/league_data.hpp"
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/model.hpp"
+#include "statsprog/site/pages/draft.hpp"
 #include "statsprog/site/pages/pages.hpp"
 
 #include <functional>
@@ -54,6 +57,10 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
     for (const LeagueSite& current : leagues)
         pages.push_back({std::filesystem::path(current.dir) / "history.html",
                          [&current] { return historyPage(current); }});
+    for (const LeagueSite& current : leagues)
+        if (hasDraftPage(current))
+            pages.push_back({std::filesystem::path(current.dir) / "draft.html",
+                             [&current] { return draftPage(current); }});
     std::vector<const LeagueSite*> seasons;
     for (const LeagueSite& current : leagues) {
         seasons.push_back(&current);

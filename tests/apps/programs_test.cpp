@@ -60,8 +60,9 @@ TEST(DuvstatsExport, WritesTheChosenLeagueInTheChosenFormat) {
     copyShippedData(dir);
     ProgramRun r = run(dir, "duvstats", "export --league 2 --format json --out exported/new");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Wrote 19 files to exported/new\n");
+    EXPECT_EQ(r.out, "Wrote 20 files to exported/new\n");
     EXPECT_TRUE(fs::exists(dir.path / "exported/new/COASTAL/standings.json"));
+    EXPECT_TRUE(fs::exists(dir.path / "exported/new/COASTAL/players.json"));
     EXPECT_FALSE(fs::exists(dir.path / "exported/new/MAPLE"));
 
     r = run(dir, "duvstats", "export");

@@ -53,6 +53,7 @@ struct Programs {
             {&stats, "standings", {}, &statsOptions.standingsLeague, 0},
             {&stats, "new-season", {}, &statsOptions.newSeasonLeague, 1},
             {&stats, "site", {"--out", outDir + "/site"}, &statsOptions.site.league, 0},
+            {&stats, "player", {"1"}, &statsOptions.player.league, 1},
             {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
         };
     }
@@ -171,7 +172,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
          {{"Play games", {"simulate"}},
           {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
-         {{"Look at results", {"export", "standings", "site", "boxscore"}},
+         {{"Look at results", {"export", "standings", "site", "player", "boxscore"}},
           {"Run a league", {"update", "zero", "new-season"}}}},
     };
     for (const auto& c : cases) {

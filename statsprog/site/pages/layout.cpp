@@ -107,6 +107,8 @@ std::string navBar(const LeagueSite& ls, Section current, int extra) {
     s += navItem(up + "index.html#teams", "Teams", current == Section::teams);
     s += navItem(up + "players.html", "Players A&#8211;Z", current == Section::players);
     s += navItem(historyHref(ls, extra), "History", current == Section::history);
+    if (const std::string draft = draftHref(ls, extra); !draft.empty())
+        s += navItem(draft, "Draft", current == Section::draft);
     return s + "</ul></nav>\n";
 }
 

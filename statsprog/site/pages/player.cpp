@@ -2,6 +2,7 @@
 #include "statsprog/site/pages/pages.hpp"
 
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/player_career.hpp"
 
 namespace duv::site {
 
@@ -58,6 +59,7 @@ std::string playerPage(const LeagueSite& ls, int i, int p) {
     std::string tables = sectionTables(rows, nullptr, "", "SEASON");
     body += tables.empty() ? note("No statistics this season.") : tables;
     if (ls.seasonNumber == 0) body += "<h2>Career</h2>\n" + careerTables(ls, i, p);
+    body += ratingsBySeasonSection(ls, i, p);
     std::vector<std::string> crumbs = leagueCrumbs(ls);
     crumbs.push_back(teamLink(ls, i, ""));
     return page(seasonTitle(ls, name), ls.depth, navBar(ls, Section::none), crumbs, body);
