@@ -23,6 +23,7 @@
 #include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "common/random.hpp"
+#include "league/awards.hpp"
 #include "league/offseason_input.hpp"
 #include "season/history.hpp"
 #include "season/offseason_file.hpp"
@@ -317,6 +318,9 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
                           : afterOffseason(dir, s, offseasonOf(dir, dir, s, number, seed));
         const std::optional<std::string> players =
             o.keepRosters ? std::nullopt : fileText(dir / playersName);
+        // The finished season's awards, from its files as they stand.
+        const SeasonAwards awards =
+            computeAwards(readAwardsSeason(dir, dir, leagueFileName, s.league, number));
         std::error_code ec;
         fs::create_directory(historyDir, ec);
         if (!fs::is_directory(fs::symlink_status(historyDir, ec)))
@@ -343,6 +347,7 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
             if (players) writeWhole(partial / playersName, *players, copy);
             writeWhole(partial / offseasonFileName, next.report, copy);
         }
+        writeWhole(partial / awardsFileName, awardsText(awards), copy);
         if (!archive.swapIn(failure))
             throw Failure{failure.step == DirectoryReplacement::Step::flush
                               ? "Cannot write " + failure.path.string() + ": " + failure.why
@@ -365,6 +370,7 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
                 << " are written for season " << number + 1 << " (every change in "
                 << (fs::path(historyFolderName) / folderName / offseasonFileName).string()
                 << ").\n";
+        out << awardsSummary(awards, s.league) << "\n";
         if (s.unplayed > 0)
             out << "The schedule still had " << s.unplayed << " unplayed game"
                 << (s.unplayed == 1 ? "" : "s") << ".\n";
