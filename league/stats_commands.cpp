@@ -6,6 +6,7 @@
 #include "league/new_season.hpp"
 #include "season/boxscore.hpp"
 #include "season/fold_log.hpp"
+#include "statsprog/awards.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 
@@ -269,6 +270,26 @@ Program duvstatsProgram(StatsOptions& o) {
                       {"duvstats boxscore --game 3", "the league's GAMES/game-0003.json"}},
          .addOptions = [&o](CommandOptions& c) { addBoxScoreOptions(c, o); },
          .run = [&o](const CommandContext& r) { return runBoxScore(o, r); }},
+        {.name = "awards",
+         .group = results,
+         .help = "Prints the awards of an archived season: the most outstanding player, "
+                 "defensive player, rookie, national player and special-teams player, the "
+                 "championship game's most valuable player and the all-league team.",
+         .examples = {{"duvstats awards", "league 1's latest archived season"},
+                      {"duvstats awards --league 2 --season 3", "league 2's season 3"}},
+         .addOptions =
+             [&o](CommandOptions& c) {
+                 c.league(o.awardsLeague, Missing::firstLeague);
+                 c.app
+                     .add_option("--season", o.awardsSeason,
+                                 "the archived season S (HISTORY/<STEM>-S; default: the latest)")
+                     ->type_name("S")
+                     ->check(wholeNumber(1, 999999));
+             },
+         .run =
+             [&o](const CommandContext& r) {
+                 return runAwards(r.dir(), o.awardsLeague, o.awardsSeason, r.out, r.err);
+             }},
     };
     return program;
 }

@@ -54,6 +54,7 @@ struct Programs {
             {&stats, "new-season", {}, &statsOptions.newSeasonLeague, 1},
             {&stats, "site", {"--out", outDir + "/site"}, &statsOptions.site.league, 0},
             {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
+            {&stats, "awards", {}, &statsOptions.awardsLeague, 1},
         };
     }
 };
@@ -171,7 +172,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
          {{"Play games", {"simulate"}},
           {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
-         {{"Look at results", {"export", "standings", "site", "boxscore"}},
+         {{"Look at results", {"export", "standings", "site", "boxscore", "awards"}},
           {"Run a league", {"update", "zero", "new-season"}}}},
     };
     for (const auto& c : cases) {
