@@ -11,6 +11,8 @@
 //   pages/schedule.cpp <season>/schedule.html: weeks, playoffs, results
 //   pages/players.cpp  <season>/players.html: every player by surname
 //   pages/history.cpp  <STEM>/history.html: the archived seasons and their champions
+//   pages/awards.cpp   <STEM>/awards.html: every archived season's awards
+//   pages/team_history.cpp the team page's past seasons: record, playoffs, awards
 //   pages/team.cpp     <season>/team-*.html: game log, roster, season statistics
 //   pages/player.cpp   <season>/player-*.html: the season and the career
 //   pages/boxscore.cpp <season>/games/*.html: line score, scoring, totals, players, plays
@@ -54,6 +56,10 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
     for (const LeagueSite& current : leagues)
         pages.push_back({std::filesystem::path(current.dir) / "history.html",
                          [&current] { return historyPage(current); }});
+    for (const LeagueSite& current : leagues)
+        if (current.leagueHasAwards)
+            pages.push_back({std::filesystem::path(current.dir) / "awards.html",
+                             [&current] { return awardsPage(current); }});
     std::vector<const LeagueSite*> seasons;
     for (const LeagueSite& current : leagues) {
         seasons.push_back(&current);

@@ -107,6 +107,8 @@ std::string navBar(const LeagueSite& ls, Section current, int extra) {
     s += navItem(up + "index.html#teams", "Teams", current == Section::teams);
     s += navItem(up + "players.html", "Players A&#8211;Z", current == Section::players);
     s += navItem(historyHref(ls, extra), "History", current == Section::history);
+    if (ls.leagueHasAwards)
+        s += navItem(awardsHref(ls, extra), "Awards", current == Section::awards);
     return s + "</ul></nav>\n";
 }
 

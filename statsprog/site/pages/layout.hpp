@@ -32,7 +32,17 @@ std::string scoreText(long a, long b);
 // The navigation bar, the navigation line and the title
 
 // The parts of a league's pages the navigation bar links to.
-enum class Section { none, standings, schedule, playoffs, leaders, teams, players, history };
+enum class Section {
+    none,
+    standings,
+    schedule,
+    playoffs,
+    leaders,
+    teams,
+    players,
+    history,
+    awards
+};
 // The bar every page opens with: the site and its leagues (`currentDir` the one the page
 // belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
 // folders below the season's folder), that season's standings, schedule, playoffs, leaders,
@@ -51,6 +61,9 @@ std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra = 0);
 std::string seasonTitle(const LeagueSite& ls, const std::string& title);
 // The league's history page from a page `extra` folders below the season's folder.
 std::string historyHref(const LeagueSite& ls, int extra = 0);
+// The league's awards page (pages/awards.cpp) from a page `extra` folders below the season's
+// folder; the bar links it only when the league has awards.
+std::string awardsHref(const LeagueSite& ls, int extra = 0);
 // "seasons/<n>/" below the season's folder: an archived season's pages.
 std::string archivedPrefix(const LeagueSite& archived);
 // The champion of a season with a schedule, linked (`up` leads to the season's folder), or "".
