@@ -1,11 +1,13 @@
 // The next season. The order of the steps makes a kill at any moment harmless:
-//  1. everything is read and checked first, and the offseason is run in memory (its seed given
-//     or drawn), so a bad file stops the run before anything is written;
+//  1. everything is read and checked first, the offseason is run in memory (its seed given or
+//     drawn) and the finished season's awards are computed (league/awards.hpp), so a bad file
+//     stops the run before anything is written;
 //  2. the season's files are copied into a new folder beside HISTORY/<STEM>-<n>, which is
 //     flushed and renamed to HISTORY/<STEM>-<n> (DirectoryReplacement: a kill before the rename
 //     leaves only the new folder, HISTORY/.<STEM>-<n>.duvnew, which the next run removes and
 //     makes again); with the offseason the folder also keeps the team files and the player
-//     register as they stood, and OFFSEASON.TXT: the offseason's seed and what it did;
+//     register as they stood, and OFFSEASON.TXT: the offseason's seed and what it did; with
+//     or without it, AWARDS.TXT: the season's awards;
 //  3. the season files are zeroed in one journalled group write, which with the offseason also
 //     holds the new team files (the zeroed season files list their players) and the new
 //     register;

@@ -241,7 +241,8 @@ Program duvstatsProgram(StatsOptions& o) {
          .group = runLeague,
          .help = "Archives the league's season and turns the league to the next one. The "
                  "season files, the team files, the schedule (with the playoffs and the "
-                 "champion) and the game records go into HISTORY/<LEAGUE>-<n>/; then the "
+                 "champion) and the game records go into HISTORY/<LEAGUE>-<n>/ with the "
+                 "season's awards (AWARDS.TXT); then the "
                  "offseason ages and develops the players, retires some, drafts rookies and "
                  "rebuilds each depth chart, and the season files are zeroed.",
          .examples = {{"duvstats new-season", "after league 1's playoffs"},
