@@ -5,6 +5,7 @@
 #include "common/files.hpp"
 #include "common/keyboard.hpp"
 #include "game/data/data_files.hpp"
+#include "season/history.hpp"
 #include "season/schedule.hpp"
 
 #include <algorithm>
@@ -271,7 +272,9 @@ SeasonAwards computeAwards(const AwardsSeason& in) {
     add(best(Award::defensivePlayer, all, anyone,
              [](const Candidate& c) { return defencePoints(c.stats); }));
     add(best(
-        Award::rookie, all, [](const Candidate& c) { return c.seasons == 1; }, overall));
+        Award::rookie, all,
+        [&in](const Candidate& c) { return c.seasons == 1 && !in.earlierNames.count(c.name); },
+        overall));
     add(best(
         Award::nationalPlayer, all, [](const Candidate& c) { return c.import == 0; }, overall));
     add(best(Award::specialTeamsPlayer, all, anyone,
@@ -311,6 +314,22 @@ AwardsSeason readAwardsSeason(const fs::path& leagueDir, const fs::path& filesDi
         t.season = readSeasonStats(reader);
         rosters.push_back(t.roster);
         in.teams.push_back(std::move(t));
+    }
+    for (const ArchivedSeason& a : archivedSeasons(leagueDir, leagueFileName)) {
+        if (!a.complete || a.number >= season) continue;
+        for (const LeagueTeam& team : league.teams) {
+            const fs::path path = a.dir / team.statsFileName;
+            std::error_code ec;
+            if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
+            const std::string shown =
+                (fs::path(historyFolderName) / a.dir.filename() / team.statsFileName).string();
+            DataReader reader = DataReader::fromText(
+                readLimitedFile(path, shown, maxDataFileBytes, "a season file", Links::refused),
+                shown);
+            const SeasonStatsFile earlier = readSeasonStats(reader);
+            for (int p = 1; p <= earlier.playerCount(); ++p)
+                in.earlierNames.insert(earlier.seasonPlayerName[static_cast<std::size_t>(p)]);
+        }
     }
     if (std::optional<PlayerRegister> players = readPlayers(filesDir, leagueFileName, league))
         in.players = std::move(*players);

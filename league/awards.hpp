@@ -20,7 +20,8 @@
 //   most outstanding player           the highest overall
 //   most outstanding defensive player the highest defence
 //   most outstanding rookie           the highest overall among players in their first season
-//                                     in the league (the register's seasons: 1)
+//                                     in the league: the register's seasons 1, and a name no
+//                                     season file of an earlier archived season holds
 //   most outstanding national player  the highest overall among non-imports (the register)
 //   most outstanding special-teams    the highest special
 //   championship game's MVP           the highest overall of the championship game's record
@@ -51,6 +52,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,10 +77,13 @@ struct AwardsTeam {
 
 struct AwardsSeason {
     std::string leagueFile;
-    int season = 1;                  // the season that ended
-    SlotCodes slots;                 // GAME.DAT's slot codes
-    std::vector<AwardsTeam> teams;   // team t at [t - 1]
-    PlayerRegister players;          // as it stood in the season (from the team files if none)
+    int season = 1;                // the season that ended
+    SlotCodes slots;               // GAME.DAT's slot codes
+    std::vector<AwardsTeam> teams; // team t at [t - 1]
+    PlayerRegister players;        // as it stood in the season (from the team files if none)
+    // The names in the season files of the seasons archived before this one (a rookie is
+    // none of them).
+    std::set<std::string> earlierNames;
     int champion = 0;                // 0: no championship decided
     std::optional<GameRecord> final; // the championship game's record, when kept
 };
@@ -92,10 +97,11 @@ std::string awardsSummary(const SeasonAwards& awards, const LeagueFile& league);
 
 // Season `season` of league `leagueFileName` (read as `league`) as it ended: its team files,
 // season files, schedule, player register and GAMES/ record of the championship game read from
-// `filesDir` (the league directory before new-season changes anything), GAME.DAT from
-// `leagueDir`. A league without a register gets one from its team files. Throws DataError
-// naming a missing or bad file (a championship record named by the schedule but missing is
-// no error: the award then goes to nobody).
+// `filesDir` (the league directory before new-season changes anything), GAME.DAT and the
+// complete history folders of the seasons before `season` from `leagueDir`. A league without a
+// register gets one from its team files. Throws DataError naming a missing or bad file (a
+// championship record named by the schedule but missing is no error: the award then goes to
+// nobody).
 AwardsSeason readAwardsSeason(const std::filesystem::path& leagueDir,
                               const std::filesystem::path& filesDir,
                               const std::string& leagueFileName, const LeagueFile& league,

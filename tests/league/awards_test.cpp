@@ -164,6 +164,10 @@ TEST(Awards, AnAwardNobodyEarnedIsLeftOut) {
     EXPECT_EQ(a.winner(Award::championshipGame), nullptr);
     EXPECT_EQ(a.winner(Award::rookie), nullptr);
     EXPECT_NE(a.winner(Award::outstandingPlayer), nullptr);
+    // A rookie by the register who played an archived season (the rosters kept) is none.
+    AwardsSeason kept = knownLeaders();
+    kept.earlierNames = {"Bob2"};
+    EXPECT_EQ(computeAwards(kept).winner(Award::rookie), nullptr);
 
     // A season without a game: nobody has a figure above 0.
     AwardsSeason empty = knownLeaders();
