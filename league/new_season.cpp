@@ -1,11 +1,13 @@
 // The next season. The order of the steps makes a kill at any moment harmless:
-//  1. everything is read and checked first, and the offseason is run in memory (its seed given
-//     or drawn), so a bad file stops the run before anything is written;
+//  1. everything is read and checked first, the offseason is run in memory (its seed given or
+//     drawn) and the finished season's awards are computed (league/awards.hpp), so a bad file
+//     stops the run before anything is written;
 //  2. the season's files are copied into a new folder beside HISTORY/<STEM>-<n>, which is
 //     flushed and renamed to HISTORY/<STEM>-<n> (DirectoryReplacement: a kill before the rename
 //     leaves only the new folder, HISTORY/.<STEM>-<n>.duvnew, which the next run removes and
 //     makes again); with the offseason the folder also keeps the team files and the player
-//     register as they stood, and OFFSEASON.TXT: the offseason's seed and what it did;
+//     register as they stood, and OFFSEASON.TXT: the offseason's seed and what it did; with
+//     or without it, AWARDS.TXT: the season's awards;
 //  3. the season files are zeroed in one journalled group write, which with the offseason also
 //     holds the new team files (the zeroed season files list their players) and the new
 //     register;
@@ -23,6 +25,7 @@
 #include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "common/random.hpp"
+#include "league/awards.hpp"
 #include "league/offseason_input.hpp"
 #include "season/history.hpp"
 #include "season/offseason_file.hpp"
@@ -322,6 +325,9 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
                           : afterOffseason(dir, s, offseasonOf(dir, dir, s, number, seed));
         const std::optional<std::string> players =
             o.keepRosters ? std::nullopt : fileText(dir / playersName);
+        // The finished season's awards, from its files as they stand.
+        const SeasonAwards awards =
+            computeAwards(readAwardsSeason(dir, dir, leagueFileName, s.league, number));
         std::error_code ec;
         fs::create_directory(historyDir, ec);
         if (!fs::is_directory(fs::symlink_status(historyDir, ec)))
@@ -348,6 +354,7 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
             if (players) writeWhole(partial / playersName, *players, copy);
             writeWhole(partial / offseasonFileName, next.report, copy);
         }
+        writeWhole(partial / awardsFileName, awardsText(awards), copy);
         if (!archive.swapIn(failure))
             throw Failure{failure.step == DirectoryReplacement::Step::flush
                               ? "Cannot write " + failure.path.string() + ": " + failure.why
@@ -370,6 +377,7 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
                 << " are written for season " << number + 1 << " (every change in "
                 << (fs::path(historyFolderName) / folderName / offseasonFileName).string()
                 << ").\n";
+        out << awardsSummary(awards, s.league) << "\n";
         if (s.unplayed > 0)
             out << "The schedule still had " << s.unplayed << " unplayed game"
                 << (s.unplayed == 1 ? "" : "s") << ".\n";

@@ -7,6 +7,7 @@
 #include "season/boxscore.hpp"
 #include "season/fold_log.hpp"
 #include "season/record_lines.hpp"
+#include "statsprog/awards.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
 
@@ -271,7 +272,8 @@ Program duvstatsProgram(StatsOptions& o) {
          .group = runLeague,
          .help = "Archives the league's season and turns the league to the next one. The "
                  "season files, the team files, the schedule (with the playoffs and the "
-                 "champion) and the game records go into HISTORY/<LEAGUE>-<n>/; then the "
+                 "champion) and the game records go into HISTORY/<LEAGUE>-<n>/ with the "
+                 "season's awards (AWARDS.TXT); then the "
                  "offseason ages and develops the players, retires some, drafts rookies and "
                  "rebuilds each depth chart, and the season files are zeroed.",
          .examples = {{"duvstats new-season", "after league 1's playoffs"},
@@ -318,6 +320,26 @@ Program duvstatsProgram(StatsOptions& o) {
                       {"duvstats boxscore --game 3", "the league's GAMES/game-0003.json"}},
          .addOptions = [&o](CommandOptions& c) { addBoxScoreOptions(c, o); },
          .run = [&o](const CommandContext& r) { return runBoxScore(o, r); }},
+        {.name = "awards",
+         .group = results,
+         .help = "Prints the awards of an archived season: the most outstanding player, "
+                 "defensive player, rookie, national player and special-teams player, the "
+                 "championship game's most valuable player and the all-league team.",
+         .examples = {{"duvstats awards", "league 1's latest archived season"},
+                      {"duvstats awards --league 2 --season 3", "league 2's season 3"}},
+         .addOptions =
+             [&o](CommandOptions& c) {
+                 c.league(o.awardsLeague, Missing::firstLeague);
+                 c.app
+                     .add_option("--season", o.awardsSeason,
+                                 "the archived season S (HISTORY/<STEM>-S; default: the latest)")
+                     ->type_name("S")
+                     ->check(wholeNumber(1, 999999));
+             },
+         .run =
+             [&o](const CommandContext& r) {
+                 return runAwards(r.dir(), o.awardsLeague, o.awardsSeason, r.out, r.err);
+             }},
     };
     return program;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The season statistics program's command table: `duvstats` itself (the menu on the terminal)
-// and its commands for scripts (export, update, zero, standings, new-season, site, boxscore).
+// and its commands for scripts (export, update, zero, standings, new-season, site, boxscore,
+// awards).
 #include "common/app.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
@@ -31,6 +32,8 @@ struct StatsOptions {
     int boxScoreLeague = 1;   // with boxScoreSeason: the league whose archive holds it
     int boxScoreSeason = 0;   // an archived season's game N (0: the season under way)
     PlayerCardOptions player; // duvstats player
+    int awardsLeague = 1;
+    int awardsSeason = 0; // 0: the latest archived season
 };
 
 // `duvstats`'s command table, its options bound to `options`. A command's run returns the

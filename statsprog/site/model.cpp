@@ -106,6 +106,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         LeagueData data;
         std::optional<Schedule> schedule;
         std::shared_ptr<const std::vector<GameRecord>> records;
+        std::optional<SeasonAwards> awards;
     };
     struct ReadLeague {
         int number = 0;
@@ -123,8 +124,9 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             if (!a.complete) continue; // still being archived by duvstats new-season
             const std::string shown =
                 (std::filesystem::path(historyFolderName) / a.dir.filename()).string();
-            ReadSeason season{a.number, readArchivedLeagueData(r.data, a.dir, shown), std::nullopt,
-                              nullptr};
+            ReadSeason season{
+                a.number, readArchivedLeagueData(r.data, a.dir, shown), std::nullopt, nullptr,
+                readSeasonAwards(a.dir, shown, fileName, a.number, r.data.league.teamCount)};
             season.schedule = readArchivedSchedule(a.dir, shown, season.data);
             rankLeagueData(season.data, season.schedule);
             season.records =
@@ -157,6 +159,8 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;
             past.careers = r.careers;
+            past.awards = std::move(a.awards);
+            ls.leagueHasAwards = ls.leagueHasAwards || past.awards.has_value();
             ls.archived.push_back(std::move(past));
         }
         ls.careers = r.careers;
@@ -166,7 +170,10 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
     for (const LeagueSite& ls : leagues) links.push_back({ls.dir, ls.data.league.name});
     for (LeagueSite& ls : leagues) {
         ls.leagueLinks = links;
-        for (LeagueSite& past : ls.archived) past.leagueLinks = links;
+        for (LeagueSite& past : ls.archived) {
+            past.leagueLinks = links;
+            past.leagueHasAwards = ls.leagueHasAwards;
+        }
     }
     return leagues;
 }

@@ -2,6 +2,7 @@
 // The site's model: a league's season as the pages see it (the league and season files, the
 // schedule, the game records and the page every team, player and game gets), read whole
 // before any page is made. The current season carries its archived seasons.
+#include "season/awards.hpp"
 #include "season/schedule.hpp"
 #include "season/team_colours.hpp"
 #include "statsprog/career.hpp"
@@ -51,6 +52,10 @@ struct LeagueSite {
     // The current season's finished seasons from the history folder, oldest first (the
     // archived seasons themselves have none).
     std::vector<LeagueSite> archived;
+    // An archived season's awards (its AWARDS.TXT), none when it has none; and whether any
+    // archived season of the league has them (the navigation bar then links the awards page).
+    std::optional<SeasonAwards> awards;
+    bool leagueHasAwards = false;
     // Every league of the site, in DUV.DAT's order (for the navigation bar).
     std::vector<LeagueLink> leagueLinks;
     // Every player's career, shared by the league's seasons; null for a league without rosters.

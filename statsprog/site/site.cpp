@@ -12,6 +12,8 @@
 //   pages/players.cpp  <season>/players.html: every player by surname
 //   pages/history.cpp  <STEM>/history.html: the archived seasons and their champions
 //   pages/draft.cpp    <STEM>/draft.html: each season's draft, pick by pick
+//   pages/awards.cpp   <STEM>/awards.html: every archived season's awards
+//   pages/team_history.cpp the team page's past seasons: record, playoffs, awards
 //   pages/team.cpp     <season>/team-*.html: game log, roster, season statistics
 //   pages/player.cpp   <season>/player-*.html: the season and the career (its ratings by
 //                      season in pages/player_career.cpp)
@@ -61,6 +63,10 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
         if (hasDraftPage(current))
             pages.push_back({std::filesystem::path(current.dir) / "draft.html",
                              [&current] { return draftPage(current); }});
+    for (const LeagueSite& current : leagues)
+        if (current.leagueHasAwards)
+            pages.push_back({std::filesystem::path(current.dir) / "awards.html",
+                             [&current] { return awardsPage(current); }});
     std::vector<const LeagueSite*> seasons;
     for (const LeagueSite& current : leagues) {
         seasons.push_back(&current);

@@ -55,6 +55,7 @@ struct Programs {
             {&stats, "site", {"--out", outDir + "/site"}, &statsOptions.site.league, 0},
             {&stats, "player", {"1"}, &statsOptions.player.league, 1},
             {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
+            {&stats, "awards", {}, &statsOptions.awardsLeague, 1},
         };
     }
 };
@@ -172,7 +173,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
          {{"Play games", {"simulate"}},
           {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
-         {{"Look at results", {"export", "standings", "site", "player", "boxscore"}},
+         {{"Look at results", {"export", "standings", "site", "player", "boxscore", "awards"}},
           {"Run a league", {"update", "zero", "new-season"}}}},
     };
     for (const auto& c : cases) {

@@ -88,7 +88,8 @@ TEST(NewSeason, ArchivesTheSeasonAndZeroesTheSeasonFilesWithTheTeamFilesNames) {
     std::string out, err;
     ASSERT_EQ(newSeason(dir, 1, &out, &err), 0) << err;
     EXPECT_EQ(out, "Season 1 of ONE.LGE archived in HISTORY/ONE-1 (3 season files, the schedule, "
-                   "2 game records); the season files are zeroed for the next season.\n");
+                   "2 game records); the season files are zeroed for the next season.\n"
+                   "Most outstanding player of season 1: Ava1 (Aville, QB, 10.00 points)\n");
 
     const fs::path folder = dir.path / "HISTORY" / "ONE-1";
     EXPECT_EQ(dir.read("HISTORY/ONE-1/AV.SEA"), oldAville);
@@ -123,7 +124,9 @@ TEST(NewSeason, ArchivesTheSeasonAndZeroesTheSeasonFilesWithTheTeamFilesNames) {
     ASSERT_EQ(runNewSeason(dir.path, forced, forcedOut, forcedErr), 0) << forcedErr.str();
     out = forcedOut.str();
     EXPECT_EQ(out, "Season 2 of ONE.LGE archived in HISTORY/ONE-2 (3 season files, 0 game "
-                   "records); the season files are zeroed for the next season.\n");
+                   "records); the season files are zeroed for the next season.\n"
+                   "Most outstanding player of season 2: nobody (no player has a figure above "
+                   "0)\n");
     EXPECT_EQ(archivedSeasons(dir.path, "ONE.LGE").size(), 2u);
 }
 

@@ -109,6 +109,8 @@ std::string navBar(const LeagueSite& ls, Section current, int extra) {
     s += navItem(historyHref(ls, extra), "History", current == Section::history);
     if (const std::string draft = draftHref(ls, extra); !draft.empty())
         s += navItem(draft, "Draft", current == Section::draft);
+    if (ls.leagueHasAwards)
+        s += navItem(awardsHref(ls, extra), "Awards", current == Section::awards);
     return s + "</ul></nav>\n";
 }
 

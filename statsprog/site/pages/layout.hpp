@@ -32,7 +32,18 @@ std::string scoreText(long a, long b);
 // The navigation bar, the navigation line and the title
 
 // The parts of a league's pages the navigation bar links to.
-enum class Section { none, standings, schedule, playoffs, leaders, teams, players, history, draft };
+enum class Section {
+    none,
+    standings,
+    schedule,
+    playoffs,
+    leaders,
+    teams,
+    players,
+    history,
+    draft,
+    awards
+};
 // The bar every page opens with: the site and its leagues (`currentDir` the one the page
 // belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
 // folders below the season's folder), that season's standings, schedule, playoffs, leaders,
@@ -54,6 +65,9 @@ std::string historyHref(const LeagueSite& ls, int extra = 0);
 // The league's draft page from a page `extra` folders below the season's folder, "" for a
 // league that has held no draft.
 std::string draftHref(const LeagueSite& ls, int extra = 0);
+// The league's awards page (pages/awards.cpp) from a page `extra` folders below the season's
+// folder; the bar links it only when the league has awards.
+std::string awardsHref(const LeagueSite& ls, int extra = 0);
 // "seasons/<n>/" below the season's folder: an archived season's pages.
 std::string archivedPrefix(const LeagueSite& archived);
 // The champion of a season with a schedule, linked (`up` leads to the season's folder), or "".

@@ -21,6 +21,15 @@ std::string schedulePage(const LeagueSite& ls);
 std::string playersPage(const LeagueSite& ls);
 // <STEM>/history.html (the current season only): every archived season with its champion.
 std::string historyPage(const LeagueSite& ls);
+// <STEM>/awards.html (the current season only, when the league has awards): every archived
+// season's awards and all-league team.
+std::string awardsPage(const LeagueSite& ls);
+// An award winner of season `season` as a page links him: his name linked to his page of that
+// season (`up` leads to that season's folder), as it stands when the season has no such player.
+std::string awardWinnerLink(const LeagueSite& season, const AwardWinner& w, const std::string& up);
+// The section of the current season's team page on team i's past seasons: record, points,
+// playoff result, title and award winners, a row an archived season ("" when none is kept).
+std::string teamHistorySection(const LeagueSite& ls, int i);
 // <season>/team-*.html: team i's record, game log, roster and season statistics.
 std::string teamPage(const LeagueSite& ls, int i);
 // <season>/player-*.html: player p of team i this season, and his career.

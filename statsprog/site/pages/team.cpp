@@ -171,6 +171,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
                              true);
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
+    body += teamHistorySection(ls, i);
     return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, navBar(ls, Section::none),
                 leagueCrumbs(ls), body);
 }
