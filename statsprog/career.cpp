@@ -1,5 +1,7 @@
 #include "statsprog/career.hpp"
 
+#include "season/awards.hpp"
+
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
@@ -187,8 +189,15 @@ LeagueHistory readLeagueHistory(const fs::path& dir, const std::string& leagueFi
             }
     h.seasons.assign(std::make_move_iterator(newestFirst.rbegin()),
                      std::make_move_iterator(newestFirst.rend()));
-    // h.awards: the one place the league's awards join the careers (the card, players.json and
-    // the site all read them from here); the history folder keeps no awards yet.
+    // The one place the league's awards join the careers (the card, players.json and the site
+    // all read them from here): each archived season's awards file.
+    for (const SeasonAwards& season : leagueAwards(dir, leagueFile, h.league.teamCount))
+        for (const AwardWinner& w : season.winners) {
+            if (w.player == 0) continue; // a name the register did not know
+            std::string award = awardName(w.award);
+            if (w.award == Award::allLeague) award += " (" + w.position + ")";
+            h.awards.push_back({season.season, w.player, std::move(award)});
+        }
     return h;
 }
 

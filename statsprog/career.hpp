@@ -95,8 +95,8 @@ struct LeagueHistory {
     };
     std::vector<Season> seasons; // oldest first, the season under way last
 
-    // The league's awards of every season. Whoever reads the league's awards puts them here;
-    // readLeagueHistory leaves it empty, and every career's awards come from it.
+    // The league's awards of every archived season (season/awards.hpp), as readLeagueHistory
+    // reads them; every career's awards come from it.
     std::vector<PlayerAward> awards;
 
     // The drafts held so far, oldest first.
