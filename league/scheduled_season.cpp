@@ -21,6 +21,8 @@
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
 #include "season/game_in_play.hpp"
+#include "season/history.hpp"
+#include "season/new_season_mark.hpp"
 #include "season/playoffs.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"
@@ -328,6 +330,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             "season", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = refuseBetweenSeasons("season", dir, league, err)) return status;
     int status = 0;
     SavedGame last; // the last game played, left in the league directory at the end
     try {
@@ -419,6 +422,7 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             "playoffs", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = refuseBetweenSeasons("playoffs", dir, league, err)) return status;
     try {
         Schedule s = requireSchedule(dir, league);
         if (!s.regularSeasonOver()) {
@@ -495,6 +499,10 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
             "next", dir, "", seed, err, [&] { league = chooseLeague(dir, cache, o.league); },
             &lock))
         return status;
+    if (int status = refuseBetweenSeasons("next", dir, league, err)) return status;
+    // The seasons archived when the game begins: a game whose season is archived while it is
+    // played belongs to no season the league still plays.
+    const std::size_t archivedBefore = archivedSeasons(dir, league.fileName).size();
     // Which game: the first human-coached game of the first unfinished week, or of the
     // playoffs once the regular season is over.
     std::size_t week = 0, slot = 0;
@@ -596,6 +604,12 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
                              "nothing was recorded"};
         if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
             throw RunFailure{problem + ": the game was saved but not recorded"};
+        if (const std::string problem = unfinishedNewSeason(dir, league.fileName, league.number);
+            !problem.empty() || archivedSeasons(dir, league.fileName).size() != archivedBefore)
+            throw RunFailure{"the season of this game was turned (duvstats new-season) while "
+                             "it was played: the game was not recorded, and it is not folded "
+                             "into the next season" +
+                             (problem.empty() ? std::string() : " (" + problem + ")")};
         // Read again under the lock: nothing else may have recorded this game meanwhile.
         s = requireSchedule(dir, league);
         SavedGame game = readSaved(gameDir);

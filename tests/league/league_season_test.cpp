@@ -303,9 +303,11 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
         [&](std::ostream& out, std::ostream& err) { return runNewSeason(dir.path, 1, out, err); });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir.path / "HISTORY" / "ONE-1" / "ONE.SCH"));
-    EXPECT_FALSE(fs::exists(dir.path / "ONE.SCH"));
+    // new-season drew the next season's schedule, as long as the last, nothing played.
+    EXPECT_EQ(readBack(dir).gamesPerTeam, done.gamesPerTeam);
+    EXPECT_FALSE(readBack(dir).anyPlayed());
     EXPECT_EQ(dir.read("AV.SEA"), duv::testing::fixtureSeasonFile("Aville", "Ava"));
-    // And a new schedule for it.
+    // Another schedule drawn in its place.
     EXPECT_EQ(makeSchedule(dir).status, 0);
 }
 
