@@ -99,8 +99,24 @@ std::string prospectLine(const Prospect& p) {
                        (r.ratings[rating::import] == 1 ? "IMP " : "    ") +
                        padded(valueText(r.ratings[rating::firstPosition], 0), 3);
     std::vector<int> shown;
-    for (const SkillColumn& col : skillColumns()) {
-        if (col.skill == Skill::grade || col.skill == Skill::durability) continue;
+    // The skills his position is picked for first: a back's running, a receiver's catching, a
+    // quarterback's passing, then the rest in the table's order.
+    std::vector<const SkillColumn*> columns;
+    for (const SkillColumn& col : skillColumns())
+        if (col.skill != Skill::grade && col.skill != Skill::durability) columns.push_back(&col);
+    const bool back = r.firstPosition == "RB" || r.firstPosition == "FB";
+    std::stable_sort(columns.begin(), columns.end(),
+                     [back](const SkillColumn* a, const SkillColumn* b) {
+                         auto rank = [back](Skill s) {
+                             if (s == Skill::passing || s == Skill::pocket) return 0;
+                             if (s == Skill::running) return back ? 1 : 2;
+                             if (s == Skill::receiving) return back ? 2 : 1;
+                             return 3;
+                         };
+                         return rank(a->skill) < rank(b->skill);
+                     });
+    for (const SkillColumn* colp : columns) {
+        const SkillColumn& col = *colp;
         for (const SkillColumn* mine : skillColumnsOf(col.skill, r.firstPosition))
             if (mine == &col && std::find(shown.begin(), shown.end(), col.column) == shown.end()) {
                 const std::string part =

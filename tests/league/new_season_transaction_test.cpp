@@ -10,6 +10,7 @@
 #include "season/new_season_mark.hpp"
 #include "season/offseason_file.hpp"
 #include "season/schedule.hpp"
+#include "statsprog/export.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,15 @@ TEST(NewSeasonTransaction, AKillAtEachStepIsRefusedByTheWritersAndFinishedByTheR
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.err.find(hint), std::string::npos) << r.err;
         }
+        // A reader does not show the half-turned season either.
+        TempDir out("transaction-kill-export");
+        ExportOptions exportOptions;
+        exportOptions.out = out.path;
+        const CommandRun exported = run([&](std::ostream& o, std::ostream& e) {
+            return runExport(dir.path, exportOptions, o, e);
+        });
+        EXPECT_EQ(exported.status, 1);
+        EXPECT_NE(exported.err.find(hint), std::string::npos) << exported.err;
         // The rerun, given other options, finishes what the mark says.
         NewSeasonOptions again;
         again.seed = 99;
