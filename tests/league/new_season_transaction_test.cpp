@@ -3,6 +3,8 @@
 // without a schedule; the human-coached teams' picks on the draft screen, the rest of the
 // transaction after the last, and --auto.
 #include "common/platform.hpp"
+#include "common/team_file.hpp"
+#include "game/batch/simulate.hpp"
 #include "league/commands.hpp"
 #include "league/draft_screen.hpp"
 #include "league/new_season.hpp"
@@ -10,7 +12,9 @@
 #include "season/new_season_mark.hpp"
 #include "season/offseason_file.hpp"
 #include "season/schedule.hpp"
+#include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
+#include "statsprog/statsprog.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>
@@ -75,6 +79,39 @@ NewSeasonOptions fixtureOptions() {
 
 int killAt = 0;
 
+// Every writer of the league's season, run once: duv schedule, season (and --round-robin),
+// playoffs, next, simulate --save, duvstats update and zero.
+std::vector<CommandRun> writers(const TempDir& dir) {
+    std::vector<CommandRun> runs = {schedule(dir), season(dir), season(dir, 1, true)};
+    runs.push_back(run([&](std::ostream& out, std::ostream& err) {
+        PlayoffsOptions o;
+        o.winProbabilityRollouts = 0;
+        return runPlayoffs(o, dir.path, out, err);
+    }));
+    runs.push_back(run([&](std::ostream& out, std::ostream& err) {
+        return runNext(NextOptions{}, dir.path, out, err, [](const auto&) {
+            ADD_FAILURE() << "duv next played a game";
+            return 1;
+        });
+    }));
+    runs.push_back(run([&](std::ostream& out, std::ostream& err) {
+        SimulateOptions o;
+        o.visitors = "A";
+        o.home = "B";
+        o.save = true;
+        return runSimulate(o, dir.path, out, err);
+    }));
+    runs.push_back(run([&](std::ostream& out, std::ostream& err) {
+        return runUpdateCommand(dir.path, true, true, out, err);
+    }));
+    runs.push_back(run([&](std::ostream& out, std::ostream& err) {
+        ZeroOptions o;
+        o.all = true;
+        return runZero(dir.path, o, out, err);
+    }));
+    return runs;
+}
+
 } // namespace
 
 TEST(NewSeasonTransaction, AKillAtEachStepIsRefusedByTheWritersAndFinishedByTheRerun) {
@@ -112,8 +149,8 @@ TEST(NewSeasonTransaction, AKillAtEachStepIsRefusedByTheWritersAndFinishedByTheR
         const std::string hint = "ONE.LGE is between two seasons: duvstats new-season --league 1 "
                                  "stopped before it finished (ONE.NEWSEASON); run duvstats "
                                  "new-season --league 1, which finishes it";
-        for (const CommandRun& r : {schedule(dir), season(dir), season(dir, 1, true)}) {
-            EXPECT_EQ(r.status, 1);
+        for (const CommandRun& r : writers(dir)) {
+            EXPECT_EQ(r.status, 1) << r.out;
             EXPECT_NE(r.err.find(hint), std::string::npos) << r.err;
         }
         // A reader does not show the half-turned season either.
@@ -288,6 +325,11 @@ TEST(NewSeasonTransaction, AHumanCoachedTeamPicksOnTheDraftScreen) {
     EXPECT_EQ(byHuman.draft.size(), byComputer.draft.size());
     const std::string roster = dir.read("GULLHAVN.TEM");
     for (const std::string& name : taken) EXPECT_NE(roster.find(name), std::string::npos) << name;
+    // Every roster refilled to the same size as the computer's draft refills it.
+    for (const char* team : {"GULLHAVN.TEM", "SALTMRSH.TEM", "DRIFTWD.TEM", "FOGHORNB.TEM"})
+        EXPECT_EQ(readRoster(dir.path / team).players.size(),
+                  readRoster(autoDir.path / team).players.size())
+            << team;
     // The next season's schedule names the same human-coached team.
     EXPECT_EQ(parseSchedule(dir.read("COASTAL.SCH"), "COASTAL.SCH").humans, std::vector<int>{1});
     EXPECT_EQ(schedule(dir, 2, {"A"}).status, 0);
@@ -298,4 +340,24 @@ TEST(NewSeasonTransaction, AHumanCoachedTeamPicksOnTheDraftScreen) {
     });
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("no draft is under way in COASTAL.LGE"), std::string::npos) << none.err;
+}
+
+TEST(NewSeasonTransaction, AutoFinishesADraftThatStoppedAsTheComputerWould) {
+    TempDir autoDir("transaction-auto-again");
+    restore(autoDir, humanSeason());
+    NewSeasonOptions all = coastal();
+    all.autoDraft = true;
+    ASSERT_EQ(newSeason(autoDir, all).status, 0);
+
+    TempDir dir("transaction-auto-stopped");
+    restore(dir, humanSeason());
+    ASSERT_EQ(newSeason(dir, coastal()).status, 0);
+    ASSERT_TRUE(fs::exists(dir.path / "COASTAL.NEWSEASON"));
+    NewSeasonOptions later;
+    later.league = 2;
+    later.autoDraft = true; // its seed is the mark's
+    const CommandRun r = newSeason(dir, later);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path / "COASTAL.NEWSEASON"));
+    EXPECT_TRUE(duv::testing::snapshot(dir.path) == duv::testing::snapshot(autoDir.path));
 }
