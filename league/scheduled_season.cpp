@@ -605,11 +605,27 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
         if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
             throw RunFailure{problem + ": the game was saved but not recorded"};
         if (const std::string problem = unfinishedNewSeason(dir, league.fileName, league.number);
-            !problem.empty() || archivedSeasons(dir, league.fileName).size() != archivedBefore)
-            throw RunFailure{"the season of this game was turned (duvstats new-season) while "
-                             "it was played: the game was not recorded, and it is not folded "
-                             "into the next season" +
-                             (problem.empty() ? std::string() : " (" + problem + ")")};
+            !problem.empty() || archivedSeasons(dir, league.fileName).size() != archivedBefore) {
+            // The saved files are kept under names no update folds: the game belongs to no
+            // season the league still plays.
+            std::string kept;
+            if (!playoff)
+                for (const char* name : {"STATS.DAT", "STATS.JSON"}) {
+                    std::error_code ec;
+                    const std::filesystem::path from = dir / name;
+                    if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec)))
+                        continue;
+                    std::filesystem::rename(from, dir / (std::string(name) + ".unrecorded"), ec);
+                    if (!ec)
+                        kept += (kept.empty() ? "" : " and ") + std::string(name) + ".unrecorded";
+                }
+            throw RunFailure{
+                "the season of this game was turned (duvstats new-season) while "
+                "it was played: the game was not recorded, and it is not folded "
+                "into the next season" +
+                (kept.empty() ? std::string() : "; its saved files are kept as " + kept) +
+                (problem.empty() ? std::string() : " (" + problem + ")")};
+        }
         // Read again under the lock: nothing else may have recorded this game meanwhile.
         s = requireSchedule(dir, league);
         SavedGame game = readSaved(gameDir);

@@ -556,4 +556,9 @@ TEST(LeagueSeason, NewSeasonAndAGameInPlay) {
               std::string::npos)
         << n.err;
     EXPECT_EQ(readBack(dir).playedRegularGames(), played);
+    // Its saved game is kept where no update finds it.
+    EXPECT_FALSE(fs::exists(dir.path / "STATS.DAT"));
+    EXPECT_TRUE(fs::exists(dir.path / "STATS.DAT.unrecorded"));
+    EXPECT_NE(n.err.find("its saved files are kept as STATS.DAT.unrecorded"), std::string::npos)
+        << n.err;
 }
