@@ -541,8 +541,15 @@ int runTransaction(const fs::path& dir, const NewSeasonOptions& o, const DraftSc
                 const DraftTurn turn{leagueFileName, team,      stop.team,        stop.draftClass,
                                      stop.available, stop.pick, stop.team.picks()};
                 const std::optional<std::size_t> chosen = (*screen)(turn);
-                lock = LeagueLock::tryAcquire(dir, who, holder);
-                if (!lock) throw Failure{leagueInUseMessage(holder)};
+                // A reader may hold the lock for a moment: the pick waits for it a while.
+                int waited = 0;
+                lock = LeagueLock::acquire(dir, who, [&](const std::string& h) {
+                    holder = h;
+                    return ++waited < 30;
+                });
+                if (!lock)
+                    throw Failure{leagueInUseMessage(holder) +
+                                  ": this pick was not kept (duvstats draft asks for it again)"};
                 if (std::string left = recoverInterruptedWrites(dir); !left.empty())
                     throw Failure{left};
                 if (readNewSeasonMark(dir, leagueFileName) != m)
