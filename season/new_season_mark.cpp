@@ -140,10 +140,9 @@ std::string unfinishedNewSeason(const std::filesystem::path& dir, const std::str
         return damaged + "; " + leagueFileName +
                " is between two seasons: run duvstats new-season" + option + ", which finishes it";
     if (mark->step == NewSeasonMark::Step::draft)
-        return leagueFileName + " is between two seasons: duvstats new-season" + option +
-               " stopped at the draft (" + name + "); run duvstats draft" + option +
-               " to make the human-coached teams' picks (--auto lets the computer pick), which "
-               "finishes it";
+        return leagueFileName + " is between two seasons: its new-season stopped at the draft (" +
+               name + "); run duvstats draft" + option +
+               " (--auto lets the computer pick), which finishes it";
     return leagueFileName + " is between two seasons: duvstats new-season" + option +
            " stopped before it finished (" + name + "); run duvstats new-season" + option +
            ", which finishes it";

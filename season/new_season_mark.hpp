@@ -47,9 +47,9 @@ std::optional<NewSeasonMark> readNewSeasonMark(const std::filesystem::path& dir,
 
 // What a writer says when the mark stands (empty when it does not): "MAPLE.LGE is between two
 // seasons: duvstats new-season --league 1 stopped before it finished (MAPLE.NEWSEASON); run
-// duvstats new-season --league 1, which finishes it", or at a draft pick "… is at the draft: run
-// duvstats draft --league 1 …". `league` is the league's number in DUV.DAT. A damaged mark
-// counts as one standing.
+// duvstats new-season --league 1, which finishes it", or at a draft pick "… its new-season
+// stopped at the draft (MAPLE.NEWSEASON); run duvstats draft --league 1 …". `league` is the
+// league's number in DUV.DAT. A damaged mark counts as one standing.
 std::string unfinishedNewSeason(const std::filesystem::path& dir, const std::string& leagueFileName,
                                 int league);
 // The same for every league DUV.DAT lists (the first one found), for a writer that does not yet
