@@ -99,6 +99,9 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
                     "with a schedule (duv schedule): play at most K weeks of it (default: all)")
         ->type_name("K")
         ->check(wholeNumber(1, 1000000));
+    season.add_flag("--round-robin", sea.roundRobin,
+                    "without a schedule: every team hosts every other (needed once the league "
+                    "has finished seasons, which new-season gives a schedule)");
     season.add_flag_callback(
         "--quiet", [&sea] { sea.progress = false; }, "as for simulate");
     season.add_flag_callback(
@@ -217,7 +220,8 @@ Program duvProgram(BatchOptions& o) {
                  "Each game is folded into both teams' season files as the season program "
                  "does. A league with a schedule (duv schedule) plays its unplayed games week "
                  "by week, stopping after a week with a human-coached game; without one, every "
-                 "team hosts every other team once.",
+                 "team hosts every other team once (--round-robin once the league has "
+                 "finished seasons).",
          .examples = {{"duv season --seed 7", "the whole season, folded, then the standings"},
                       {"duv season --league 1 --weeks 1", "the next week of the schedule"},
                       {"duv season --rounds 2 --league 2 --fresh",

@@ -30,6 +30,9 @@ struct SeasonOptions {
     // (fresh); with neither the season does not start.
     bool continueSeason = false;
     bool fresh = false;
+    // Without a schedule: every team hosts every other. A league with finished seasons
+    // (HISTORY/) and no schedule needs it said (--round-robin).
+    bool roundRobin = false;
     // The records' win-probability line: games played out from each play's state (0: none,
     // --no-win-probability).
     int winProbabilityRollouts = defaultWinProbabilityRollouts;

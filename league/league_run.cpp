@@ -3,6 +3,7 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "season/fold.hpp"
+#include "season/new_season_mark.hpp"
 #include "season/standings.hpp"
 #include "statsprog/commands.hpp"
 
@@ -54,6 +55,14 @@ bool hasSchedule(const std::filesystem::path& dir, int league) {
 
 std::filesystem::path schedulePath(const std::filesystem::path& dir, const LeagueChoice& league) {
     return dir / scheduleFileName(league.fileName);
+}
+
+int refuseBetweenSeasons(const char* command, const std::filesystem::path& dir,
+                         const LeagueChoice& league, std::ostream& err) {
+    const std::string problem = unfinishedNewSeason(dir, league.fileName, league.number);
+    if (problem.empty()) return 0;
+    err << "duv " << command << ": " << problem << '\n';
+    return 1;
 }
 
 std::string nextCommand(const char* command, const LeagueChoice& league) {

@@ -46,6 +46,11 @@ struct RunFailure {
     std::string message;
 };
 
+// Status 1 after the message on `err` when the chosen league is between two seasons (a
+// duvstats new-season under way: season/new_season_mark.hpp), else 0. Called under the lock.
+int refuseBetweenSeasons(const char* command, const std::filesystem::path& dir,
+                         const LeagueChoice& league, std::ostream& err);
+
 // "duv <command> --league N" for the chosen league: the hint a message gives.
 std::string nextCommand(const char* command, const LeagueChoice& league);
 

@@ -30,6 +30,7 @@ int runSchedule(const ScheduleOptions& o, const std::filesystem::path& dir, std:
             },
             &lock))
         return status;
+    if (int status = refuseBetweenSeasons("schedule", dir, league, err)) return status;
     std::sort(humans.begin(), humans.end());
     const int n = league.file.teamCount;
     const int games = o.games != 0 ? o.games : defaultGamesPerTeam(n);

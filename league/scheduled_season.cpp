@@ -21,6 +21,8 @@
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
 #include "season/game_in_play.hpp"
+#include "season/history.hpp"
+#include "season/new_season_mark.hpp"
 #include "season/playoffs.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"
@@ -363,6 +365,7 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             "season", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = refuseBetweenSeasons("season", dir, league, err)) return status;
     int status = 0;
     try {
         Schedule s = requireSchedule(dir, league);
@@ -482,6 +485,7 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             "playoffs", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = refuseBetweenSeasons("playoffs", dir, league, err)) return status;
     try {
         Schedule s = requireSchedule(dir, league);
         if (!s.regularSeasonOver()) {
@@ -572,6 +576,10 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
             "next", dir, "", seed, err, [&] { league = chooseLeague(dir, cache, o.league); },
             &lock))
         return status;
+    if (int status = refuseBetweenSeasons("next", dir, league, err)) return status;
+    // The seasons archived when the game begins: a game whose season is archived while it is
+    // played belongs to no season the league still plays.
+    const std::size_t archivedBefore = archivedSeasons(dir, league.fileName).size();
     // Which game: the first human-coached game of the first unfinished week, or of the
     // playoffs once the regular season is over.
     std::size_t week = 0, slot = 0;
@@ -673,6 +681,28 @@ int runNext(const NextOptions& o, const std::filesystem::path& dir, std::ostream
                              "nothing was recorded"};
         if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
             throw RunFailure{problem + ": the game was saved but not recorded"};
+        if (const std::string problem = unfinishedNewSeason(dir, league.fileName, league.number);
+            !problem.empty() || archivedSeasons(dir, league.fileName).size() != archivedBefore) {
+            // The saved files are kept under names no update folds: the game belongs to no
+            // season the league still plays.
+            std::string kept;
+            if (!playoff)
+                for (const char* name : {"STATS.DAT", "STATS.JSON"}) {
+                    std::error_code ec;
+                    const std::filesystem::path from = dir / name;
+                    if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec)))
+                        continue;
+                    std::filesystem::rename(from, dir / (std::string(name) + ".unrecorded"), ec);
+                    if (!ec)
+                        kept += (kept.empty() ? "" : " and ") + std::string(name) + ".unrecorded";
+                }
+            throw RunFailure{
+                "the season of this game was turned (duvstats new-season) while "
+                "it was played: the game was not recorded, and it is not folded "
+                "into the next season" +
+                (kept.empty() ? std::string() : "; its saved files are kept as " + kept) +
+                (problem.empty() ? std::string() : " (" + problem + ")")};
+        }
         // Read again under the lock: nothing else may have recorded this game meanwhile.
         s = requireSchedule(dir, league);
         SavedGame game = readSaved(gameDir);

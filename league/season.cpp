@@ -12,6 +12,7 @@
 #include "league/commands.hpp"
 #include "league/league_run.hpp"
 #include "season/fold.hpp"
+#include "season/history.hpp"
 #include "season/standings.hpp"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ int runSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ost
             "season", dir, o.seedText, seed, err,
             [&] { league = chooseLeague(dir, cache, o.league); }, &lock))
         return status;
+    if (int status = refuseBetweenSeasons("season", dir, league, err)) return status;
+    // After new-season, a league without a schedule was most likely turned with --no-schedule
+    // or lost it: the round robin is asked for, not played by surprise.
+    if (!o.roundRobin && !archivedSeasons(dir, league.fileName).empty()) {
+        err << "duv season: " << league.fileName
+            << " has finished seasons (HISTORY/) but no schedule: "
+            << nextCommand("schedule", league)
+            << " draws one (duv schedule --help), or --round-robin plays every team against every "
+               "other as without a schedule\n";
+        return 1;
+    }
     if (int status = checkSeasonStart(o, dir, league.file, league.fileName, err)) return status;
 
     // Every team hosts every other team once a round.

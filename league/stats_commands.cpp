@@ -3,6 +3,7 @@
 
 #include "common/keyboard.hpp"
 #include "common/league.hpp"
+#include "league/draft_screen.hpp"
 #include "league/new_season.hpp"
 #include "season/boxscore.hpp"
 #include "season/fold_log.hpp"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 
 namespace duv {
 
@@ -177,6 +179,28 @@ void addNewSeasonOptions(CommandOptions& command, StatsOptions& o) {
         ->excludes(seed);
     command.app.add_flag("--force", o.newSeasonForce,
                          "archive the season even when it has no game");
+    command.app.add_flag("--no-schedule", o.noSchedule,
+                         "draw no schedule for the next season (duv schedule draws one later)");
+    command.app.add_flag("--auto", o.autoDraft,
+                         "the computer picks for the human-coached teams in the draft too");
+}
+
+// The draft on the terminal, its messages printed once the terminal is given back.
+int runDraftCommand(const StatsOptions& o, const CommandContext& r) {
+    NewSeasonOptions options;
+    options.league = o.draftLeague;
+    options.autoDraft = o.autoDraft;
+    if (o.autoDraft) return runDraft(r.dir(), options, nullptr, r.out, r.err);
+    std::ostringstream out, err;
+    int status = 0;
+    const int shown = r.onTerminal([&](Platform& p) {
+        status = runDraft(
+            p.dir, options, [&p](const DraftTurn& turn) { return showDraftTurn(p, turn); }, out,
+            err);
+    });
+    r.out << out.str();
+    r.err << err.str();
+    return shown != 0 ? shown : status;
 }
 
 int runNewSeasonCommand(const StatsOptions& o, const CommandContext& r) {
@@ -184,6 +208,8 @@ int runNewSeasonCommand(const StatsOptions& o, const CommandContext& r) {
     options.league = o.newSeasonLeague;
     options.keepRosters = o.keepRosters;
     options.force = o.newSeasonForce;
+    options.schedule = !o.noSchedule;
+    options.autoDraft = o.autoDraft;
     if (!o.newSeasonSeed.empty()) {
         std::uint64_t seed = 0;
         parseWholeNumber(o.newSeasonSeed, seed);
@@ -275,13 +301,31 @@ Program duvstatsProgram(StatsOptions& o) {
                  "champion) and the game records go into HISTORY/<LEAGUE>-<n>/ with the "
                  "season's awards (AWARDS.TXT); then the "
                  "offseason ages and develops the players, retires some, drafts rookies and "
-                 "rebuilds each depth chart, and the season files are zeroed.",
+                 "rebuilds each depth chart, the season files are zeroed and the next season's "
+                 "schedule is drawn (as long as the last, the same teams coached by a human). "
+                 "When a human-coached team is to pick, it stops for duvstats draft; until the "
+                 "run is finished the league's other programs refuse to change its season.",
          .examples = {{"duvstats new-season", "after league 1's playoffs"},
                       {"duvstats new-season --league 2 --seed 5",
                        "league 2's, its offseason drawn from seed 5"},
                       {"duvstats new-season --keep-rosters", "the same players next season"}},
          .addOptions = [&o](CommandOptions& c) { addNewSeasonOptions(c, o); },
          .run = [&o](const CommandContext& r) { return runNewSeasonCommand(o, r); }},
+        {.name = "draft",
+         .group = runLeague,
+         .help = "The draft of a new-season that stopped at a human-coached team's pick: the "
+                 "draft screen shows the class left (by rating or by position), a pick is "
+                 "confirmed before it counts, the computer picks for the other teams, and after "
+                 "the last pick new-season finishes.",
+         .examples = {{"duvstats draft", "league 1's picks on the draft screen"},
+                      {"duvstats draft --league 2 --auto", "the computer picks for everyone"}},
+         .addOptions =
+             [&o](CommandOptions& c) {
+                 c.league(o.draftLeague, Missing::firstLeague);
+                 c.app.add_flag("--auto", o.autoDraft,
+                                "the computer picks for the human-coached teams too");
+             },
+         .run = [&o](const CommandContext& r) { return runDraftCommand(o, r); }},
         {.name = "site",
          .group = results,
          .help = "Writes the leagues as a static web site: standings, results, box scores, "

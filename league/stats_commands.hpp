@@ -25,6 +25,9 @@ struct StatsOptions {
     std::string newSeasonSeed;   // the offseason's seed, a whole number ("": drawn)
     bool keepRosters = false;    // no offseason
     bool newSeasonForce = false; // archive a season without a game too
+    bool noSchedule = false;     // new-season draws no schedule for the next season
+    bool autoDraft = false;      // new-season and draft: the computer picks for every team
+    int draftLeague = 1;
     SiteOptions site;
     std::string siteOut;
     std::string boxScoreFile; // a game record, or

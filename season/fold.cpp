@@ -5,6 +5,7 @@
 #include "common/league.hpp"
 #include "season/fingerprint.hpp"
 #include "season/fold_log.hpp"
+#include "season/new_season_mark.hpp"
 #include "season/season_file.hpp"
 
 #include <algorithm>
@@ -207,6 +208,14 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     std::string logText;
     std::optional<GameStatsFile> gameRead;
     try {
+        // A league between two seasons takes no game (a run with a session checked at its
+        // start).
+        if (!session)
+            if (std::string problem = unfinishedNewSeasonOfAny(dir); !problem.empty()) {
+                result.status = FoldResult::Status::failed;
+                result.message = problem;
+                return result;
+            }
         const LeagueWriteNames& names = session ? session->names : namesRead.emplace(dir);
         if (!session) logRead = readFoldLog(dir);
         const std::vector<FoldLogEntry>& log = session ? session->foldLog(dir) : logRead;

@@ -6,6 +6,7 @@
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "common/picture.hpp"
+#include "season/new_season_mark.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -92,6 +93,11 @@ int runZero(const std::filesystem::path& dir, const ZeroOptions& options, std::o
             return 1;
         }
         if (std::string problem = recoverInterruptedWrites(dir); !problem.empty()) {
+            err << program << ": " << problem << '\n';
+            return 1;
+        }
+        if (std::string problem = unfinishedNewSeason(dir, league.fileName, options.league);
+            !problem.empty()) {
             err << program << ": " << problem << '\n';
             return 1;
         }

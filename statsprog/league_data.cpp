@@ -3,6 +3,7 @@
 #include "common/errors.hpp"
 #include "common/files.hpp"
 #include "common/picture.hpp"
+#include "season/new_season_mark.hpp"
 #include "statsprog/stats_program.hpp"
 
 namespace duv {
@@ -113,6 +114,10 @@ std::optional<LeagueLock> lockLeagueForReading(const std::filesystem::path& dir,
     if (lock)
         if (std::string problem = recoverInterruptedWrites(dir); !problem.empty())
             throw FatalError(problem);
+    // A turn of the season stopped half way: its files are neither the old season's nor the
+    // new one's.
+    if (std::string problem = halfWrittenNewSeasonOfAny(dir); !problem.empty())
+        throw FatalError(problem);
     return lock;
 }
 

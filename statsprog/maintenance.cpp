@@ -1,6 +1,7 @@
 // Menu choices (6) and (7): zeroing a team's season file and editing it by hand.
 #include "common/files.hpp"
 #include "common/rounding.hpp"
+#include "season/new_season_mark.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/stats_program.hpp"
 
@@ -116,6 +117,16 @@ void editPlayer(Platform& io, StatsProgram& sp, int p) {
 
 } // namespace
 
+// False after saying so when the league chosen is between two seasons (a duvstats
+// new-season under way): its season files are not changed by hand meanwhile.
+static bool leagueBetweenSeasonsRefused(Platform& io, const StatsProgram& sp) {
+    const std::string problem = unfinishedNewSeason(
+        io.dir, sp.leagueFileName[static_cast<std::size_t>(sp.leagueChoice - 1)], sp.leagueChoice);
+    if (problem.empty()) return true;
+    reportFailure(io, problem);
+    return false;
+}
+
 void zeroStatsFile(Platform& io, StatsProgram& sp) {
     Screen& s = io.screen;
     s.clear();
@@ -123,6 +134,7 @@ void zeroStatsFile(Platform& io, StatsProgram& sp) {
     std::optional<LeagueLock> lock;
     if (!lockLeague(io, "duvstats (zeroing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
+    if (!leagueBetweenSeasonsRefused(io, sp)) return;
     if (!chooseTeam(io, sp, true)) return;
     s.locate(17, 1);
     s.color(12);
@@ -141,6 +153,7 @@ void editTeamStatistics(Platform& io, StatsProgram& sp) {
     std::optional<LeagueLock> lock;
     if (!lockLeague(io, "duvstats (editing a team)", lock)) return;
     if (!chooseLeague(io, sp)) return;
+    if (!leagueBetweenSeasonsRefused(io, sp)) return;
     if (!chooseTeam(io, sp, true)) return;
     for (;;) {
         showPlayerList(io, sp.season);

@@ -8,6 +8,7 @@
 #include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "season/fold.hpp"
+#include "season/new_season_mark.hpp"
 #include "season/schedule.hpp"
 #include "statsprog/stats_program.hpp"
 #include "statsprog/statsprog.hpp"
@@ -80,6 +81,11 @@ bool lockForReading(Platform& io, std::optional<LeagueLock>& lock) {
     if (!lockLeague(io, "duvstats (reading)", lock)) return false;
     if (!lock) return true; // a league no one can write is read as it stands
     if (std::string problem = recoverInterruptedWrites(io.dir); !problem.empty()) {
+        reportFailure(io, problem);
+        return false;
+    }
+    // Not half a turn of the season.
+    if (std::string problem = halfWrittenNewSeasonOfAny(io.dir); !problem.empty()) {
         reportFailure(io, problem);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "game/batch/batch.hpp"
 #include "game/batch/league_choice.hpp"
 #include "game/batch/simulate.hpp"
+#include "season/new_season_mark.hpp"
 #include "season/player_json.hpp"
 #include "season/record_lines.hpp"
 
@@ -394,13 +395,25 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
     std::uint64_t seed = 0;
     DataCache cache;
     std::vector<QuickGameChoice> pairings;
+    std::string leagueFileName;
     // Only --save writes the league: then the league's lock is held for the whole run.
     std::optional<LeagueLock> lock;
     if (int status = startBatchRun(
             "simulate", dir, o.seedText, seed, err,
-            [&] { pairings = chooseLeague(dir, cache, o.league).pairings(o.visitors, o.home); },
+            [&] {
+                const LeagueChoice league = chooseLeague(dir, cache, o.league);
+                leagueFileName = league.fileName;
+                pairings = league.pairings(o.visitors, o.home);
+            },
             o.save ? &lock : nullptr))
         return status;
+    // A game saved into a league between two seasons would belong to neither.
+    if (o.save)
+        if (const std::string problem = unfinishedNewSeason(dir, leagueFileName, o.league);
+            !problem.empty()) {
+            err << "duv simulate: " << problem << '\n';
+            return 1;
+        }
 
     const bool keepRecords = !o.records.empty();
     // --records NAME.jsonl or NAME.jsonl.zst: the records in one file, else a directory.

@@ -52,6 +52,7 @@ struct Programs {
             {&stats, "zero", {"--all"}, &statsOptions.zero.league, 1},
             {&stats, "standings", {}, &statsOptions.standingsLeague, 0},
             {&stats, "new-season", {}, &statsOptions.newSeasonLeague, 1},
+            {&stats, "draft", {}, &statsOptions.draftLeague, 1},
             {&stats, "site", {"--out", outDir + "/site"}, &statsOptions.site.league, 0},
             {&stats, "player", {"1"}, &statsOptions.player.league, 1},
             {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
@@ -174,7 +175,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
           {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
          {{"Look at results", {"export", "standings", "site", "player", "boxscore", "awards"}},
-          {"Run a league", {"update", "zero", "new-season"}}}},
+          {"Run a league", {"update", "zero", "new-season", "draft"}}}},
     };
     for (const auto& c : cases) {
         const std::string& name = c.program->main.name;

@@ -304,9 +304,11 @@ TEST(LeagueSeason, AWholeSeasonPlayoffsAndTheNextSeason) {
         [&](std::ostream& out, std::ostream& err) { return runNewSeason(dir.path, 1, out, err); });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir.path / "HISTORY" / "ONE-1" / "ONE.SCH"));
-    EXPECT_FALSE(fs::exists(dir.path / "ONE.SCH"));
+    // new-season drew the next season's schedule, as long as the last, nothing played.
+    EXPECT_EQ(readBack(dir).gamesPerTeam, done.gamesPerTeam);
+    EXPECT_FALSE(readBack(dir).anyPlayed());
     EXPECT_EQ(dir.read("AV.SEA"), duv::testing::fixtureSeasonFile("Aville", "Ava"));
-    // And a new schedule for it.
+    // Another schedule drawn in its place.
     EXPECT_EQ(makeSchedule(dir).status, 0);
 }
 
@@ -567,4 +569,60 @@ TEST(LeagueSeason, ThePlayoffsLeaveNoScratchLeagueBehind) {
     EXPECT_TRUE(fs::is_empty(tmp.path));
     for (const auto& e : fs::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find(".duvscratch"), std::string::npos) << e.path();
+}
+
+namespace {
+const TempDir* turnDir = nullptr;
+CommandRun turnedInPlay;
+} // namespace
+
+// new-season against a scheduled game in play: refused naming the game while it is played;
+// and a game whose season was turned meanwhile (what a run elsewhere would leave: the season's
+// folder complete) is not recorded, into the old season or the next.
+TEST(LeagueSeason, NewSeasonAndAGameInPlay) {
+    TempDir dir("league-next-turned");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(makeSchedule(dir, {"Bton"}).status, 0);
+    ASSERT_EQ(season(dir, 0, false).status, 0);
+    const duv::testing::Files before = duv::testing::snapshot(dir.path);
+    {
+        std::string error;
+        std::optional<GameInPlay> playing;
+        const auto marker =
+            GameInPlayMarker::begin(dir.path, "ONE.LGE", "Week 2: Aville at Bton", error, playing);
+        ASSERT_TRUE(marker) << error;
+        const CommandRun r = run([&](std::ostream& out, std::ostream& err) {
+            NewSeasonOptions o;
+            o.keepRosters = true;
+            return runNewSeason(dir.path, o, out, err);
+        });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Week 2: Aville at Bton of ONE.LGE is being played (duv next, "
+                             "process "),
+                  std::string::npos)
+            << r.err;
+    }
+    fs::remove(dir.path / "ONE.PLAYING");
+    EXPECT_TRUE(duv::testing::snapshot(dir.path) == before);
+
+    const int played = readBack(dir).playedRegularGames();
+    turnDir = &dir;
+    setNextSavedHookForTests([] {
+        fs::create_directories(turnDir->path / "HISTORY" / "ONE-1");
+        turnDir->write("HISTORY/ONE-1/COMPLETE.TXT", "archived elsewhere\r\n");
+    });
+    const NextRun n = next(dir);
+    setNextSavedHookForTests(nullptr);
+    EXPECT_EQ(n.status, 1);
+    EXPECT_NE(n.err.find("the season of this game was turned (duvstats new-season) while it was "
+                         "played: the game was not recorded, and it is not folded into the next "
+                         "season"),
+              std::string::npos)
+        << n.err;
+    EXPECT_EQ(readBack(dir).playedRegularGames(), played);
+    // Its saved game is kept where no update finds it.
+    EXPECT_FALSE(fs::exists(dir.path / "STATS.DAT"));
+    EXPECT_TRUE(fs::exists(dir.path / "STATS.DAT.unrecorded"));
+    EXPECT_NE(n.err.find("its saved files are kept as STATS.DAT.unrecorded"), std::string::npos)
+        << n.err;
 }

@@ -12,6 +12,7 @@
 #include "season/history.hpp"
 #include "season/offseason_file.hpp"
 #include "season/players.hpp"
+#include "season/schedule.hpp"
 #include "season/season_file.hpp"
 #include "tests/support/fixture_league.hpp"
 
@@ -141,7 +142,15 @@ TEST(NewSeasonOffseason, TurnsTheLeagueAndKeepsTheFinishedRostersInTheHistory) {
     EXPECT_EQ(report.seed, 5u);
     EXPECT_EQ(report.season, 1);
     EXPECT_TRUE(fs::exists(dir.path / "HISTORY" / "COASTAL-1" / "COMPLETE.TXT"));
-    EXPECT_FALSE(fs::exists(dir.path / "COASTAL.SCH"));
+    // The next season's schedule: as long as the finished one, the same teams coached by a
+    // human, drawn from the schedule's stream of the seed.
+    const Schedule finishedSchedule = parseSchedule(before.at("COASTAL.SCH"), "COASTAL.SCH");
+    const Schedule nextSchedule = parseSchedule(dir.read("COASTAL.SCH"), "COASTAL.SCH");
+    EXPECT_EQ(nextSchedule.gamesPerTeam, finishedSchedule.gamesPerTeam);
+    EXPECT_EQ(nextSchedule.humans, finishedSchedule.humans);
+    EXPECT_EQ(nextSchedule.seed, nextScheduleSeed(5));
+    EXPECT_FALSE(nextSchedule.anyPlayed());
+    EXPECT_FALSE(fs::exists(dir.path / "COASTAL.NEWSEASON"));
 
     // What the offseason of those files with that seed gives, in the league directory.
     TempDir old("offseason-old");
@@ -236,8 +245,15 @@ TEST(NewSeasonOffseason, KeepRostersIsTheNewSeasonOfBefore) {
     restore(other, playedSeason());
     std::ostringstream out, err;
     ASSERT_EQ(runNewSeason(other.path, 2, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), r.out);
-    EXPECT_TRUE(duv::testing::snapshot(other.path) == duv::testing::snapshot(dir.path));
+    // Both drew a schedule, each from a seed of the time of day: all else is the same.
+    auto withoutSchedule = [](const std::string& text) {
+        return text.substr(0, text.find("Drew COASTAL.SCH"));
+    };
+    EXPECT_EQ(withoutSchedule(out.str()), withoutSchedule(r.out));
+    Files mine = duv::testing::snapshot(dir.path), theirs = duv::testing::snapshot(other.path);
+    EXPECT_EQ(mine.erase("COASTAL.SCH"), 1u);
+    EXPECT_EQ(theirs.erase("COASTAL.SCH"), 1u);
+    EXPECT_TRUE(mine == theirs);
 }
 
 TEST(NewSeasonOffseason, AKillAtEachStepIsFinishedTheSameWayByTheNextRun) {

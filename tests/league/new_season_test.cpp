@@ -87,9 +87,13 @@ TEST(NewSeason, ArchivesTheSeasonAndZeroesTheSeasonFilesWithTheTeamFilesNames) {
     const std::string oldSchedule = dir.read("ONE.SCH");
     std::string out, err;
     ASSERT_EQ(newSeason(dir, 1, &out, &err), 0) << err;
-    EXPECT_EQ(out, "Season 1 of ONE.LGE archived in HISTORY/ONE-1 (3 season files, the schedule, "
-                   "2 game records); the season files are zeroed for the next season.\n"
-                   "Most outstanding player of season 1: Ava1 (Aville, QB, 10.00 points)\n");
+    EXPECT_EQ(out.rfind("Season 1 of ONE.LGE archived in HISTORY/ONE-1 (3 season files, the "
+                        "schedule, 2 game records); the season files are zeroed for the next "
+                        "season.\nMost outstanding player of season 1: Ava1 (Aville, QB, 10.00 "
+                        "points)\nDrew ONE.SCH for season 2: 2 games a team (seed ",
+                        0),
+              0u)
+        << out;
 
     const fs::path folder = dir.path / "HISTORY" / "ONE-1";
     EXPECT_EQ(dir.read("HISTORY/ONE-1/AV.SEA"), oldAville);
@@ -102,8 +106,12 @@ TEST(NewSeason, ArchivesTheSeasonAndZeroesTheSeasonFilesWithTheTeamFilesNames) {
     ASSERT_EQ(history.size(), 1u);
     EXPECT_TRUE(history[0].complete);
 
-    // The league directory: no schedule, the other league's record and other files kept.
-    EXPECT_FALSE(fs::exists(dir.path / "ONE.SCH"));
+    // The league directory: the next season's schedule (as long, nothing played), the other
+    // league's record and other files kept.
+    const Schedule next = parseSchedule(dir.read("ONE.SCH"), "ONE.SCH");
+    EXPECT_EQ(next.gamesPerTeam, 2);
+    EXPECT_FALSE(next.anyPlayed());
+    EXPECT_FALSE(fs::exists(dir.path / "ONE.NEWSEASON"));
     EXPECT_FALSE(fs::exists(dir.path / "GAMES" / "game-0001.json"));
     EXPECT_TRUE(fs::exists(dir.path / "GAMES" / "game-0002.json"));
     EXPECT_TRUE(fs::exists(dir.path / "GAMES" / "notes.json"));
@@ -120,14 +128,17 @@ TEST(NewSeason, ArchivesTheSeasonAndZeroesTheSeasonFilesWithTheTeamFilesNames) {
     NewSeasonOptions forced;
     forced.keepRosters = true;
     forced.force = true;
+    forced.schedule = false; // --no-schedule
     std::ostringstream forcedOut, forcedErr;
     ASSERT_EQ(runNewSeason(dir.path, forced, forcedOut, forcedErr), 0) << forcedErr.str();
     out = forcedOut.str();
-    EXPECT_EQ(out, "Season 2 of ONE.LGE archived in HISTORY/ONE-2 (3 season files, 0 game "
-                   "records); the season files are zeroed for the next season.\n"
+    EXPECT_EQ(out, "Season 2 of ONE.LGE archived in HISTORY/ONE-2 (3 season files, the schedule, "
+                   "0 game records); the season files are zeroed for the next season.\n"
                    "Most outstanding player of season 2: nobody (no player has a figure above "
-                   "0)\n");
+                   "0)\nThe schedule still had 3 unplayed games.\nNo schedule was drawn for "
+                   "season 3 (--no-schedule): duv schedule --league 1 draws one.\n");
     EXPECT_EQ(archivedSeasons(dir.path, "ONE.LGE").size(), 2u);
+    EXPECT_FALSE(fs::exists(dir.path / "ONE.SCH"));
 }
 
 TEST(NewSeason, ARunStoppedAfterArchivingIsFinishedByTheNext) {

@@ -68,7 +68,7 @@ cases=(
     "duv |simulate season schedule next playoffs|--dir export"
     "duv --|--dir --seed --record --replay --headless --version --help|--games --json simulate"
     "duv sim|= simulate|"
-    "duvstats |export update zero standings new-season site boxscore|simulate --dir"
+    "duvstats |export update zero standings new-season draft site boxscore|simulate --dir"
     "duvstats ex|= export|"
     # each subcommand's own options
     "duv simulate --|--games --seed --json --jobs --records --dir|--replay --headless"
