@@ -269,6 +269,7 @@ Program duvstatsProgram(StatsOptions& o) {
                       {"duvstats boxscore --game 3", "the league's GAMES/game-0003.json"}},
          .addOptions = [&o](CommandOptions& c) { addBoxScoreOptions(c, o); },
          .run = [&o](const CommandContext& r) { return runBoxScore(o, r); }},
+        recordsCommand(o.records, results),
     };
     return program;
 }

@@ -4,6 +4,7 @@
 #include "common/app.hpp"
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
+#include "statsprog/records_command.hpp"
 #include "statsprog/site.hpp"
 
 #include <string>
@@ -29,6 +30,7 @@ struct StatsOptions {
     long boxScoreGame = 0;    // the league's folded game N
     int boxScoreLeague = 1;   // with boxScoreSeason: the league whose archive holds it
     int boxScoreSeason = 0;   // an archived season's game N (0: the season under way)
+    RecordsOptions records;
 };
 
 // `duvstats`'s command table, its options bound to `options`. A command's run returns the
