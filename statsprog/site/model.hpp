@@ -5,6 +5,7 @@
 #include "season/schedule.hpp"
 #include "season/team_colours.hpp"
 #include "statsprog/league_data.hpp"
+#include "statsprog/league_records.hpp"
 #include "statsprog/site/records.hpp"
 
 #include <filesystem>
@@ -52,6 +53,8 @@ struct LeagueSite {
     std::vector<LeagueSite> archived;
     // Every league of the site, in DUV.DAT's order (for the navigation bar).
     std::vector<LeagueLink> leagueLinks;
+    // The league's records and hall of fame, shared by the current season and its archived ones.
+    std::shared_ptr<const RecordBook> recordBook;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
     const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }

@@ -11,6 +11,8 @@
 //   pages/schedule.cpp <season>/schedule.html: weeks, playoffs, results
 //   pages/players.cpp  <season>/players.html: every player by surname
 //   pages/history.cpp  <STEM>/history.html: the archived seasons and their champions
+//   pages/league_records.cpp <STEM>/records.html: league and franchise records, all-time
+//                      leaders; pages/hall_of_fame.cpp <STEM>/hall-of-fame.html
 //   pages/team.cpp     <season>/team-*.html: game log, roster, season statistics
 //   pages/player.cpp   <season>/player-*.html: the season and the career
 //   pages/boxscore.cpp <season>/games/*.html: line score, scoring, totals, players, plays
@@ -32,6 +34,7 @@
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/model.hpp"
 #include "statsprog/site/pages/pages.hpp"
+#include "statsprog/site/pages/record_pages.hpp"
 
 #include <functional>
 
@@ -51,9 +54,15 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
     std::vector<PageToBuild> pages;
     pages.push_back({"style.css", [] { return std::string(styleSheet()); }});
     pages.push_back({"index.html", [&leagues] { return indexPage(leagues); }});
-    for (const LeagueSite& current : leagues)
-        pages.push_back({std::filesystem::path(current.dir) / "history.html",
-                         [&current] { return historyPage(current); }});
+    for (const LeagueSite& current : leagues) {
+        const std::filesystem::path dir = current.dir;
+        pages.push_back({dir / "history.html", [&current] { return historyPage(current); }});
+        if (hasRecordsPage(current))
+            pages.push_back({dir / "records.html", [&current] { return recordsPage(current); }});
+        if (hasHallOfFamePage(current))
+            pages.push_back(
+                {dir / "hall-of-fame.html", [&current] { return hallOfFamePage(current); }});
+    }
     std::vector<const LeagueSite*> seasons;
     for (const LeagueSite& current : leagues) {
         seasons.push_back(&current);

@@ -32,12 +32,23 @@ std::string scoreText(long a, long b);
 // The navigation bar, the navigation line and the title
 
 // The parts of a league's pages the navigation bar links to.
-enum class Section { none, standings, schedule, playoffs, leaders, teams, players, history };
+enum class Section {
+    none,
+    standings,
+    schedule,
+    playoffs,
+    leaders,
+    teams,
+    players,
+    history,
+    records,
+    hallOfFame
+};
 // The bar every page opens with: the site and its leagues (`currentDir` the one the page
 // belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
 // folders below the season's folder), that season's standings, schedule, playoffs, leaders,
-// teams, players A-Z and the league's history, `current` marked as the page's own. Links only to
-// pages the site writes.
+// teams, players A-Z, the league's history, records and hall of fame, `current` marked as the
+// page's own. Links only to pages the site writes.
 std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
                    const std::string& currentDir);
 std::string navBar(const LeagueSite& ls, Section current, int extra = 0);
@@ -51,6 +62,8 @@ std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra = 0);
 std::string seasonTitle(const LeagueSite& ls, const std::string& title);
 // The league's history page from a page `extra` folders below the season's folder.
 std::string historyHref(const LeagueSite& ls, int extra = 0);
+// The same for another page of the league's folder ("records.html").
+std::string leaguePageHref(const LeagueSite& ls, const std::string& page, int extra = 0);
 // "seasons/<n>/" below the season's folder: an archived season's pages.
 std::string archivedPrefix(const LeagueSite& archived);
 // The champion of a season with a schedule, linked (`up` leads to the season's folder), or "".

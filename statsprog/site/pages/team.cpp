@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/record_pages.hpp"
 
 namespace duv::site {
 
@@ -171,6 +172,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
                              true);
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
+    body += franchiseRecordsSection(ls, i);
     return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, navBar(ls, Section::none),
                 leagueCrumbs(ls), body);
 }
