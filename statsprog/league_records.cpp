@@ -57,6 +57,32 @@ bool hasPosition(std::string_view list, std::string_view position) {
     return false;
 }
 
+// A name as a record writes it (UTF-8) in code page 437, as the season files hold names; a
+// character code page 437 does not have becomes '?'.
+std::string codePage437(std::string_view utf8) {
+    static const std::map<std::string, char> back = [] {
+        std::map<std::string, char> m;
+        for (int c = 255; c >= 1; --c)
+            m[cp437ToUtf8(std::string(1, static_cast<char>(c)))] = static_cast<char>(c);
+        return m;
+    }();
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            n = 4;
+        else if (lead >= 0xE0)
+            n = 3;
+        else if (lead >= 0xC0)
+            n = 2;
+        const auto it = back.find(std::string(utf8.substr(i, n)));
+        out += it != back.end() ? it->second : '?';
+        i += n;
+    }
+    return out;
+}
+
 // Where a player's season stands: the season (index), his team and his place in its file.
 struct Appearance {
     std::size_t season = 0;
@@ -243,7 +269,7 @@ std::vector<GameLine> gameLines(const RecordsInput& in, const Careers& c) {
                     h.game = g.record;
                     h.gameNumber = g.number;
                     h.opponent = g.team[static_cast<std::size_t>(1 - side)];
-                    h.name = gp.name;
+                    h.name = codePage437(gp.name);
                     if (const auto it = places[ti].find(gp.name); it != places[ti].end()) {
                         h.player = it->second;
                         h.name = s.teams[ti].seasonPlayerName[static_cast<std::size_t>(h.player)];

@@ -147,7 +147,7 @@ struct Widths {
 Widths widthsOf(const RecordBook& book, const std::vector<const RecordHolder*>& holders) {
     Widths w;
     for (const RecordHolder* h : holders) {
-        w.name = std::max(w.name, std::min<std::size_t>(h->name.size(), 18));
+        w.name = std::max(w.name, std::min<std::size_t>(h->name.size(), 20));
         w.team = std::max(w.team, std::min<std::size_t>(teamName(book, h->team).size(), 14));
     }
     return w;
@@ -170,13 +170,13 @@ std::string recordLines(const RecordBook& book, const std::vector<StatRecords>& 
     if (holders.empty()) return "  None yet.\n";
     const Widths w = widthsOf(book, holders);
     std::string s = fitted("  " + cell("", 20) + " " + rightCell("Figure", 7) + "  " +
-                           cell("Holder", w.name) + "  " + cell("Team", w.team) + " " + when);
+                           cell("Holder", w.name) + "  " + cell("Team", w.team) + "  " + when);
     for (const StatRecords& r : records) {
         const std::optional<RecordHolder>& h = r.*which;
         if (!h) continue;
         s += fitted("  " + cell(std::string(recordStatName(r.stat)), 20) + " " +
                     rightCell(withThousands(h->figure), 7) + "  " + cell(h->name, w.name) + "  " +
-                    cell(teamName(book, h->team), w.team) + " " + whenText(book, *h, career));
+                    cell(teamName(book, h->team), w.team) + "  " + whenText(book, *h, career));
     }
     return s;
 }
