@@ -54,6 +54,7 @@ struct Programs {
             {&stats, "new-season", {}, &statsOptions.newSeasonLeague, 1},
             {&stats, "site", {"--out", outDir + "/site"}, &statsOptions.site.league, 0},
             {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
+            {&stats, "records", {}, &statsOptions.records.league, 1},
         };
     }
 };
@@ -171,7 +172,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
          {{"Play games", {"simulate"}},
           {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
-         {{"Look at results", {"export", "standings", "site", "boxscore"}},
+         {{"Look at results", {"export", "standings", "site", "boxscore", "records"}},
           {"Run a league", {"update", "zero", "new-season"}}}},
     };
     for (const auto& c : cases) {
@@ -420,6 +421,7 @@ TEST(CommandTable, AnEmptyPathOrNameIsAUsageErrorNamingTheOptionForEveryCommand)
         {&p.stats, {"zero"}, "--team", "team"},
         {&p.stats, {"site"}, "--out", "directory"},
         {&p.stats, {"boxscore"}, "", "file"}, // its FILE
+        {&p.stats, {"records"}, "--team", "team"},
     };
     // --dir, of each program and each of its commands.
     for (const Program* program : {&p.duv, &p.stats})
