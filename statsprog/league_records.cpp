@@ -381,28 +381,31 @@ const std::vector<HallOfFameRule>& hallOfFameRules() {
     using M = HallMeasure;
     using S = RecordStat;
     static const std::vector<HallOfFameRule> rules = {
-        {"Quarterbacks", "QB", M::statistic, S::passingYards, 25000},
-        {"Quarterbacks", "QB", M::statistic, S::passingTouchdowns, 175},
-        {"Running backs", "RB F", M::statistic, S::rushingYards, 6000},
-        {"Running backs", "RB F", M::statistic, S::rushingTouchdowns, 60},
-        {"Receivers", "WB SB SE WR TE", M::statistic, S::receivingYards, 6000},
-        {"Receivers", "WB SB SE WR TE", M::statistic, S::receivingTouchdowns, 50},
-        {"Defensive linemen", "DE DT", M::statistic, S::sacks, 60},
-        {"Defensive linemen", "DE DT", M::statistic, S::tackles, 400},
-        {"Linebackers", "OLB MLB", M::statistic, S::tackles, 450},
-        {"Linebackers", "OLB MLB", M::statistic, S::sacks, 40},
-        {"Defensive backs", "CB S DH", M::statistic, S::interceptions, 20},
-        {"Defensive backs", "CB S DH", M::statistic, S::tackles, 400},
-        {"Kickers", "K P", M::statistic, S::fieldGoals, 180},
-        {"Offensive linemen", "C G T", M::startingSeasons, S::passingYards, 8},
+        {"Quarterbacks", "QB", M::statistic, S::passingYards, 30000},
+        {"Quarterbacks", "QB", M::statistic, S::passingTouchdowns, 200},
+        {"Running backs", "RB F", M::statistic, S::rushingYards, 8000},
+        {"Running backs", "RB F", M::statistic, S::rushingTouchdowns, 70},
+        {"Receivers", "WB SB SE WR TE", M::statistic, S::receivingYards, 8000},
+        {"Receivers", "WB SB SE WR TE", M::statistic, S::receivingTouchdowns, 60},
+        {"Defensive linemen", "DE DT", M::statistic, S::sacks, 70},
+        {"Linebackers", "OLB MLB", M::statistic, S::tackles, 550},
+        {"Linebackers", "OLB MLB", M::statistic, S::sacks, 50},
+        {"Defensive backs", "CB S DH", M::statistic, S::interceptions, 25},
+        {"Defensive backs", "CB S DH", M::statistic, S::tackles, 500},
+        {"Kickers", "K P", M::statistic, S::fieldGoals, 300},
+        {"Offensive linemen", "C G T", M::startingSeasons, S::passingYards, 10},
     };
     return rules;
 }
 
-std::string hallOfFameRuleText(const HallOfFameRule& rule) {
+std::string hallOfFameMarkText(const HallOfFameRule& rule, long figure) {
     if (rule.measure == HallMeasure::startingSeasons)
-        return std::to_string(rule.threshold) + " seasons as a starter";
-    return withThousands(rule.threshold) + " " + std::string(infoOf(rule.stat).unit);
+        return std::to_string(figure) + " seasons as a starter";
+    return withThousands(figure) + " " + std::string(infoOf(rule.stat).unit);
+}
+
+std::string hallOfFameRuleText(const HallOfFameRule& rule) {
+    return hallOfFameMarkText(rule, rule.threshold);
 }
 
 const HallOfFameRule* hallOfFameRuleMet(std::string_view position, const CareerRow& line,

@@ -165,8 +165,10 @@ struct HallOfFameRule {
 // The thresholds, a group's rules one after another; meeting any rule of his group induct a
 // player. A player whose position no team file gives is measured by every statistic rule.
 const std::vector<HallOfFameRule>& hallOfFameRules();
-// "6,000 rushing yards", "8 seasons as a starter".
+// "8,000 rushing yards", "10 seasons as a starter": the rule's threshold.
 std::string hallOfFameRuleText(const HallOfFameRule& rule);
+// The same with `figure` for the threshold: a player's career mark ("9,041 rushing yards").
+std::string hallOfFameMarkText(const HallOfFameRule& rule, long figure);
 
 struct HallOfFamer {
     RecordHolder player;                  // his career; `figure` is the figure of the rule met

@@ -215,17 +215,25 @@ std::string hallText(const RecordBook& book) {
     if (book.hallOfFame.empty()) {
         s += "  Nobody yet.\n";
     } else {
-        s += "  Class Player           Pos Teams                  Seasons  For\n";
+        std::vector<const RecordHolder*> players;
+        std::size_t markWidth = 11;
+        auto mark = [](const HallOfFamer& h) {
+            return h.rule ? hallOfFameMarkText(*h.rule, h.player.figure) : std::string();
+        };
+        for (const HallOfFamer& h : book.hallOfFame) {
+            players.push_back(&h.player);
+            markWidth = std::max(markWidth, mark(h).size());
+        }
+        const Widths w = widthsOf(book, players);
+        s += fitted("  Class  " + cell("Player", w.name) + "  Pos  Seasons  " +
+                    cell("Career mark", markWidth) + "  Teams");
         for (const HallOfFamer& h : book.hallOfFame) {
             std::string teams;
             for (int t : h.teams) teams += (teams.empty() ? "" : ", ") + teamName(book, t);
-            std::string line = "  " + rightCell(std::to_string(h.inducted), 5) + " " +
-                               cell(h.player.name, 16) + " " + cell(h.position, 3) + " " +
-                               cell(teams, 22) + " " +
-                               cell(seasonSpan(h.player.firstSeason, h.retired), 8) + " " +
-                               (h.rule ? hallOfFameRuleText(*h.rule) : std::string());
-            if (line.size() > 80) line.resize(80);
-            s += line + "\n";
+            s += fitted("  " + rightCell(std::to_string(h.inducted), 5) + "  " +
+                        cell(h.player.name, w.name) + "  " + cell(h.position, 3) + "  " +
+                        cell(seasonSpan(h.player.firstSeason, h.retired), 7) + "  " +
+                        cell(mark(h), markWidth) + "  " + teams);
         }
     }
     s += "  Inducted the season after he retires, with a career of at least:\n";

@@ -189,28 +189,31 @@ TEST(HallOfFame, ThresholdsByPositionAtTheirEdges) {
         const char* rule; // nullptr: not in
     };
     const std::vector<Case> cases = {
-        {"QB", {{st::passYards, 25000}}, 0, "25,000 passing yards"},
-        {"QB", {{st::passYards, 24999}}, 0, nullptr},
-        {"QB", {{st::passYards, 100}, {st::passTouchdowns, 175}}, 0, "175 touchdown passes"},
+        {"QB", {{st::passYards, 30000}}, 0, "30,000 passing yards"},
+        {"QB", {{st::passYards, 29999}, {st::passTouchdowns, 199}}, 0, nullptr},
+        {"QB", {{st::passYards, 100}, {st::passTouchdowns, 200}}, 0, "200 touchdown passes"},
         {"QB", {{st::rushYards, 9000}}, 0, nullptr}, // only his own group's thresholds
-        {"RB", {{st::rushYards, 6000}}, 0, "6,000 rushing yards"},
-        {"F", {{st::rushYards, 5999}, {st::rushTouchdowns, 59}}, 0, nullptr},
-        {"WR", {{st::receivingYards, 6000}}, 0, "6,000 receiving yards"},
-        {"SE", {{st::receivingYards, 5999}}, 0, nullptr},
-        {"TE", {{st::receivingTouchdowns, 50}}, 0, "50 receiving touchdowns"},
-        {"DE", {{st::sacks, 60}}, 0, "60 sacks"},
-        {"DT", {{st::sacks, 59}, {st::tackles, 399}}, 0, nullptr},
-        {"OLB", {{st::tackles, 450}}, 0, "450 tackles"},
-        {"MLB", {{st::tackles, 449}, {st::sacks, 39}}, 0, nullptr},
-        {"CB", {{st::interceptions, 20}}, 0, "20 interceptions"},
-        {"S", {{st::interceptions, 19}}, 0, nullptr},
-        {"K", {{st::fgGood20to29, 100}, {st::fgGood40to49, 80}}, 0, "180 field goals"},
-        {"K", {{st::fgGood20to29, 100}, {st::fgGood40to49, 79}}, 0, nullptr},
-        {"G", {}, 8, "8 seasons as a starter"},
-        {"T", {}, 7, nullptr},
-        {"C", {{st::passYards, 30000}}, 7, nullptr},
-        {"", {{st::rushYards, 6000}}, 0, "6,000 rushing yards"}, // no team file: any statistic
-        {"LS", {{st::sacks, 60}}, 0, "60 sacks"},
+        {"RB", {{st::rushYards, 8000}}, 0, "8,000 rushing yards"},
+        {"F", {{st::rushYards, 7999}, {st::rushTouchdowns, 69}}, 0, nullptr},
+        {"F", {{st::rushTouchdowns, 70}}, 0, "70 rushing touchdowns"},
+        {"WR", {{st::receivingYards, 8000}}, 0, "8,000 receiving yards"},
+        {"SE", {{st::receivingYards, 7999}, {st::receivingTouchdowns, 59}}, 0, nullptr},
+        {"TE", {{st::receivingTouchdowns, 60}}, 0, "60 receiving touchdowns"},
+        {"DE", {{st::sacks, 70}}, 0, "70 sacks"},
+        {"DT", {{st::sacks, 69}, {st::tackles, 900}}, 0, nullptr},
+        {"OLB", {{st::tackles, 550}}, 0, "550 tackles"},
+        {"MLB", {{st::tackles, 549}, {st::sacks, 49}}, 0, nullptr},
+        {"MLB", {{st::sacks, 50}}, 0, "50 sacks"},
+        {"CB", {{st::interceptions, 25}}, 0, "25 interceptions"},
+        {"S", {{st::interceptions, 24}, {st::tackles, 499}}, 0, nullptr},
+        {"DH", {{st::tackles, 500}}, 0, "500 tackles"},
+        {"K", {{st::fgGood20to29, 200}, {st::fgGood40to49, 100}}, 0, "300 field goals"},
+        {"P", {{st::fgGood20to29, 200}, {st::fgGood40to49, 99}}, 0, nullptr},
+        {"G", {}, 10, "10 seasons as a starter"},
+        {"T", {}, 9, nullptr},
+        {"C", {{st::passYards, 40000}}, 9, nullptr},
+        {"", {{st::rushYards, 8000}}, 0, "8,000 rushing yards"}, // no team file: any statistic
+        {"LS", {{st::sacks, 70}}, 0, "70 sacks"},
         {"", {}, 20, nullptr},
     };
     for (const Case& c : cases) {
@@ -227,20 +230,22 @@ TEST(HallOfFame, ThresholdsByPositionAtTheirEdges) {
     }
 }
 
-TEST(HallOfFame, RetiredPlayersGoInTheSeasonAfterTheirLast) {
-    // Eight seasons of one team: a quarterback who retired after season 8 with 25,000 yards,
-    // one with 24,999, an active one with more; a guard who started all eight and one who
-    // started seven. Season 9 is under way.
+namespace {
+
+// Ten seasons of one team: a quarterback who retired after season 10 with 30,000 yards,
+// one with 29,999, an active one with more; a guard who started all ten and one who
+// started nine. Season 11 is under way.
+RecordsInput tenSeasons() {
     RecordsInput in;
     in.teams = {"RAVENS"};
-    for (int n = 1; n <= 9; ++n) {
+    for (int n = 1; n <= 11; ++n) {
         RecordSeason s;
         s.number = n;
-        const bool played = n <= 8;
-        auto yards = [&](int total) { return played ? total / 8 + (n <= total % 8 ? 1 : 0) : 0; };
+        const bool played = n <= 10;
+        auto yards = [&](int total) { return played ? total / 10 + (n <= total % 10 ? 1 : 0) : 0; };
         if (played) {
-            s.teams = {seasonFile({{"Q. ENOUGH", {{st::passYards, yards(25000)}}},
-                                   {"Q. SHORT", {{st::passYards, yards(24999)}}},
+            s.teams = {seasonFile({{"Q. ENOUGH", {{st::passYards, yards(30000)}}},
+                                   {"Q. SHORT", {{st::passYards, yards(29999)}}},
                                    {"Q. ACTIVE", {{st::passYards, 4000}}},
                                    {"G. ALWAYS", {}},
                                    {"G. MOSTLY", {}}})};
@@ -252,7 +257,7 @@ TEST(HallOfFame, RetiredPlayersGoInTheSeasonAfterTheirLast) {
         PlayerRegister reg;
         reg.leagueFile = "TEST.LGE";
         reg.season = n;
-        const int retired = n == 9 ? 8 : 0;
+        const int retired = n == 11 ? 10 : 0;
         reg.players = {registered(1, "Q. ENOUGH", 1, retired),
                        registered(2, "Q. SHORT", 1, retired), registered(3, "Q. ACTIVE", 1),
                        registered(4, "G. ALWAYS", 1, retired),
@@ -260,20 +265,27 @@ TEST(HallOfFame, RetiredPlayersGoInTheSeasonAfterTheirLast) {
         s.players = reg;
         in.seasons.push_back(std::move(s));
     }
+    return in;
+}
+
+} // namespace
+
+TEST(HallOfFame, RetiredPlayersGoInTheSeasonAfterTheirLast) {
+    const RecordsInput in = tenSeasons();
     const RecordBook book = recordBook(in);
     ASSERT_EQ(book.hallOfFame.size(), 2u);
     const HallOfFamer& qb = book.hallOfFame[0];
     EXPECT_EQ(qb.player.name, "Q. ENOUGH");
     EXPECT_EQ(qb.position, "QB");
-    EXPECT_EQ(qb.retired, 8);
-    EXPECT_EQ(qb.inducted, 9);
-    EXPECT_EQ(qb.player.figure, 25000);
+    EXPECT_EQ(qb.retired, 10);
+    EXPECT_EQ(qb.inducted, 11);
+    EXPECT_EQ(qb.player.figure, 30000);
     EXPECT_EQ(qb.player.firstSeason, 1);
     EXPECT_EQ(qb.teams, std::vector<int>{1});
     const HallOfFamer& guard = book.hallOfFame[1];
     EXPECT_EQ(guard.player.name, "G. ALWAYS");
-    EXPECT_EQ(guard.player.figure, 8);
-    EXPECT_EQ(hallOfFameRuleText(*guard.rule), "8 seasons as a starter");
+    EXPECT_EQ(guard.player.figure, 10);
+    EXPECT_EQ(hallOfFameMarkText(*guard.rule, guard.player.figure), "10 seasons as a starter");
 }
 
 TEST(RecordsText, EveryPartWithinEightyColumns) {
@@ -286,7 +298,7 @@ TEST(RecordsText, EveryPartWithinEightyColumns) {
           "  Passing yards            400  A. PASSER  RAVENS  2, game 1 v HERONS\n",
           "  Rushing yards          1,500  B. MOVER    HERONS  1-2\n", "\nAll-time leaders\n",
           "     3. F. ROOKIE  RAVENS      10  2\n", "\nHall of fame\n  Nobody yet.\n",
-          "    Offensive linemen (C G T): 8 seasons as a starter\n"})
+          "    Offensive linemen (C G T): 10 seasons as a starter\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     const std::string herons = recordsText(book, "TEST LEAGUE (TEST.LGE)", 2);
     EXPECT_NE(herons.find("TEST LEAGUE (TEST.LGE), HERONS: records of seasons 1-2\n\nFranchise "
@@ -296,6 +308,12 @@ TEST(RecordsText, EveryPartWithinEightyColumns) {
               std::string::npos)
         << herons;
     EXPECT_EQ(herons.find("Hall of fame"), std::string::npos);
+    const std::string hall = recordsText(recordBook(tenSeasons()), "TEST LEAGUE (TEST.LGE)");
+    for (const char* part :
+         {"\nHall of fame\n  Class  Player     Pos  Seasons  Career mark              Teams\n",
+          "     11  Q. ENOUGH  QB   1-10     30,000 passing yards     RAVENS\n",
+          "     11  G. ALWAYS  G    1-10     10 seasons as a starter  RAVENS\n"})
+        EXPECT_NE(hall.find(part), std::string::npos) << part << "\n" << hall;
 }
 
 TEST(RecordsCommand, ReadsTheArchiveAndTheSeasonUnderWay) {
@@ -384,7 +402,7 @@ TEST(RecordsSite, RecordsAndHallOfFamePagesOnceASeasonIsArchived) {
     EXPECT_NE(records.find("<h3 id=\"franchise-2\">TEAM2</h3>"), std::string::npos);
     const std::string hall = page("TEST/hall-of-fame.html");
     EXPECT_NE(hall.find("Nobody has been inducted yet."), std::string::npos);
-    EXPECT_NE(hall.find("8 seasons as a starter"), std::string::npos);
+    EXPECT_NE(hall.find("10 seasons as a starter"), std::string::npos);
     EXPECT_NE(page("TEST/team-S1.html").find("<h2>Franchise records</h2>"), std::string::npos);
     EXPECT_EQ(page("TEST/seasons/1/team-S1.html").find("Franchise records"), std::string::npos);
     EXPECT_NE(page("TEST/seasons/1/index.html").find("href=\"../../../TEST/records.html\""),

@@ -31,8 +31,7 @@ std::string hallOfFamePage(const LeagueSite& ls) {
                  TableCell(std::to_string(h.player.firstSeason) + "&#8211;" +
                                std::to_string(h.retired),
                            true),
-                 TableCell(h.rule ? escape(hallOfFameRuleText(*h.rule)) + " (" +
-                                        figure(static_cast<double>(h.player.figure)) + ")"
+                 TableCell(h.rule ? escape(hallOfFameMarkText(*h.rule, h.player.figure))
                                   : std::string(),
                            true)});
         }
