@@ -26,7 +26,7 @@ std::string hallOfFamePage(const LeagueSite& ls) {
                 if (team >= 1 && team <= ls.teamCount())
                     teams += (teams.empty() ? "" : ", ") + teamLink(ls, team - 1, "");
             t.rows.push_back(
-                {std::to_string(h.inducted), TableCell(escape437(h.player.name), true),
+                {std::to_string(h.inducted), TableCell(holderLink(ls, h.player), true),
                  TableCell(escape437(h.position), true), TableCell(teams, true),
                  TableCell(std::to_string(h.player.firstSeason) + "&#8211;" +
                                std::to_string(h.retired),

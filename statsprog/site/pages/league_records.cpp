@@ -21,7 +21,8 @@ const LeagueSite* seasonSite(const LeagueSite& ls, int number, std::string& pref
     return nullptr;
 }
 
-// The holder's name linked to his player page of the season (from the league's folder).
+} // namespace
+
 std::string holderLink(const LeagueSite& ls, const RecordHolder& h) {
     std::string prefix;
     const LeagueSite* s = seasonSite(ls, h.season, prefix);
@@ -32,6 +33,8 @@ std::string holderLink(const LeagueSite& ls, const RecordHolder& h) {
         return escape437(h.name);
     return playerLink(*s, i, h.player, prefix, escape437(h.name));
 }
+
+namespace {
 
 std::string teamCell(const LeagueSite& ls, int team) {
     return team >= 1 && team <= ls.teamCount() ? teamLink(ls, team - 1, "") : std::string();

@@ -20,6 +20,9 @@ bool hasHallOfFamePage(const LeagueSite& ls);
 std::string recordsPage(const LeagueSite& ls);
 // <STEM>/hall-of-fame.html.
 std::string hallOfFamePage(const LeagueSite& ls);
+// A record holder's name linked to his player page of the season in `holder` (a career's:
+// his last), from a page in the league's folder; his name alone when the site has no such page.
+std::string holderLink(const LeagueSite& ls, const RecordHolder& holder);
 // Team i's franchise records as a section of its page in the current season, "" elsewhere.
 std::string franchiseRecordsSection(const LeagueSite& ls, int i);
 
