@@ -2,6 +2,8 @@
 // league (a career across two seasons and two teams, ties kept by the first to reach them),
 // the hall's thresholds at their edges, `duvstats records` on the site's fixture league and
 // the site's records and hall-of-fame pages.
+#include "common/team_file.hpp"
+#include "season/players.hpp"
 #include "statsprog/league_records.hpp"
 #include "statsprog/records_command.hpp"
 #include "statsprog/site.hpp"
@@ -407,4 +409,51 @@ TEST(RecordsSite, RecordsAndHallOfFamePagesOnceASeasonIsArchived) {
     EXPECT_EQ(page("TEST/seasons/1/team-S1.html").find("Franchise records"), std::string::npos);
     EXPECT_NE(page("TEST/seasons/1/index.html").find("href=\"../../../TEST/records.html\""),
               std::string::npos);
+}
+
+TEST(RecordsCommand, RegistersAndTeamFilesOfTheHistoryGiveCareersAndPositions) {
+    // Season 1's folder keeps its register and TEAM1's team file: "Gone Since" was an outside
+    // linebacker with 600 tackles who retired after season 1; season 2's register knows it.
+    SiteFixture f;
+    f.writeArchive();
+    SeasonSpec one{"TEAM1", 1, 1, 0, 50, 30, {}};
+    one.players = {{"Runner One", {{st::rushCarries, 12}, {st::rushYards, 60}}},
+                   {"Gone Since", {{st::tackles, 600}}}};
+    f.dir.write("HISTORY/TEST-1/S1.SEA", one.text());
+    Roster roster = readRoster(std::filesystem::path(DUV_DATA_DIR) / "RAVENHLT.TEM");
+    roster.players.resize(2);
+    roster.players[0].name = "Runner One";
+    roster.players[0].firstPosition = "RB";
+    roster.players[1].name = "Gone Since";
+    roster.players[1].firstPosition = "OLB";
+    f.dir.write("HISTORY/TEST-1/T1.TM", rosterText(roster));
+    PlayerRegister reg;
+    reg.leagueFile = "TEST.LGE";
+    reg.season = 1;
+    reg.players = {registered(1, "Runner One", 1), registered(2, "Gone Since", 1),
+                   registered(3, "Tackler Two", 2)};
+    f.dir.write("HISTORY/TEST-1/TEST.PLY", playersText(reg));
+    reg.season = 2;
+    reg.players[1].retired = 1;
+    f.dir.write("TEST.PLY", playersText(reg));
+
+    const RecordsInput in = readRecordsInput(f.dir.path, "TEST.LGE");
+    ASSERT_EQ(in.seasons.size(), 2u);
+    ASSERT_TRUE(in.seasons[0].players);
+    ASSERT_TRUE(in.seasons[1].players);
+    ASSERT_EQ(in.seasons[0].roles.size(), 3u);
+    ASSERT_EQ(in.seasons[0].roles[0].size(), 2u);
+    EXPECT_EQ(in.seasons[0].roles[0][1].position, "OLB");
+    EXPECT_TRUE(in.seasons[0].roles[0][1].starter);
+    EXPECT_TRUE(in.seasons[1].roles[0].empty()); // no team files in the league directory
+    const RecordBook book = recordBook(in);
+    const RecordHolder& rushing = *of(book.league, RecordStat::rushingYards).career;
+    EXPECT_EQ(rushing.id, 1);
+    EXPECT_EQ(rushing.figure, 157);
+    ASSERT_EQ(book.hallOfFame.size(), 1u);
+    EXPECT_EQ(book.hallOfFame[0].player.name, "Gone Since");
+    EXPECT_EQ(book.hallOfFame[0].position, "OLB");
+    EXPECT_EQ(book.hallOfFame[0].inducted, 2);
+    EXPECT_EQ(hallOfFameMarkText(*book.hallOfFame[0].rule, book.hallOfFame[0].player.figure),
+              "600 tackles");
 }
