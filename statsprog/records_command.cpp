@@ -99,6 +99,30 @@ std::vector<std::vector<PlayerRole>> readRoles(const fs::path& folder, const std
     return roles;
 }
 
+// The register a season's folder keeps, named in messages with the folder
+// ("HISTORY/MAPLE-1/MAPLE.PLY"); none when the folder has none. A link there is refused.
+std::optional<PlayerRegister> readArchivedPlayers(const fs::path& folder, const std::string& shown,
+                                                  const std::string& fileName,
+                                                  const LeagueFile& league) {
+    const std::string name = playersFileName(fileName);
+    const std::string shownName = shown + "/" + name;
+    std::string text;
+    switch (readSmallRegularFile(folder / name, maxPlayersFileBytes, false, text)) {
+    case SmallFileRead::read: break;
+    case SmallFileRead::missing: return std::nullopt;
+    case SmallFileRead::unreadable: throw DataError("Cannot read " + shownName);
+    case SmallFileRead::refused:
+    case SmallFileRead::tooLarge:
+        throw DataError(shownName + " is not a regular file of at most " +
+                        std::to_string(maxPlayersFileBytes >> 20) + " MiB");
+    }
+    PlayerRegister reg = parsePlayers(text, shownName, league.teamCount);
+    if (upperText(reg.leagueFile) != upperText(fileName))
+        throw DataError(shownName + " is the register of " + reg.leagueFile + ", not of " +
+                        fileName);
+    return reg;
+}
+
 // --- Text -------------------------------------------------------------------------------
 
 std::string withThousands(long n) {
@@ -280,7 +304,7 @@ RecordsInput readRecordsInput(const fs::path& dir, const std::string& fileName) 
         s.number = a.number;
         s.teams = readArchivedLeagueData(current, a.dir, shown).seasons;
         s.games = readGames(a.dir, shown, league, fileName);
-        s.players = readPlayers(a.dir, fileName, league);
+        s.players = readArchivedPlayers(a.dir, shown, fileName, league);
         s.roles = rolesOf(a.dir, shown, true);
         last = a.number;
         in.seasons.push_back(std::move(s));

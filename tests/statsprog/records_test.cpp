@@ -457,3 +457,13 @@ TEST(RecordsCommand, RegistersAndTeamFilesOfTheHistoryGiveCareersAndPositions) {
     EXPECT_EQ(hallOfFameMarkText(*book.hallOfFame[0].rule, book.hallOfFame[0].player.figure),
               "600 tackles");
 }
+
+TEST(RecordsCommand, ABadRegisterInTheHistoryIsNamedWithItsFolder) {
+    SiteFixture f;
+    f.writeArchive();
+    f.dir.write("HISTORY/TEST-1/TEST.PLY", "DUV PLAYERS 1\r\nLEAGUE,TEST.LGE\r\nSEASON,x\r\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(runRecords(f.dir.path, {}, out, err), 1);
+    EXPECT_NE(err.str().find("HISTORY/TEST-1/TEST.PLY"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
