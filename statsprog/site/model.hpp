@@ -100,8 +100,8 @@ struct LeagueSite {
 
 // Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
 // schedule and its complete archived seasons (season files, schedule and game records of
-// the history folder), the game records in GAMES/ and the teams' colours (COLOURS.DAT), and
-// names every page: a league's
+// the history folder), the game records in GAMES/, the teams' colours (COLOURS.DAT) and its
+// record book (readRecordsInput), and names every page: a league's
 // folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
 // "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
 std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);
