@@ -19,13 +19,21 @@
 //   (in fold order), then the team first in the league file, then the player first on his
 //   team's season file. Career figures tie-break by the first season of the careers, then the
 //   same way by the team and place of that first season.
-// - The hall of fame (hallOfFameRules below; docs/league.md lists them): a retired player is
+// - The hall of fame (hallOfFameRules below; docs/records.md lists them): a retired player is
 //   inducted in the season after his last one when his career meets a threshold of his
 //   position group: his first position in the last season whose team file the history kept
 //   (any statistic's threshold when no team file tells it). Offensive linemen have no
 //   statistics: they go in by their seasons as a starter (a season in which he stood in one of
 //   the 24 line-up slots of his team file's depth chart). No draws: the same league gives the
-//   same hall.
+//   same hall. A career of at least:
+//     quarterbacks (QB)                 30,000 passing yards or 200 touchdown passes
+//     running backs (RB F)              8,000 rushing yards or 70 rushing touchdowns
+//     receivers (WB SB SE WR TE)        8,000 receiving yards or 60 receiving touchdowns
+//     defensive linemen (DE DT)         70 sacks
+//     linebackers (OLB MLB)             550 tackles or 50 sacks
+//     defensive backs (CB S DH)         25 interceptions or 500 tackles
+//     kickers (K P)                     300 field goals
+//     offensive linemen (C G T)         10 seasons as a starter
 #include "season/history.hpp"
 #include "season/players.hpp"
 #include "season/season_file.hpp"
@@ -162,7 +170,7 @@ struct HallOfFameRule {
     RecordStat stat{}; // for HallMeasure::statistic
     long threshold = 0;
 };
-// The thresholds, a group's rules one after another; meeting any rule of his group induct a
+// The thresholds, a group's rules one after another; meeting any rule of his group inducts a
 // player. A player whose position no team file gives is measured by every statistic rule.
 const std::vector<HallOfFameRule>& hallOfFameRules();
 // "8,000 rushing yards", "10 seasons as a starter": the rule's threshold.
