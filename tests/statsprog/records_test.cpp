@@ -467,3 +467,10 @@ TEST(RecordsCommand, ABadRegisterInTheHistoryIsNamedWithItsFolder) {
     EXPECT_NE(err.str().find("HISTORY/TEST-1/TEST.PLY"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
 }
+
+TEST(HallOfFame, TheDocumentedThresholdsAreTheOnesApplied) {
+    const std::filesystem::path doc = std::filesystem::path(DUV_DATA_DIR) / "../docs/records.md";
+    const std::string text = readWholeFile(doc, "docs/records.md");
+    for (const HallOfFameRule& r : hallOfFameRules())
+        EXPECT_NE(text.find(hallOfFameRuleText(r)), std::string::npos) << hallOfFameRuleText(r);
+}
