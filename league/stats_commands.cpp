@@ -384,6 +384,7 @@ Program duvstatsProgram(StatsOptions& o) {
              [&o](const CommandContext& r) {
                  return runAwards(r.dir(), o.awardsLeague, o.awardsSeason, r.out, r.err);
              }},
+        recordsCommand(o.records, results),
     };
     return program;
 }

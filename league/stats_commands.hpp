@@ -6,6 +6,7 @@
 #include "statsprog/commands.hpp"
 #include "statsprog/export.hpp"
 #include "statsprog/player_card.hpp"
+#include "statsprog/records_command.hpp"
 #include "statsprog/site.hpp"
 
 #include <string>
@@ -37,6 +38,7 @@ struct StatsOptions {
     PlayerCardOptions player; // duvstats player
     int awardsLeague = 1;
     int awardsSeason = 0; // 0: the latest archived season
+    RecordsOptions records;
 };
 
 // `duvstats`'s command table, its options bound to `options`. A command's run returns the

@@ -26,6 +26,8 @@ struct SiteOptions {
 //   <STEM>/leaders.html           the fourteen leaders tables
 //   <STEM>/schedule.html          schedule and results, each played game linked
 //   <STEM>/history.html           past seasons and champions
+//   <STEM>/records.html           league and franchise records, all-time leaders
+//   <STEM>/hall-of-fame.html      the hall of fame (once a season is archived)
 //   <STEM>/team-<SEASON>.html     roster statistics, game log, totals, margin chart
 //   <STEM>/player-<SEASON>-<n>.html
 //   <STEM>/games/<record>.html    box scores

@@ -5,6 +5,7 @@
 #include "common/cp437.hpp"
 #include "common/errors.hpp"
 #include "season/history.hpp"
+#include "statsprog/records_command.hpp"
 #include "statsprog/site/html.hpp"
 
 #include <set>
@@ -114,10 +115,13 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         std::optional<Schedule> schedule;
         std::vector<ReadSeason> archived;
         std::shared_ptr<const LeagueCareers> careers;
+        std::shared_ptr<const RecordBook> book;
     };
     std::vector<ReadLeague> read;
     for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
-        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}, nullptr};
+        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}, nullptr, nullptr};
+        r.book =
+            std::make_shared<const RecordBook>(recordBook(readRecordsInput(leagueDir, fileName)));
         r.schedule = readSchedule(leagueDir, fileName, r.data.league);
         rankLeagueData(r.data, r.schedule);
         for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
@@ -152,6 +156,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         }
         LeagueSite ls = prepareLeague(r.number, std::move(r.data), dir, records,
                                       std::move(r.schedule), colours);
+        ls.recordBook = r.book;
         for (ReadSeason& a : r.archived) {
             LeagueSite past = prepareLeague(r.number, std::move(a.data), dir, a.records,
                                             std::move(a.schedule), colours);
@@ -161,6 +166,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             past.careers = r.careers;
             past.awards = std::move(a.awards);
             ls.leagueHasAwards = ls.leagueHasAwards || past.awards.has_value();
+            past.recordBook = r.book;
             ls.archived.push_back(std::move(past));
         }
         ls.careers = r.careers;

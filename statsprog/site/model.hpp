@@ -7,6 +7,7 @@
 #include "season/team_colours.hpp"
 #include "statsprog/career.hpp"
 #include "statsprog/league_data.hpp"
+#include "statsprog/league_records.hpp"
 #include "statsprog/site/records.hpp"
 
 #include <filesystem>
@@ -60,6 +61,8 @@ struct LeagueSite {
     std::vector<LeagueLink> leagueLinks;
     // Every player's career, shared by the league's seasons; null for a league without rosters.
     std::shared_ptr<const LeagueCareers> careers;
+    // The league's records and hall of fame, shared by the current season and its archived ones.
+    std::shared_ptr<const RecordBook> recordBook;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
     const SeasonStatsFile& season(int i) const { return data.seasons[static_cast<std::size_t>(i)]; }
@@ -105,8 +108,8 @@ struct LeagueSite {
 
 // Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
 // schedule and its complete archived seasons (season files, schedule and game records of
-// the history folder), the game records in GAMES/ and the teams' colours (COLOURS.DAT), and
-// names every page: a league's
+// the history folder), the game records in GAMES/, the teams' colours (COLOURS.DAT) and its
+// record book (readRecordsInput), and names every page: a league's
 // folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
 // "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
 std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);

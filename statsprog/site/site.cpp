@@ -14,6 +14,8 @@
 //   pages/draft.cpp    <STEM>/draft.html: each season's draft, pick by pick
 //   pages/awards.cpp   <STEM>/awards.html: every archived season's awards
 //   pages/team_history.cpp the team page's past seasons: record, playoffs, awards
+//   pages/league_records.cpp <STEM>/records.html: league and franchise records, all-time
+//                      leaders; pages/hall_of_fame.cpp <STEM>/hall-of-fame.html
 //   pages/team.cpp     <season>/team-*.html: game log, roster, season statistics
 //   pages/player.cpp   <season>/player-*.html: the season and the career (its ratings by
 //                      season in pages/player_career.cpp)
@@ -37,6 +39,7 @@
 #include "statsprog/site/model.hpp"
 #include "statsprog/site/pages/draft.hpp"
 #include "statsprog/site/pages/pages.hpp"
+#include "statsprog/site/pages/record_pages.hpp"
 
 #include <functional>
 
@@ -57,9 +60,6 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
     pages.push_back({"style.css", [] { return std::string(styleSheet()); }});
     pages.push_back({"index.html", [&leagues] { return indexPage(leagues); }});
     for (const LeagueSite& current : leagues)
-        pages.push_back({std::filesystem::path(current.dir) / "history.html",
-                         [&current] { return historyPage(current); }});
-    for (const LeagueSite& current : leagues)
         if (hasDraftPage(current))
             pages.push_back({std::filesystem::path(current.dir) / "draft.html",
                              [&current] { return draftPage(current); }});
@@ -67,6 +67,15 @@ std::vector<ExportFile> buildSite(const std::filesystem::path& leagueDir,
         if (current.leagueHasAwards)
             pages.push_back({std::filesystem::path(current.dir) / "awards.html",
                              [&current] { return awardsPage(current); }});
+    for (const LeagueSite& current : leagues) {
+        const std::filesystem::path dir = current.dir;
+        pages.push_back({dir / "history.html", [&current] { return historyPage(current); }});
+        if (hasRecordsPage(current))
+            pages.push_back({dir / "records.html", [&current] { return recordsPage(current); }});
+        if (hasHallOfFamePage(current))
+            pages.push_back(
+                {dir / "hall-of-fame.html", [&current] { return hallOfFamePage(current); }});
+    }
     std::vector<const LeagueSite*> seasons;
     for (const LeagueSite& current : leagues) {
         seasons.push_back(&current);

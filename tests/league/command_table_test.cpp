@@ -57,6 +57,7 @@ struct Programs {
             {&stats, "player", {"1"}, &statsOptions.player.league, 1},
             {&stats, "boxscore", {"--game", "1"}, &statsOptions.boxScoreLeague, 1},
             {&stats, "awards", {}, &statsOptions.awardsLeague, 1},
+            {&stats, "records", {}, &statsOptions.records.league, 1},
         };
     }
 };
@@ -174,7 +175,8 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
          {{"Play games", {"simulate"}},
           {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
         {&p.stats,
-         {{"Look at results", {"export", "standings", "site", "player", "boxscore", "awards"}},
+         {{"Look at results",
+           {"export", "standings", "site", "player", "boxscore", "awards", "records"}},
           {"Run a league", {"update", "zero", "new-season", "draft"}}}},
     };
     for (const auto& c : cases) {
@@ -423,6 +425,7 @@ TEST(CommandTable, AnEmptyPathOrNameIsAUsageErrorNamingTheOptionForEveryCommand)
         {&p.stats, {"zero"}, "--team", "team"},
         {&p.stats, {"site"}, "--out", "directory"},
         {&p.stats, {"boxscore"}, "", "file"}, // its FILE
+        {&p.stats, {"records"}, "--team", "team"},
     };
     // --dir, of each program and each of its commands.
     for (const Program* program : {&p.duv, &p.stats})

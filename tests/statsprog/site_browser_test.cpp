@@ -178,7 +178,8 @@ TEST(SiteLinks, EveryInternalLinkLeadsToAPageOfTheSite) {
 
 TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
     // The leagues on every page; on a league's pages its season's standings, schedule,
-    // playoffs, leaders, teams, players and the league's history, each leading to the page of
+    // playoffs, leaders, teams, players and the league's history, records and hall of fame
+    // (the league has an archived season), each leading to the page of
     // that same season (the links themselves are checked above).
     BuiltSite site;
     static const std::regex href(R"re(href="([^"#]*)(#[^"]*)?">([^<]*)</a>)re");
@@ -213,16 +214,18 @@ TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
             {"Leaders", season + "leaders.html"},
             {"Teams", season + "index.html#teams"},
             {"Players A&#8211;Z", season + "players.html"},
-            {"History", "TEST/history.html"}};
+            {"History", "TEST/history.html"},
+            {"Records", "TEST/records.html"},
+            {"Hall of fame", "TEST/hall-of-fame.html"}};
         EXPECT_EQ(to.size(), expected.size()) << nav;
         for (const auto& [text, target] : expected) EXPECT_EQ(to[text], target) << text;
         // The bar marks the page's own place: a section's page, none for a team, a player or
         // a game.
-        static const std::map<std::string, std::string> own{{"index.html", "Standings"},
-                                                            {"schedule.html", "Schedule"},
-                                                            {"leaders.html", "Leaders"},
-                                                            {"players.html", "Players A&#8211;Z"},
-                                                            {"history.html", "History"}};
+        static const std::map<std::string, std::string> own{
+            {"index.html", "Standings"},          {"schedule.html", "Schedule"},
+            {"leaders.html", "Leaders"},          {"players.html", "Players A&#8211;Z"},
+            {"history.html", "History"},          {"records.html", "Records"},
+            {"hall-of-fame.html", "Hall of fame"}};
         const auto it = own.find(file.filename().string());
         static const std::regex current(R"re(<a class="current" href="[^"]*">([^<]*)</a>)re");
         std::smatch m;

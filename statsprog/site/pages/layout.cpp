@@ -1,5 +1,7 @@
 #include "statsprog/site/pages/layout.hpp"
 
+#include "statsprog/site/pages/record_pages.hpp"
+
 namespace duv::site {
 
 std::string teamStyle(const LeagueSite& ls, int i) {
@@ -78,6 +80,18 @@ std::string navItem(const std::string& href, const std::string& html, bool curre
            escape(href) + "\">" + html + "</a></li>";
 }
 
+// The bar's links to the records and the hall of fame, when the league has them.
+std::string recordsNavItems(const LeagueSite& ls, Section current, int extra) {
+    std::string s;
+    if (hasRecordsPage(ls))
+        s += navItem(leaguePageHref(ls, "records.html", extra), "Records",
+                     current == Section::records);
+    if (hasHallOfFamePage(ls))
+        s += navItem(leaguePageHref(ls, "hall-of-fame.html", extra), "Hall of fame",
+                     current == Section::hallOfFame);
+    return s;
+}
+
 } // namespace
 
 std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
@@ -111,6 +125,7 @@ std::string navBar(const LeagueSite& ls, Section current, int extra) {
         s += navItem(draft, "Draft", current == Section::draft);
     if (ls.leagueHasAwards)
         s += navItem(awardsHref(ls, extra), "Awards", current == Section::awards);
+    s += recordsNavItems(ls, current, extra);
     return s + "</ul></nav>\n";
 }
 
@@ -126,6 +141,12 @@ std::vector<std::string> leagueCrumbs(const LeagueSite& ls, int extra) {
 
 std::string seasonTitle(const LeagueSite& ls, const std::string& title) {
     return ls.seasonNumber > 0 ? title + ", season " + std::to_string(ls.seasonNumber) : title;
+}
+
+std::string leaguePageHref(const LeagueSite& ls, const std::string& page, int extra) {
+    return ls.seasonNumber == 0 && extra == 0
+               ? page
+               : rootOf(ls.depth + extra) + ls.leagueDir + "/" + page;
 }
 
 std::string historyHref(const LeagueSite& ls, int extra) {

@@ -42,13 +42,16 @@ enum class Section {
     players,
     history,
     draft,
-    awards
+    awards,
+    records,
+    hallOfFame
 };
 // The bar every page opens with: the site and its leagues (`currentDir` the one the page
 // belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
 // folders below the season's folder), that season's standings, schedule, playoffs, leaders,
-// teams, players A-Z, the league's history and its draft page (when it has held a draft), `current`
-// marked as the page's own. Links only to pages the site writes.
+// teams, players A-Z, the league's history, its draft and awards pages (when it has held a
+// draft, when it has awards), records and hall of fame, `current` marked as the page's own.
+// Links only to pages the site writes.
 std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
                    const std::string& currentDir);
 std::string navBar(const LeagueSite& ls, Section current, int extra = 0);
@@ -68,6 +71,8 @@ std::string draftHref(const LeagueSite& ls, int extra = 0);
 // The league's awards page (pages/awards.cpp) from a page `extra` folders below the season's
 // folder; the bar links it only when the league has awards.
 std::string awardsHref(const LeagueSite& ls, int extra = 0);
+// The same for another page of the league's folder ("records.html").
+std::string leaguePageHref(const LeagueSite& ls, const std::string& page, int extra = 0);
 // "seasons/<n>/" below the season's folder: an archived season's pages.
 std::string archivedPrefix(const LeagueSite& archived);
 // The champion of a season with a schedule, linked (`up` leads to the season's folder), or "".

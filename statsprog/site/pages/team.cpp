@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/record_pages.hpp"
 
 namespace duv::site {
 
@@ -172,6 +173,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
     body += teamHistorySection(ls, i);
+    body += franchiseRecordsSection(ls, i);
     return page(seasonTitle(ls, escape437(ls.team(i).name)), ls.depth, navBar(ls, Section::none),
                 leagueCrumbs(ls), body);
 }
