@@ -25,6 +25,7 @@
 #include "common/random.hpp"
 #include "league/offseason_input.hpp"
 #include "season/history.hpp"
+#include "season/odds_file.hpp"
 #include "season/offseason_file.hpp"
 #include "season/players.hpp"
 #include "season/schedule.hpp"
@@ -205,6 +206,8 @@ void finishSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& fo
     std::error_code ec;
     const std::string schedule = scheduleFileName(s.leagueFileName);
     if (fs::exists(folder / schedule, ec)) fs::remove(dir / schedule, ec);
+    const std::string odds = oddsFileName(s.leagueFileName);
+    if (fs::exists(folder / odds, ec)) fs::remove(dir / odds, ec);
     for (const auto& e : fs::directory_iterator(folder / "GAMES", ec)) {
         if (!e.is_regular_file(ec)) continue;
         fs::remove(dir / "GAMES" / e.path().filename(), ec);
@@ -335,6 +338,8 @@ int runNewSeason(const fs::path& dir, const NewSeasonOptions& o, std::ostream& o
         for (const TeamSeason& t : s.teams) writeWhole(partial / t.fileName, t.text, copy);
         if (s.scheduleText)
             writeWhole(partial / scheduleFileName(leagueFileName), *s.scheduleText, copy);
+        if (const std::optional<std::string> odds = fileText(dir / oddsFileName(leagueFileName)))
+            writeWhole(partial / oddsFileName(leagueFileName), *odds, copy);
         for (const std::string& r : s.records)
             writeWhole(partial / "GAMES" / r, readWholeFile(dir / "GAMES" / r, r), copy);
         if (next.offseason) {

@@ -62,26 +62,28 @@ Json playJson(const duv::GameRecord::Play& p) {
                              {"team", sideName(f.team)},
                              {"yards", f.yards},
                              {"accepted", f.accepted}});
-    return {{"quarter", p.quarter},
-            {"clock", p.clock},
-            {"possession", sideName(p.possession)},
-            {"down", p.down},
-            {"distance", p.distance},
-            {"spot", p.spot},
-            {"ballOn", p.ballOn},
-            {"offence", p.offence},
-            {"defence", p.defence},
-            {"messages", p.messages},
-            {"gain", p.gain},
-            {"penalties", std::move(penalties)},
-            {"injuries", p.injuries},
-            {"kind", p.kind},
-            {"rushingYards", p.rushingYards},
-            {"passingYards", p.passingYards},
-            {"sack", p.sack},
-            {"fumbleLost", p.fumbleLost},
-            {"firstDown", p.firstDown},
-            {"seconds", p.seconds}};
+    Json play = {{"quarter", p.quarter},
+                 {"clock", p.clock},
+                 {"possession", sideName(p.possession)},
+                 {"down", p.down},
+                 {"distance", p.distance},
+                 {"spot", p.spot},
+                 {"ballOn", p.ballOn},
+                 {"offence", p.offence},
+                 {"defence", p.defence},
+                 {"messages", p.messages},
+                 {"gain", p.gain},
+                 {"penalties", std::move(penalties)},
+                 {"injuries", p.injuries},
+                 {"kind", p.kind},
+                 {"rushingYards", p.rushingYards},
+                 {"passingYards", p.passingYards},
+                 {"sack", p.sack},
+                 {"fumbleLost", p.fumbleLost},
+                 {"firstDown", p.firstDown},
+                 {"seconds", p.seconds}};
+    if (p.winProbability) play["winProbability"] = *p.winProbability;
+    return play;
 }
 
 // The number after the last '-' of the name's stem, or -1.
@@ -111,6 +113,9 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     for (const duv::GameRecord::Score& s : r.scoring)
         g.scoring.push_back({s.quarter, s.clock, std::string(sideName(s.team)), s.kind, s.scorer,
                              s.text, s.visitorsScore, s.homeScore});
+    if (r.winProbability)
+        g.winProbability = GameRecord::WinLine{
+            r.winProbability->rollouts, r.winProbability->preGame, r.winProbability->excitement};
     g.plays = Json::array();
     for (const duv::GameRecord::Play& p : r.plays) g.plays.push_back(playJson(p));
     return g;

@@ -3,6 +3,7 @@
 
 #include "season/playoffs.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/odds.hpp"
 
 #include <set>
 
@@ -122,9 +123,12 @@ std::string schedulePage(const LeagueSite& ls) {
             body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n";
             Table t;
             t.caption = "Games of week " + std::to_string(w);
-            t.headings = {"Visitors", "Score", "Home", "Score", "Box score"};
-            for (const ScheduledGame& g : sc.weeks[w - 1].games)
+            t.headings = {"Visitors", "Score",     "Home",
+                          "Score",    "Box score", "Home&#8217;s chance before"};
+            for (const ScheduledGame& g : sc.weeks[w - 1].games) {
                 t.rows.push_back(scheduledGameCells(ls, g.visitors, g.home, g.result));
+                t.rows.back().push_back(preGameCell(ls, g.result));
+            }
             if (!t.rows.empty()) body += render(t);
             const std::vector<int> byes = byesOf(sc, static_cast<int>(w));
             if (!byes.empty()) body += "<p class=\"note\">Bye: " + teamList(ls, byes) + ".</p>\n";
