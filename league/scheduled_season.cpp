@@ -385,12 +385,14 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         Progress progress(err, progressOnTerminal(err, o.progress), "games",
                           gamesToPlay(s, currentWeek(s), o.weeks));
         progress.output(out);
-        // The chances after the last week played, when an earlier run (or duv next, which
-        // keeps none) left that week without them.
-        if (const std::size_t now = currentWeek(s);
-            o.oddsRuns > 0 && now > 0 && lastPlayedWeek(s, now - 1)) {
+        if (o.oddsRuns > 0) {
+            // A bad odds file stops the run before a game is played. The chances after the
+            // last week played are made up when an earlier run (or duv next, which keeps none)
+            // left that week without them.
             const std::optional<OddsHistory> kept = readOddsFile(dir, league.fileName);
-            if (!kept || kept->lastWeek() != static_cast<int>(now))
+            const std::size_t now = currentWeek(s);
+            if (now > 0 && lastPlayedWeek(s, now - 1) &&
+                (!kept || kept->lastWeek() != static_cast<int>(now)))
                 keepWeekOdds(dir, cache, league, now - 1, seed, o.oddsRuns);
         }
         int weeksPlayed = 0;

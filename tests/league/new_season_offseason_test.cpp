@@ -69,6 +69,8 @@ const Files& playedSeason() {
         schedule.seedText = "3";
         SeasonOptions season;
         season.winProbabilityRollouts = 0; // not what these tests are about, and slow
+    season.oddsRuns = 0;
+        season.oddsRuns = 0;
         season.league = 2;
         season.seedText = "7";
         season.progress = false;
