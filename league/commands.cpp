@@ -106,7 +106,7 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
         season
             .add_option("--odds-runs", sea.oddsRuns,
                         "with a schedule: after each week, play the rest of the season R times "
-                        "for each team's playoff chances, kept in <STEM>.ODD (default 2000)")
+                        "for each team's playoff chances, kept in <LEAGUE>.ODD (default 2000)")
             ->type_name("R")
             ->check(wholeNumber(1, 1000000));
     season

@@ -9,7 +9,8 @@
 //  3. the season files are zeroed in one journalled group write, which with the offseason also
 //     holds the new team files (the zeroed season files list their players) and the new
 //     register;
-//  4. the schedule and the archived game records are removed from the league directory;
+//  4. the schedule, the odds file and the archived game records are removed from the league
+//     directory;
 //  5. COMPLETE.TXT is written into the season's folder.
 // A run that finds the newest folder without COMPLETE.TXT finishes steps 3 to 5, provided every
 // season file still holds what the folder kept (or is already zeroed). When the folder holds

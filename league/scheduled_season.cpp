@@ -339,7 +339,8 @@ void keepWeekOdds(const std::filesystem::path& dir, DataCache& cache, const Leag
     }
     history.replaceFrom(week, std::move(lines));
     std::string error;
-    if (!writeFileAtomically(dir / oddsFileName(league.fileName), oddsText(history), error))
+    // The file is the season's own: a link planted at its name is replaced, never followed.
+    if (!replaceFileName(dir / oddsFileName(league.fileName), oddsText(history), error))
         throw RunFailure{error};
 }
 
