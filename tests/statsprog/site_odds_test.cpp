@@ -59,8 +59,12 @@ TEST(SiteOdds, TheChartIsOnABoxScoreWithTheFiguresAndNotWithout) {
     for (const char* other : {"TEST/games/game-0002.html", "TEST/games/playoff-TEST-1.html"})
         EXPECT_FALSE(holds(pageOf(files, other), "Win probability")) << other;
     // The week's game shows its chance before kick-off; the league page the exciting games.
-    EXPECT_TRUE(holds(pageOf(files, "TEST/schedule.html"),
-                      "href=\"games/game-0001.html\">Box score</a></td><td>55&#160;%</td>"));
+    // Only week 1's record has the figure: the other weeks' tables have no such column.
+    const std::string schedule = pageOf(files, "TEST/schedule.html");
+    EXPECT_TRUE(
+        holds(schedule, "href=\"games/game-0001.html\">Box score</a></td><td>55&#160;%</td>"));
+    EXPECT_EQ(schedule.find("Home&#8217;s chance before"),
+              schedule.rfind("Home&#8217;s chance before"));
     const std::string league = pageOf(files, "TEST/index.html");
     EXPECT_TRUE(holds(league, "Most exciting games"));
     EXPECT_TRUE(holds(league, "<a href=\"games/game-0001.html\">TEAM1 24 at TEAM2 17</a> "
@@ -76,6 +80,7 @@ TEST(SiteOdds, WithoutFiguresNoChancesAreShown) {
     EXPECT_FALSE(holds(league, "Most exciting games"));
     EXPECT_FALSE(holds(league, "Playoff chances"));
     EXPECT_FALSE(holds(pageOf(files, "TEST/games/game-0001.html"), "id=\"chance\""));
+    EXPECT_FALSE(holds(pageOf(files, "TEST/schedule.html"), "chance before"));
 }
 
 TEST(SiteOdds, TheStandingsShowThePlayoffChancesAndHowTheyMoved) {
