@@ -62,28 +62,26 @@ Json playJson(const duv::GameRecord::Play& p) {
                              {"team", sideName(f.team)},
                              {"yards", f.yards},
                              {"accepted", f.accepted}});
-    Json play = {{"quarter", p.quarter},
-                 {"clock", p.clock},
-                 {"possession", sideName(p.possession)},
-                 {"down", p.down},
-                 {"distance", p.distance},
-                 {"spot", p.spot},
-                 {"ballOn", p.ballOn},
-                 {"offence", p.offence},
-                 {"defence", p.defence},
-                 {"messages", p.messages},
-                 {"gain", p.gain},
-                 {"penalties", std::move(penalties)},
-                 {"injuries", p.injuries},
-                 {"kind", p.kind},
-                 {"rushingYards", p.rushingYards},
-                 {"passingYards", p.passingYards},
-                 {"sack", p.sack},
-                 {"fumbleLost", p.fumbleLost},
-                 {"firstDown", p.firstDown},
-                 {"seconds", p.seconds}};
-    if (p.winProbability) play["winProbability"] = *p.winProbability;
-    return play;
+    return {{"quarter", p.quarter},
+            {"clock", p.clock},
+            {"possession", sideName(p.possession)},
+            {"down", p.down},
+            {"distance", p.distance},
+            {"spot", p.spot},
+            {"ballOn", p.ballOn},
+            {"offence", p.offence},
+            {"defence", p.defence},
+            {"messages", p.messages},
+            {"gain", p.gain},
+            {"penalties", std::move(penalties)},
+            {"injuries", p.injuries},
+            {"kind", p.kind},
+            {"rushingYards", p.rushingYards},
+            {"passingYards", p.passingYards},
+            {"sack", p.sack},
+            {"fumbleLost", p.fumbleLost},
+            {"firstDown", p.firstDown},
+            {"seconds", p.seconds}};
 }
 
 // The number after the last '-' of the name's stem, or -1.
@@ -117,7 +115,10 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
         g.winProbability = GameRecord::WinLine{
             r.winProbability->rollouts, r.winProbability->preGame, r.winProbability->excitement};
     g.plays = Json::array();
-    for (const duv::GameRecord::Play& p : r.plays) g.plays.push_back(playJson(p));
+    for (const duv::GameRecord::Play& p : r.plays) {
+        g.plays.push_back(playJson(p));
+        if (p.winProbability) g.plays.back()["winProbability"] = *p.winProbability;
+    }
     return g;
 }
 
