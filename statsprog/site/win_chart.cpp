@@ -91,6 +91,10 @@ std::string pct(double chance) {
 
 } // namespace
 
+bool hasWinProbabilityChart(const GameRecord& g) {
+    return g.winProbability && lineOf(g).size() >= 2;
+}
+
 std::string winProbabilitySection(const GameRecord& g, const std::string& visitorsName,
                                   const std::string& homeName) {
     if (!g.winProbability) return "";

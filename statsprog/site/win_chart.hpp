@@ -14,6 +14,9 @@ namespace duv::site {
 // The section, headed "Win probability" (id "chance"), when the record has the figures (its
 // win-probability line and a chance on its plays), else "". `visitorsName` and `homeName` are
 // HTML (links when the teams have pages).
+// Whether the record has those figures (the section is not "").
+bool hasWinProbabilityChart(const GameRecord& g);
+
 std::string winProbabilitySection(const GameRecord& g, const std::string& visitorsName,
                                   const std::string& homeName);
 

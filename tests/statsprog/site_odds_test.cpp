@@ -45,6 +45,7 @@ TEST(SiteOdds, TheChartIsOnABoxScoreWithTheFiguresAndNotWithout) {
     const std::vector<ExportFile> files = buildSite(f.dir.path, {});
     const std::string box = pageOf(files, "TEST/games/game-0001.html");
     EXPECT_TRUE(holds(box, "<h2 id=\"chance\">Win probability</h2>"));
+    EXPECT_TRUE(holds(box, "<a href=\"#chance\">Win probability</a>"));
     EXPECT_TRUE(holds(box, "<title id=\"chance-title\">Chance to win: TEAM2 (home)</title>"));
     // A dashed line and a name for each new quarter, a mark for the visitors' two scores.
     EXPECT_TRUE(holds(box, ">Q2</text>"));

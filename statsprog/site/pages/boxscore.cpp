@@ -107,6 +107,7 @@ std::string opening(const BoxScore& b) {
                        escape(g.visitors.title) + " at " + escape(g.home.title) +
                        (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";
     body += "<ul class=\"links\"><li>" + link("#line", "Line score") + "</li><li>" +
+            (hasWinProbabilityChart(g) ? link("#chance", "Win probability") + "</li><li>" : "") +
             link("#scoring", "Scoring summary") + "</li><li>" + link("#totals", "Team totals") +
             "</li><li>" + link("#visitors", "Players: " + escape(g.visitors.name)) + "</li><li>" +
             link("#home", "Players: " + escape(g.home.name)) + "</li><li>" +
