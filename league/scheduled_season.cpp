@@ -344,10 +344,10 @@ void keepWeekOdds(const std::filesystem::path& dir, DataCache& cache, const Leag
         throw RunFailure{error};
 }
 
-// Week `w` (0-based) is the last one played when it is complete and nothing of the next week has
-// been played yet: the standings are still those at its end.
+// Week `w` (0-based) is the last one played when it is complete and nothing of the next week
+// (nor of the playoffs) has been played yet: the standings are still those at its end.
 bool lastPlayedWeek(const Schedule& s, std::size_t w) {
-    if (w >= s.weeks.size() || !weekComplete(s, w)) return false;
+    if (w >= s.weeks.size() || !weekComplete(s, w) || !s.brackets.empty()) return false;
     if (w + 1 == s.weeks.size()) return true;
     const auto& next = s.weeks[w + 1].games;
     return std::none_of(next.begin(), next.end(),
