@@ -223,7 +223,8 @@ TEST(ProgressLine, WithOutputInAFileTheLineStaysUpBetweenItsLines) {
         std::string args;
     } cases[] = {
         {{}, "simulate --games 400 --seed 5"},
-        {{{"duv", "schedule --seed 3"}}, "season --seed 8 --weeks 4 --no-win-probability --no-odds"},
+        {{{"duv", "schedule --seed 3"}},
+         "season --seed 8 --weeks 4 --no-win-probability --no-odds"},
     };
     for (const auto& [setUp, args] : cases) {
         League plain(setUp), shown(setUp);
