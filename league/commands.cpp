@@ -107,6 +107,18 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
     season.add_flag_callback(
         "--no-win-probability", [&sea] { sea.winProbabilityRollouts = 0; },
         "keep the records without the plays' chances to win (quicker)");
+    CLI::Option* oddsRuns =
+        season
+            .add_option("--odds-runs", sea.oddsRuns,
+                        "with a schedule: after each week, play the rest of the season R times "
+                        "for each team's playoff chances, kept in <LEAGUE>.ODD (default 2000)")
+            ->type_name("R")
+            ->check(wholeNumber(1, 1000000));
+    season
+        .add_flag_callback(
+            "--no-odds", [&sea] { sea.oddsRuns = 0; },
+            "with a schedule: keep no playoff chances after each week (quicker)")
+        ->excludes(oddsRuns);
 }
 
 void addScheduleOptions(CommandOptions& command, ScheduleOptions& sch) {

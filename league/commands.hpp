@@ -19,6 +19,8 @@ namespace duv {
 
 struct LeagueFile;
 
+inline constexpr int defaultWeekOddsRuns = 2000;
+
 struct SeasonOptions {
     int rounds = 1;
     int weeks = 0; // with a schedule: play at most this many weeks (0: all)
@@ -36,6 +38,9 @@ struct SeasonOptions {
     // The records' win-probability line: games played out from each play's state (0: none,
     // --no-win-probability).
     int winProbabilityRollouts = defaultWinProbabilityRollouts;
+    // With a schedule: the runs of the playoff chances worked out after each week played and
+    // kept in the odds file (0: none, --no-odds).
+    int oddsRuns = defaultWeekOddsRuns;
 };
 
 struct ScheduleOptions {

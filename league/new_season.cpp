@@ -16,8 +16,8 @@
 //  3. the season files are zeroed in one journalled group write, which with the offseason also
 //     holds the new team files (the zeroed season files list their players) and the new
 //     register, and the next season's schedule;
-//  4. the old schedule (when none was drawn) and the archived game records are removed from
-//     the league directory;
+//  4. the old schedule (when none was drawn), the odds file and the archived game records are
+//     removed from the league directory;
 //  5. COMPLETE.TXT is written into the season's folder, and the mark is removed.
 // A run that finds the mark finishes what it began, with the mark's seed, options and picks:
 // from step 1 when the folder is not in place, from step 3 when it is, provided every season
@@ -37,6 +37,7 @@
 #include "season/game_in_play.hpp"
 #include "season/history.hpp"
 #include "season/new_season_mark.hpp"
+#include "season/odds_file.hpp"
 #include "season/offseason_file.hpp"
 #include "season/players.hpp"
 #include "season/schedule.hpp"
@@ -287,6 +288,8 @@ void finishSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& fo
     std::error_code ec;
     const std::string scheduleName = scheduleFileName(s.leagueFileName);
     if (!schedule && fs::exists(folder / scheduleName, ec)) fs::remove(dir / scheduleName, ec);
+    const std::string odds = oddsFileName(s.leagueFileName);
+    if (fs::exists(folder / odds, ec)) fs::remove(dir / odds, ec);
     for (const auto& e : fs::directory_iterator(folder / "GAMES", ec)) {
         if (!e.is_regular_file(ec)) continue;
         fs::remove(dir / "GAMES" / e.path().filename(), ec);
@@ -388,6 +391,8 @@ void archiveSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& f
     for (const TeamSeason& t : s.teams) writeWhole(partial / t.fileName, t.text, copy);
     if (s.scheduleText)
         writeWhole(partial / scheduleFileName(s.leagueFileName), *s.scheduleText, copy);
+    if (const std::optional<std::string> odds = fileText(dir / oddsFileName(s.leagueFileName)))
+        writeWhole(partial / oddsFileName(s.leagueFileName), *odds, copy);
     for (const std::string& r : s.records)
         writeWhole(partial / "GAMES" / r, readWholeFile(dir / "GAMES" / r, r), copy);
     if (next.offseason) {

@@ -50,6 +50,27 @@ std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& season
     return s;
 }
 
+// The odds file of a season in `seasonDir` (shown as `shownDir`/<STEM>.ODD), or none. Throws
+// DataError naming it when it is bad or names a team the league does not have.
+std::optional<OddsHistory> readSiteOdds(const std::filesystem::path& seasonDir,
+                                        const std::string& shownDir, const LeagueData& d) {
+    const std::string shown = (shownDir.empty() ? "" : shownDir + "/") + oddsFileName(d.fileName);
+    std::optional<OddsHistory> odds;
+    try {
+        odds = readOddsFile(seasonDir, d.fileName);
+    } catch (const DataError& e) {
+        if (shownDir.empty()) throw;
+        throw DataError(shownDir + "/" + e.what());
+    }
+    if (odds)
+        for (const WeekOdds& l : odds->lines)
+            if (l.team > d.league.teamCount)
+                throw DataError(shownFileName(shown) + " names team " + std::to_string(l.team) +
+                                ", " + d.fileName + " has " +
+                                plural(d.league.teamCount, "team", "teams"));
+    return odds;
+}
+
 LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
                          std::shared_ptr<const std::vector<GameRecord>> records,
                          std::optional<Schedule> schedule,
@@ -108,6 +129,7 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         std::optional<Schedule> schedule;
         std::shared_ptr<const std::vector<GameRecord>> records;
         std::optional<SeasonAwards> awards;
+        std::optional<OddsHistory> odds;
     };
     struct ReadLeague {
         int number = 0;
@@ -116,22 +138,31 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         std::vector<ReadSeason> archived;
         std::shared_ptr<const LeagueCareers> careers;
         std::shared_ptr<const RecordBook> book;
+        std::optional<OddsHistory> odds;
     };
     std::vector<ReadLeague> read;
     for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
-        ReadLeague r{n, readLeagueData(leagueDir, fileName), std::nullopt, {}, nullptr, nullptr};
+        ReadLeague r{
+            n,           readLeagueData(leagueDir, fileName), std::nullopt, {}, nullptr, nullptr,
+            std::nullopt};
         r.book =
             std::make_shared<const RecordBook>(recordBook(readRecordsInput(leagueDir, fileName)));
         r.schedule = readSchedule(leagueDir, fileName, r.data.league);
+        r.odds = readSiteOdds(leagueDir, "", r.data);
         rankLeagueData(r.data, r.schedule);
         for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
             if (!a.complete) continue; // still being archived by duvstats new-season
             const std::string shown =
                 (std::filesystem::path(historyFolderName) / a.dir.filename()).string();
             ReadSeason season{
-                a.number, readArchivedLeagueData(r.data, a.dir, shown), std::nullopt, nullptr,
-                readSeasonAwards(a.dir, shown, fileName, a.number, r.data.league.teamCount)};
+                a.number,
+                readArchivedLeagueData(r.data, a.dir, shown),
+                std::nullopt,
+                nullptr,
+                readSeasonAwards(a.dir, shown, fileName, a.number, r.data.league.teamCount),
+                std::nullopt};
             season.schedule = readArchivedSchedule(a.dir, shown, season.data);
+            season.odds = readSiteOdds(a.dir, shown, season.data);
             rankLeagueData(season.data, season.schedule);
             season.records =
                 std::make_shared<const std::vector<GameRecord>>(readGameRecords(a.dir, shown));
@@ -157,10 +188,12 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         LeagueSite ls = prepareLeague(r.number, std::move(r.data), dir, records,
                                       std::move(r.schedule), colours);
         ls.recordBook = r.book;
+        ls.odds = std::move(r.odds);
         for (ReadSeason& a : r.archived) {
             LeagueSite past = prepareLeague(r.number, std::move(a.data), dir, a.records,
                                             std::move(a.schedule), colours);
             past.seasonNumber = a.number;
+            past.odds = std::move(a.odds);
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;
             past.careers = r.careers;

@@ -3,6 +3,7 @@
 // schedule, the game records and the page every team, player and game gets), read whole
 // before any page is made. The current season carries its archived seasons.
 #include "season/awards.hpp"
+#include "season/odds_file.hpp"
 #include "season/schedule.hpp"
 #include "season/team_colours.hpp"
 #include "statsprog/career.hpp"
@@ -50,6 +51,8 @@ struct LeagueSite {
     std::vector<GameRef> playoffs;                          // playoff games
     std::shared_ptr<const std::vector<GameRecord>> records; // what `games` and `playoffs` point to
     std::optional<Schedule> schedule;
+    // The playoff chances `duv season` kept after each week (<STEM>.ODD), when there are any.
+    std::optional<OddsHistory> odds;
     // The current season's finished seasons from the history folder, oldest first (the
     // archived seasons themselves have none).
     std::vector<LeagueSite> archived;

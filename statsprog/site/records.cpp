@@ -111,8 +111,14 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     for (const duv::GameRecord::Score& s : r.scoring)
         g.scoring.push_back({s.quarter, s.clock, std::string(sideName(s.team)), s.kind, s.scorer,
                              s.text, s.visitorsScore, s.homeScore});
+    if (r.winProbability)
+        g.winProbability = GameRecord::WinLine{
+            r.winProbability->rollouts, r.winProbability->preGame, r.winProbability->excitement};
     g.plays = Json::array();
-    for (const duv::GameRecord::Play& p : r.plays) g.plays.push_back(playJson(p));
+    for (const duv::GameRecord::Play& p : r.plays) {
+        g.plays.push_back(playJson(p));
+        if (p.winProbability) g.plays.back()["winProbability"] = *p.winProbability;
+    }
     return g;
 }
 

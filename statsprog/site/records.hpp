@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ struct GameRecord {
     RecordSide visitors, home;
     std::vector<ScoringPlay> scoring;
     nlohmann::json plays; // the record's plays, each with every key a play has
+    // The record's win-probability line as a whole (the plays then carry "winProbability", the
+    // home team's chance at the play's start), or none.
+    struct WinLine {
+        long rollouts = 0;
+        double preGame = 0, excitement = 0;
+    };
+    std::optional<WinLine> winProbability;
 };
 
 // Parses one record (readGameRecord); throws its DataError naming `fileName` and the field

@@ -43,6 +43,7 @@ void playSeason(const TempDir& dir, int league) {
     ASSERT_EQ(runSchedule(schedule, dir.path, out, err), 0) << err.str();
     SeasonOptions season;
     season.winProbabilityRollouts = 0; // not what these tests are about, and slow
+    season.oddsRuns = 0;
     season.league = league;
     season.seedText = "7";
     season.progress = false;

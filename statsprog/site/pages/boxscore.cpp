@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/win_chart.hpp"
 
 #include <algorithm>
 #include <map>
@@ -106,6 +107,7 @@ std::string opening(const BoxScore& b) {
                        escape(g.visitors.title) + " at " + escape(g.home.title) +
                        (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";
     body += "<ul class=\"links\"><li>" + link("#line", "Line score") + "</li><li>" +
+            (hasWinProbabilityChart(g) ? link("#chance", "Win probability") + "</li><li>" : "") +
             link("#scoring", "Scoring summary") + "</li><li>" + link("#totals", "Team totals") +
             "</li><li>" + link("#visitors", "Players: " + escape(g.visitors.name)) + "</li><li>" +
             link("#home", "Players: " + escape(g.home.name)) + "</li><li>" +
@@ -328,7 +330,8 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const GameRecord& g = b.g;
     const std::string title = escape(g.visitors.name) + " " + std::to_string(g.visitors.score) +
                               " at " + escape(g.home.name) + " " + std::to_string(g.home.score);
-    const std::string body = header(b) + opening(b) + lineScore(b) + scoringSummary(b) +
+    const std::string body = header(b) + opening(b) + lineScore(b) +
+                             winProbabilitySection(g, b.vName, b.hName) + scoringSummary(b) +
                              teamTotals(b) + playerLines(b) + playByPlay(b);
     std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
     crumbs.push_back(link("../schedule.html", "Schedule and results"));

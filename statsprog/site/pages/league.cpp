@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/odds.hpp"
 
 #include <algorithm>
 
@@ -240,6 +241,7 @@ std::string pointsChart(const LeagueSite& ls, const std::string& id) {
 std::string leaguePage(const LeagueSite& ls) {
     std::string body = "<p>" + leagueSummary(ls, "") + "</p>\n";
     body += frontSection(ls, "", "front", 2);
+    body += chancesSection(ls, "", "chances") + excitingGames(ls, "", 2);
     body += "<h2>Charts</h2>\n<div class=\"charts\">\n";
     body += pointsChart(ls, "pfpa");
     body += scoreDistribution(ls, "dist");

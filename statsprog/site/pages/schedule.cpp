@@ -3,6 +3,7 @@
 
 #include "season/playoffs.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/odds.hpp"
 
 #include <set>
 
@@ -123,8 +124,19 @@ std::string schedulePage(const LeagueSite& ls) {
             Table t;
             t.caption = "Games of week " + std::to_string(w);
             t.headings = {"Visitors", "Score", "Home", "Score", "Box score"};
-            for (const ScheduledGame& g : sc.weeks[w - 1].games)
+            // The home team's chance before each game, when a record of the week has it.
+            std::vector<TableCell> chances;
+            bool anyChance = false;
+            for (const ScheduledGame& g : sc.weeks[w - 1].games) {
                 t.rows.push_back(scheduledGameCells(ls, g.visitors, g.home, g.result));
+                chances.push_back(preGameCell(ls, g.result));
+                anyChance = anyChance || !chances.back().html.empty();
+            }
+            if (anyChance) {
+                t.headings.push_back("Home&#8217;s chance before");
+                for (std::size_t k = 0; k < t.rows.size(); ++k)
+                    t.rows[k].push_back(std::move(chances[k]));
+            }
             if (!t.rows.empty()) body += render(t);
             const std::vector<int> byes = byesOf(sc, static_cast<int>(w));
             if (!byes.empty()) body += "<p class=\"note\">Bye: " + teamList(ls, byes) + ".</p>\n";

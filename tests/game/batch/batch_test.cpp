@@ -692,6 +692,7 @@ TEST(BatchSeason, FoldsEveryGameOnceIntoBothTeamsSeasonFiles) {
     SeasonOptions o;
     o.seedText = "12";
     o.winProbabilityRollouts = 0; // the folds are what is tested, not the records' line
+    o.oddsRuns = 0;
     o.rounds = 2;
     std::ostringstream out, err;
     ASSERT_EQ(runSeason(o, dir.path, out, err), 0) << err.str();
@@ -757,6 +758,7 @@ TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
     SeasonOptions o;
     o.seedText = "3";
     o.winProbabilityRollouts = 0; // the folds are what is tested, not the records' line
+    o.oddsRuns = 0;
     o.rounds = 100;
     std::ostringstream out, err;
     std::atomic<bool> done{false};
