@@ -344,13 +344,13 @@ bool agesLate(std::string_view position) {
 }
 
 double ageCurve(int age, bool late) {
-    const int a = late ? age - 3 : age;
-    if (a <= 24) return 0.5;
-    if (a <= 26) return 0.25;
-    if (a <= 29) return 0;
-    if (a <= 31) return -0.25;
-    if (a <= 33) return -0.5;
-    if (a <= 35) return -0.75;
+    const int a = late ? age - 2 : age;
+    if (a <= 23) return 0.5;
+    if (a <= 25) return 0.25;
+    if (a <= 28) return 0;
+    if (a <= 30) return -0.25;
+    if (a <= 32) return -0.5;
+    if (a <= 34) return -0.75;
     return -1;
 }
 
@@ -364,8 +364,8 @@ Role roleOf(const Roster& roster, int player, int dressed) {
 double rolePart(Role role) {
     switch (role) {
     case Role::starter: return 0;
-    case Role::reserve: return -0.25;
-    case Role::notDressed: return -0.5;
+    case Role::reserve: return -0.5;
+    case Role::notDressed: return -0.75;
     }
     return 0;
 }

@@ -81,17 +81,26 @@ std::string humanGameLeft(const Schedule& s, const LeagueFile& league) {
 }
 
 // One step: the command's run with its output kept out of the blocks and its messages passed
-// on; a status other than 0 stops the run.
-template <class Run>
-void step(const char* command, int season, std::ostream& err, Progress& progress, Run run) {
+// on. Returns its status; an interrupted step stops the run.
+template <class Run> int tryStep(int season, std::ostream& err, Progress& progress, Run run) {
     std::ostringstream out, messages;
     const int status = run(out, messages);
     progress.clear();
     err << messages.str();
     if (status == 130) throw Stop{"interrupted in season " + std::to_string(season), 130};
-    if (status != 0)
+    return status;
+}
+
+// The same, a status other than 0 stopping the run.
+template <class Run>
+void step(const char* command, int season, std::ostream& err, Progress& progress, Run run) {
+    if (tryStep(season, err, progress, run) != 0)
         throw Stop{"season " + std::to_string(season) + " stopped: " + command + " failed"};
 }
+
+// How often the playoffs are played again after a step that recorded nothing (a game can end
+// level after overtime, and duv playoffs records no tie).
+constexpr int playoffAttempts = 4;
 
 } // namespace
 
@@ -285,11 +294,26 @@ int runSeasons(const SeasonsOptions& o, const fs::path& dir, std::ostream& out, 
             if (s->champion == 0) {
                 PlayoffsOptions po;
                 po.league = o.league;
-                po.seedText = stepSeed(SeasonStep::playoffs);
                 po.winProbabilityRollouts = rollouts;
-                step("duv playoffs", n, err, progress, [&](std::ostream& so, std::ostream& se) {
-                    return runPlayoffs(po, dir, so, se);
-                });
+                const std::uint64_t playoffSeed = seasonStepSeed(seed, n, SeasonStep::playoffs);
+                for (int attempt = 0;; ++attempt) {
+                    // Each attempt other draws; the games already recorded stay as they are.
+                    po.seedText = std::to_string(
+                        attempt == 0 ? playoffSeed
+                                     : gameSeed(playoffSeed, static_cast<std::uint64_t>(attempt)));
+                    const int status =
+                        tryStep(n, err, progress, [&](std::ostream& so, std::ostream& se) {
+                            return runPlayoffs(po, dir, so, se);
+                        });
+                    if (status == 0) break;
+                    if (attempt + 1 == playoffAttempts)
+                        throw Stop{"season " + std::to_string(n) +
+                                   " stopped: duv playoffs failed " +
+                                   std::to_string(playoffAttempts) + " times"};
+                    err << me << "season " << n << ": the playoffs go on with other draws (seed "
+                        << gameSeed(playoffSeed, static_cast<std::uint64_t>(attempt + 1)) << ")\n";
+                    interrupted();
+                }
                 s = lockedSchedule(dir, leagueFileName, league, heldGames);
                 if (!s || s->champion == 0)
                     throw Stop{"season " + std::to_string(n) + " stopped: duv playoffs named no " +
