@@ -81,12 +81,14 @@ std::string humanGameLeft(const Schedule& s, const LeagueFile& league) {
 }
 
 // One step: the command's run with its output kept out of the blocks and its messages passed
-// on. Returns its status; an interrupted step stops the run.
+// on (the progress line cleared first). Returns its status; an interrupted step stops the run.
 template <class Run> int tryStep(int season, std::ostream& err, Progress& progress, Run run) {
     std::ostringstream out, messages;
     const int status = run(out, messages);
-    progress.clear();
-    err << messages.str();
+    if (!messages.str().empty()) {
+        progress.clear();
+        err << messages.str();
+    }
     if (status == 130) throw Stop{"interrupted in season " + std::to_string(season), 130};
     return status;
 }
@@ -284,11 +286,13 @@ int runSeasons(const SeasonsOptions& o, const fs::path& dir, std::ostream& out, 
                 SeasonOptions sea;
                 sea.league = o.league;
                 sea.seedText = stepSeed(SeasonStep::games);
-                sea.progress = false;
+                sea.progress = o.progress;
                 sea.winProbabilityRollouts = rollouts;
-                step("duv season", n, err, progress, [&](std::ostream& so, std::ostream& se) {
-                    return runSeason(sea, dir, so, se);
-                });
+                // Its own progress line (the games of the season) and messages go straight to
+                // standard error.
+                progress.clear();
+                step("duv season", n, err, progress,
+                     [&](std::ostream& so, std::ostream&) { return runSeason(sea, dir, so, err); });
                 interrupted();
             }
             if (s->champion == 0) {
@@ -346,7 +350,9 @@ int runSeasons(const SeasonsOptions& o, const fs::path& dir, std::ostream& out, 
     } catch (const Stop& stop) {
         progress.clear();
         err << me << stop.message << '\n';
-        if (played > 0)
+        if (played == 1)
+            err << me << "season " << first << " is complete in " << historyFolderName << "/\n";
+        else if (played > 1)
             err << me << "seasons " << first << " to " << first + played - 1 << " are complete in "
                 << historyFolderName << "/\n";
         return stop.status;
