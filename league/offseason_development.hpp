@@ -59,7 +59,8 @@ bool agesLate(std::string_view position);
 
 // The age part of a change, in steps, for a player of `age` in the finished season: +0.5 to 23,
 // +0.25 at 24 and 25, 0 from 26 to 28, -0.25 at 29 and 30, -0.5 at 31 and 32, -0.75 at 33 and
-// 34, -1 from 35; `late` (quarterbacks, kickers, punters) as if two years younger.
+// 34, -1 from 35; `late` (quarterbacks, kickers, punters): the same to 25, then as if two years
+// younger (but never younger than 26), a prime two years longer.
 double ageCurve(int age, bool late);
 
 // Where a player stood in the finished season's team file.

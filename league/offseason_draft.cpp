@@ -27,8 +27,8 @@ constexpr std::string_view initials = "ABCDEFGHJKLMNPRSTVW";
 // shipped scales over decades (the offence's a little higher, the defence's and the kickers'
 // lower, since they grow into them); and of the injury proneness 0..4, the generator's.
 constexpr std::array<int, 5> reserveGradeWeights = {0, 20, 50, 30, 0};
-constexpr std::array<int, 5> defenceReserveGradeWeights = {0, 90, 10, 0, 0};
-constexpr std::array<int, 5> kickerGradeWeights = {0, 35, 45, 17, 3};
+constexpr std::array<int, 5> defenceReserveGradeWeights = {40, 50, 10, 0, 0};
+constexpr std::array<int, 5> kickerGradeWeights = {0, 30, 50, 20, 0};
 constexpr std::array<int, 5> injuryWeights = {55, 30, 9, 4, 2};
 constexpr double importChance = 0.25; // the generator's chance for a reserve
 
