@@ -48,12 +48,6 @@ std::string teamTitle(const LeagueTeam& t) {
     return t.name + (t.title.empty() || t.title == t.name ? "" : " (" + t.title + ")");
 }
 
-// The season the league plays next: one more than its newest history folder.
-int nextSeasonNumber(const fs::path& dir, const std::string& leagueFileName) {
-    const std::vector<ArchivedSeason> history = archivedSeasons(dir, leagueFileName);
-    return history.empty() ? 1 : history.back().number + 1;
-}
-
 // The league's schedule as it stands, read under the lock (after interrupted writes are
 // finished), or nothing when it has none.
 std::optional<Schedule> lockedSchedule(const fs::path& dir, const std::string& leagueFileName,
@@ -242,7 +236,11 @@ int runSeasons(const SeasonsOptions& o, const fs::path& dir, std::ostream& out, 
     StopSignals signals;
     try {
         for (int k = 0; k < o.count; ++k) {
-            const int n = nextSeasonNumber(dir, leagueFileName);
+            // A season whose archive an earlier run left unfinished is finished first: only its
+            // new-season step is left.
+            const std::vector<ArchivedSeason> history = archivedSeasons(dir, leagueFileName);
+            const bool unfinished = !history.empty() && !history.back().complete;
+            const int n = history.empty() ? 1 : history.back().number + (unfinished ? 0 : 1);
             if (k == 0) {
                 first = n;
                 progress.beforeOutput();
@@ -258,71 +256,84 @@ int runSeasons(const SeasonsOptions& o, const fs::path& dir, std::ostream& out, 
                     throw Stop{"interrupted before season " + std::to_string(n) + " ended", 130};
             };
             int heldGames = 0;
-            std::optional<Schedule> s = lockedSchedule(dir, leagueFileName, league, heldGames);
-            if (!s) {
-                // Games folded without a schedule would be counted into this season.
-                if (heldGames > 0)
-                    throw Stop{"the season files of " + leagueFileName + " already hold " +
-                               std::to_string(heldGames) +
-                               " games played without a schedule: duvstats new-season --league " +
-                               std::to_string(o.league) + " archives them first"};
-                ScheduleOptions sch;
-                sch.league = o.league;
-                sch.seedText = stepSeed(SeasonStep::schedule);
-                step("duv schedule", n, err, progress, [&](std::ostream& so, std::ostream& se) {
-                    return runSchedule(sch, dir, so, se);
-                });
+            std::optional<Schedule> s;
+            if (!unfinished) {
                 s = lockedSchedule(dir, leagueFileName, league, heldGames);
-                if (!s) throw Stop{"duv schedule wrote no schedule"};
-            }
-            if (std::string human = humanGameLeft(*s, league); !human.empty())
-                throw Stop{"season " + std::to_string(n) + ", " + human +
-                           ", is coached by a human (" + scheduleFileName(leagueFileName) +
-                           " names the team): duv seasons plays only the computer's games; " +
-                           nextCommand("next", LeagueChoice{o.league, leagueFileName, league}) +
-                           " plays it, or duv schedule --force draws a schedule without it"};
-            interrupted();
-            if (!s->regularSeasonOver()) {
-                SeasonOptions sea;
-                sea.league = o.league;
-                sea.seedText = stepSeed(SeasonStep::games);
-                sea.progress = o.progress;
-                sea.winProbabilityRollouts = rollouts;
-                // Its own progress line (the games of the season) and messages go straight to
-                // standard error.
-                progress.clear();
-                step("duv season", n, err, progress,
-                     [&](std::ostream& so, std::ostream&) { return runSeason(sea, dir, so, err); });
+                if (!s) {
+                    // Games folded without a schedule would be counted into this season.
+                    if (heldGames > 0)
+                        throw Stop{
+                            "the season files of " + leagueFileName + " already hold " +
+                            std::to_string(heldGames) +
+                            " games played without a schedule: duvstats new-season --league " +
+                            std::to_string(o.league) + " archives them first"};
+                    ScheduleOptions sch;
+                    sch.league = o.league;
+                    sch.seedText = stepSeed(SeasonStep::schedule);
+                    step("duv schedule", n, err, progress, [&](std::ostream& so, std::ostream& se) {
+                        return runSchedule(sch, dir, so, se);
+                    });
+                    s = lockedSchedule(dir, leagueFileName, league, heldGames);
+                    if (!s) throw Stop{"duv schedule wrote no schedule"};
+                }
+                if (std::string human = humanGameLeft(*s, league); !human.empty())
+                    throw Stop{"season " + std::to_string(n) + ", " + human +
+                               ", is coached by a human (" + scheduleFileName(leagueFileName) +
+                               " names the team): duv seasons plays only the computer's games; " +
+                               nextCommand("next", LeagueChoice{o.league, leagueFileName, league}) +
+                               " plays it, or duv schedule --force draws a schedule without it"};
                 interrupted();
-            }
-            if (s->champion == 0) {
-                PlayoffsOptions po;
-                po.league = o.league;
-                po.winProbabilityRollouts = rollouts;
-                const std::uint64_t playoffSeed = seasonStepSeed(seed, n, SeasonStep::playoffs);
-                for (int attempt = 0;; ++attempt) {
-                    // Each attempt other draws; the games already recorded stay as they are.
-                    po.seedText = std::to_string(
-                        attempt == 0 ? playoffSeed
-                                     : gameSeed(playoffSeed, static_cast<std::uint64_t>(attempt)));
-                    const int status =
-                        tryStep(n, err, progress, [&](std::ostream& so, std::ostream& se) {
-                            return runPlayoffs(po, dir, so, se);
-                        });
-                    if (status == 0) break;
-                    if (attempt + 1 == playoffAttempts)
+                if (!s->regularSeasonOver()) {
+                    SeasonOptions sea;
+                    sea.league = o.league;
+                    sea.seedText = stepSeed(SeasonStep::games);
+                    sea.progress = o.progress;
+                    sea.winProbabilityRollouts = rollouts;
+                    // Its own progress line (the games of the season) and messages go straight to
+                    // standard error.
+                    progress.clear();
+                    step("duv season", n, err, progress, [&](std::ostream& so, std::ostream&) {
+                        return runSeason(sea, dir, so, err);
+                    });
+                    interrupted();
+                    s = lockedSchedule(dir, leagueFileName, league, heldGames);
+                    if (!s || !s->regularSeasonOver())
+                        throw Stop{
+                            "season " + std::to_string(n) +
+                            " stopped: duv season left games of the regular season unplayed"};
+                }
+                if (s->champion == 0) {
+                    PlayoffsOptions po;
+                    po.league = o.league;
+                    po.winProbabilityRollouts = rollouts;
+                    const std::uint64_t playoffSeed = seasonStepSeed(seed, n, SeasonStep::playoffs);
+                    for (int attempt = 0;; ++attempt) {
+                        // Each attempt other draws; the games already recorded stay as they are.
+                        po.seedText = std::to_string(
+                            attempt == 0
+                                ? playoffSeed
+                                : gameSeed(playoffSeed, static_cast<std::uint64_t>(attempt)));
+                        const int status =
+                            tryStep(n, err, progress, [&](std::ostream& so, std::ostream& se) {
+                                return runPlayoffs(po, dir, so, se);
+                            });
+                        if (status == 0) break;
+                        if (attempt + 1 == playoffAttempts)
+                            throw Stop{"season " + std::to_string(n) +
+                                       " stopped: duv playoffs failed " +
+                                       std::to_string(playoffAttempts) + " times"};
+                        err << me << "season " << n
+                            << ": the playoffs go on with other draws (seed "
+                            << gameSeed(playoffSeed, static_cast<std::uint64_t>(attempt + 1))
+                            << ")\n";
+                        interrupted();
+                    }
+                    s = lockedSchedule(dir, leagueFileName, league, heldGames);
+                    if (!s || s->champion == 0)
                         throw Stop{"season " + std::to_string(n) +
-                                   " stopped: duv playoffs failed " +
-                                   std::to_string(playoffAttempts) + " times"};
-                    err << me << "season " << n << ": the playoffs go on with other draws (seed "
-                        << gameSeed(playoffSeed, static_cast<std::uint64_t>(attempt + 1)) << ")\n";
+                                   " stopped: duv playoffs named no " + "champion"};
                     interrupted();
                 }
-                s = lockedSchedule(dir, leagueFileName, league, heldGames);
-                if (!s || s->champion == 0)
-                    throw Stop{"season " + std::to_string(n) + " stopped: duv playoffs named no " +
-                               "champion"};
-                interrupted();
             }
             NewSeasonOptions ns;
             ns.league = o.league;

@@ -1,6 +1,7 @@
 // `duv seasons`: two seasons of the shipped league's second league played unattended change the
 // rosters, one seed gives the same output and league directory (whether played in one run or
-// season by season), and a step that cannot go on stops the run with a message.
+// season by season), an unfinished archive is finished, and a step that cannot go on stops the
+// run with a message.
 #include "common/league_lock.hpp"
 #include "league/commands.hpp"
 #include "league/seasons.hpp"
@@ -92,6 +93,14 @@ TEST(Seasons, TwoSeasonsChangeTheRostersAndOneSeedGivesTheSameLeague) {
     ASSERT_EQ(one.status, 0) << one.err;
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_NE(two.out.find("from season 2 (seed 11)"), std::string::npos) << two.out;
+    EXPECT_EQ(withoutFoldTimes(duv::testing::snapshot(c.path)), withoutFoldTimes(after));
+
+    // A run stopped before the last archive was complete: the next run finishes that season.
+    fs::remove(c.path / "HISTORY" / "COASTAL-2" / archiveCompleteName);
+    const SeasonsRun finish = seasons(c, 1);
+    ASSERT_EQ(finish.status, 0) << finish.err;
+    EXPECT_NE(finish.out.find("from season 2 (seed 11)"), std::string::npos) << finish.out;
+    EXPECT_NE(finish.out.find("\nSeason 2 of COASTAL.LGE\n"), std::string::npos) << finish.out;
     EXPECT_EQ(withoutFoldTimes(duv::testing::snapshot(c.path)), withoutFoldTimes(after));
 }
 
