@@ -1,11 +1,12 @@
 #pragma once
 // The game program's command table: `duv` itself (a game on the terminal, its recording and
 // replay), `duv simulate` (game/batch) and the league's commands (schedule, season, next,
-// playoffs), with their options.
+// playoffs, seasons), with their options.
 #include "common/app.hpp"
 #include "game/batch/simulate.hpp"
 #include "game/batch/win_probability.hpp"
 #include "league/odds.hpp"
+#include "league/seasons.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -80,6 +81,7 @@ struct BatchOptions {
     NextOptions next;
     PlayoffsOptions playoffs;
     OddsOptions odds;
+    SeasonsOptions seasons;
 };
 
 // `duv`'s command table, its options bound to `options`. A command's run returns the exit

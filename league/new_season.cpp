@@ -287,7 +287,12 @@ void finishSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& fo
     stepDone(3);
     std::error_code ec;
     const std::string scheduleName = scheduleFileName(s.leagueFileName);
-    if (!schedule && fs::exists(folder / scheduleName, ec)) fs::remove(dir / scheduleName, ec);
+    // The finished season's schedule, once the folder holds it; never a schedule drawn since
+    // for the next season (a run that finishes an earlier run's archive draws none itself).
+    if (!schedule && fs::exists(folder / scheduleName, ec)) {
+        const std::optional<std::string> kept = fileText(folder / scheduleName);
+        if (kept && fileText(dir / scheduleName) == kept) fs::remove(dir / scheduleName, ec);
+    }
     const std::string odds = oddsFileName(s.leagueFileName);
     if (fs::exists(folder / odds, ec)) fs::remove(dir / odds, ec);
     for (const auto& e : fs::directory_iterator(folder / "GAMES", ec)) {
