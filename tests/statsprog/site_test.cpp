@@ -10,6 +10,7 @@
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/pages/pages.hpp"
+#include "statsprog/site/pages/scoring.hpp"
 #include "statsprog/site/records.hpp"
 #include "tests/statsprog/site_fixture.hpp"
 #include "tests/support/planted.hpp"
@@ -626,9 +627,89 @@ TEST(SiteText, EachKindOfScoreIsNamedCalmlyWithItsScorer) {
     const std::string box = pageOf(buildSite(f.dir.path, {}), "TEST/games/game-0001.html");
     const std::size_t from = box.find("<h2 id=\"scoring\">");
     const std::string summary = box.substr(from, box.find("<h2", from + 1) - from);
-    EXPECT_NE(summary.find("Convert by Kicker One"), std::string::npos);
+    EXPECT_NE(summary.find("Touchdown by Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co (Kicker One "
+                           "convert)"),
+              std::string::npos)
+        << summary;
     EXPECT_EQ(summary.find("TOUCHDOWN"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("CONVERT GOOD"), std::string::npos) << summary;
+}
+
+TEST(SiteText, EachKindOfScoreReadsAsAFanSaysIt) {
+    // A record's score with how a touchdown came, its passer and the distance; a record
+    // without them (older ones) falls back to the kind and the scorer.
+    struct Case {
+        const char* kind;
+        const char* scorer;
+        const char* how;
+        const char* passer;
+        long yards;
+        const char* shown;
+    } cases[] = {
+        {"touchdown", "R. UNNER", "run", "", 3, "R. UNNER 3-yard run"},
+        {"touchdown", "L. YARSON", "pass", "V. PENLEY", 12,
+         "L. YARSON 12-yard pass from V. PENLEY"},
+        {"touchdown", "D. BACK", "interception return", "", 45,
+         "D. BACK 45-yard interception return"},
+        {"touchdown", "L. INEMAN", "fumble return", "", 8, "L. INEMAN 8-yard fumble return"},
+        {"touchdown", "K. RETURNER", "punt return", "", 71, "K. RETURNER 71-yard punt return"},
+        {"touchdown", "K. RETURNER", "kick-off return", "", 104,
+         "K. RETURNER 104-yard kick-off return"},
+        {"touchdown", "K. RETURNER", "missed field goal return", "", 115,
+         "K. RETURNER 115-yard missed field goal return"},
+        {"field goal", "V. MILHAM", "", "", 34, "V. MILHAM 34-yard field goal"},
+        {"single", "P. UNTER", "", "", -1, "Single by P. UNTER"},
+        {"safety touch", "", "", "", -1, "Safety touch"},
+        {"convert", "V. MILHAM", "", "", -1, "Convert by V. MILHAM"},
+        {"two-point convert", "", "", "", -1, "Two-point convert"},
+        // An older record: no how, passer or distance.
+        {"touchdown", "L. YARSON", "", "", -1, "Touchdown by L. YARSON"},
+        {"field goal", "V. MILHAM", "", "", -1, "Field goal by V. MILHAM"},
+        {"touchdown", "O'Brien <Jr>", "pass", "A&B", 5,
+         "O&#39;Brien &lt;Jr&gt; 5-yard pass from A&amp;B"},
+    };
+    for (const Case& c : cases) {
+        site::ScoringPlay s;
+        s.kind = c.kind;
+        s.scorer = c.scorer;
+        s.how = c.how;
+        s.passer = c.passer;
+        s.yards = c.yards;
+        EXPECT_EQ(site::scoringPlayText(s), c.shown) << c.shown;
+    }
+
+    // A convert goes with the touchdown of its side before it, the line showing the score
+    // after the convert; a convert of the other side, or with nothing before it, stands alone.
+    auto score = [](const char* team, const char* kind, const char* scorer, long v, long h) {
+        site::ScoringPlay s;
+        s.team = team;
+        s.kind = kind;
+        s.scorer = scorer;
+        s.visitorsScore = v;
+        s.homeScore = h;
+        return s;
+    };
+    std::vector<site::ScoringPlay> plays{
+        score("visitors", "touchdown", "L. YARSON", 6, 0),
+        score("visitors", "convert", "V. MILHAM", 7, 0),
+        score("home", "touchdown", "R. UNNER", 7, 6),
+        score("home", "two-point convert", "", 7, 8),
+        score("visitors", "touchdown", "L. YARSON", 13, 8),
+        score("home", "convert", "K. ICKER", 13, 9),
+        score("visitors", "single", "P. UNTER", 14, 9),
+    };
+    plays[0].how = "pass";
+    plays[0].passer = "V. PENLEY";
+    plays[0].yards = 12;
+    const std::vector<site::ScoringLine> lines = site::scoringLines(plays);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].html, "L. YARSON 12-yard pass from V. PENLEY (V. MILHAM convert)");
+    EXPECT_EQ(lines[0].visitorsScore, 7);
+    EXPECT_EQ(lines[1].html, "Touchdown by R. UNNER (two-point convert)");
+    EXPECT_EQ(lines[1].homeScore, 8);
+    EXPECT_EQ(lines[2].html, "Touchdown by L. YARSON");
+    EXPECT_EQ(lines[3].html, "Convert by K. ICKER");
+    EXPECT_EQ(lines[4].html, "Single by P. UNTER");
 }
 
 TEST(SiteText, NoPageShowsAFileName) {
