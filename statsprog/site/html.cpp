@@ -190,6 +190,31 @@ a.team:hover, a.team:focus { text-decoration: underline; }
 .matchup .name { flex: 1; font-size: 1.2rem; font-weight: 600; }
 .matchup .score { font-size: 2rem; font-variant-numeric: tabular-nums; }
 .matchup .won { font-weight: 800; }
+nav.pager .steps { margin: .25rem 0 .75rem; }
+.bracket { display: flex; flex-direction: column; gap: 1rem; margin: 1rem 0; }
+.bracket .stage h2 { font-size: 1rem; margin: 0 0 .5rem; }
+ul.matches { list-style: none; padding: 0; margin: 0; display: flex; flex-direction: column;
+  justify-content: space-around; gap: 1rem; flex: 1; }
+li.match { position: relative; border: 1px solid #888; border-radius: .4rem;
+  padding: .3rem .6rem; background: #fff; }
+li.match .round-name { margin: 0 0 .2rem; font-size: .8rem; text-transform: uppercase;
+  letter-spacing: .04em; color: #333; }
+li.match .line { display: flex; align-items: center; gap: .5rem; padding: .15rem 0; }
+li.match .seed { min-width: 1.2em; font-size: .85rem; color: #333; text-align: right; }
+li.match .tbd { font-style: italic; color: #333; }
+li.match .pts { margin-left: auto; font-size: 1.15rem; font-variant-numeric: tabular-nums; }
+li.match .won .pts { font-weight: 800; }
+li.match .box { font-size: .85rem; border-top: 1px solid #ddd; margin-top: .2rem;
+  padding-top: .2rem; }
+.bracket .champion .trophy { font-size: 1.3rem; font-weight: 700; border: 2px solid #111;
+  border-radius: .4rem; padding: .6rem .8rem; margin: 0; }
+@media (min-width: 48rem) {
+  .bracket { flex-direction: row; align-items: stretch; gap: 2rem; }
+  .bracket .stage { flex: 1 1 0; min-width: 0; display: flex; flex-direction: column; }
+  .bracket .champion { justify-content: center; }
+  .bracket .stage:not(.champion) li.match::after { content: ""; position: absolute;
+    left: 100%; top: 50%; width: 2rem; border-top: 2px solid #888; }
+}
 @media print {
   a.team, .banner, .matchup .side { background: none !important; color: #000 !important;
     border: 1px solid #000; }

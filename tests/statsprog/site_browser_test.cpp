@@ -208,21 +208,32 @@ TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
                 (*it)[2].str();
         const std::map<std::string, std::string> expected{
             {"Standings", season + "index.html"},
+            {"Scores", season + "championship.html"}, // the last scoreboard played
             {"Schedule", season + "schedule.html"},
-            {"Playoffs", season + "schedule.html#playoffs"},
+            {"Playoffs", season + "playoffs.html"},
+            {"Championship", season + "championship.html"},
             {"Leaders", season + "leaders.html"},
             {"Teams", season + "index.html#teams"},
             {"Players A&#8211;Z", season + "players.html"},
             {"History", "TEST/history.html"}};
         EXPECT_EQ(to.size(), expected.size()) << nav;
         for (const auto& [text, target] : expected) EXPECT_EQ(to[text], target) << text;
-        // The bar marks the page's own place: a section's page, none for a team, a player or
-        // a game.
+        // The bar marks the page's own place: a section's page (a week's or a playoff round's
+        // scores under Scores), none for a team, a player or a game.
         static const std::map<std::string, std::string> own{{"index.html", "Standings"},
                                                             {"schedule.html", "Schedule"},
                                                             {"leaders.html", "Leaders"},
                                                             {"players.html", "Players A&#8211;Z"},
-                                                            {"history.html", "History"}};
+                                                            {"history.html", "History"},
+                                                            {"playoffs.html", "Playoffs"},
+                                                            {"championship.html", "Championship"},
+                                                            {"week-1.html", "Scores"},
+                                                            {"week-2.html", "Scores"},
+                                                            {"week-3.html", "Scores"},
+                                                            {"week-4.html", "Scores"},
+                                                            {"week-5.html", "Scores"},
+                                                            {"week-6.html", "Scores"},
+                                                            {"round-2.html", "Scores"}};
         const auto it = own.find(file.filename().string());
         static const std::regex current(R"re(<a class="current" href="[^"]*">([^<]*)</a>)re");
         std::smatch m;

@@ -183,6 +183,29 @@ struct SiteFixture : StatsFixture {
         dir.write("TEST.SCH", scheduleText(s));
     }
 
+    // The schedule above with the championship's record (TEAM3 at TEAM1, 10-27):
+    // GAMES/playoff-TEST-2.json, its scoring a touchdown pass and its convert.
+    void writeChampionshipRecord() const {
+        writeSchedule();
+        Schedule s = parseSchedule(dir.read("TEST.SCH"), "TEST.SCH");
+        s.playoffs[1].result->record = "playoff-TEST-2.json";
+        dir.write("TEST.SCH", scheduleText(s));
+        Json r = record(27, 10, {7, 10, 3, 7}, {0, 3, 7, 0}, true);
+        r["visitors"] = side("TEAM3", "The Team 3", "S3.SEA", 10, {0, 3, 7, 0});
+        r["players"]["visitors"] =
+            Json::array({playerJson("Idle", row({{duv::stat::tackles, 4}}))});
+        r["scoring"][0]["team"] = "home";
+        r["scoring"][0]["how"] = "pass";
+        r["scoring"][0]["passer"] = "Runner One";
+        r["scoring"][0]["yards"] = 12;
+        r["scoring"][1]["team"] = "home";
+        for (Json& score : r["scoring"]) {
+            score["homeScore"] = score["visitorsScore"];
+            score["visitorsScore"] = 0;
+        }
+        writeRecord("playoff-TEST-2.json", r);
+    }
+
     // HISTORY/TEST-1: season 1, every game played, TEAM3 the champion; one game record.
     // "Runner One" of TEAM1 played then too (12 carries for 60 yards, long 44).
     void writeArchive() const {

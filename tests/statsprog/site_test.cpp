@@ -791,3 +791,145 @@ TEST(SiteText, PercentagesReadAsPercentagesOnEveryPage) {
         EXPECT_FALSE(std::regex_search(file.content, std::regex(">0\\.[0-9]{3}<"))) << file.path;
     }
 }
+
+TEST(SitePlayoffs, TheBracketDrawsEveryGameWithSeedsScoresAndTheChampion) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string bracket = withoutChips(pageOf(files, "TEST/playoffs.html"));
+    // A column a stage (EAST has two seeds: its final; WEST's one seed goes straight to the
+    // championship), then the champion.
+    const std::size_t finals = bracket.find("<h2 id=\"stage2\">Division finals</h2>");
+    const std::size_t title = bracket.find("<h2 id=\"stage3\">Championship</h2>");
+    const std::size_t champion = bracket.find("<h2 id=\"champion\">Champion</h2>");
+    ASSERT_NE(finals, std::string::npos) << bracket;
+    EXPECT_LT(finals, title);
+    EXPECT_LT(title, champion);
+    EXPECT_EQ(bracket.find("id=\"stage1\""), std::string::npos);
+    // The East final: TEAM1 (seed 2) won at TEAM2 (seed 1), 21-20, with its box score; the
+    // championship: TEAM3 (WEST's seed 1) at TEAM1, 10-27, without a record.
+    for (const std::string& holds : {
+             std::string("<p class=\"round-name\">East final</p><div class=\"line won\"><span "
+                         "class=\"seed\">2</span><a href=\"team-S1.html\">TEAM1</a><span "
+                         "class=\"pts\">21</span></div><div class=\"line\"><span "
+                         "class=\"seed\">1</span><a href=\"team-S2.html\">TEAM2</a><span "
+                         "class=\"pts\">20</span></div><div class=\"box\"><a "
+                         "href=\"games/playoff-TEST-1.html\">Box score</a></div>"),
+             std::string("<p class=\"round-name\">Championship</p><div class=\"line\"><span "
+                         "class=\"seed\">1</span><a href=\"team-S3.html\">TEAM3</a><span "
+                         "class=\"pts\">10</span></div><div class=\"line won\"><span "
+                         "class=\"seed\">2</span><a href=\"team-S1.html\">TEAM1</a><span "
+                         "class=\"pts\">27</span></div><div class=\"box\">No record kept</div>"),
+             std::string("<p class=\"trophy\"><a href=\"team-S1.html\">TEAM1</a></p>"),
+         })
+        EXPECT_NE(bracket.find(holds), std::string::npos) << holds << "\n" << bracket;
+
+    // Before the championship is set, its box names who will play it.
+    Schedule s = parseSchedule(f.dir.read("TEST.SCH"), "TEST.SCH");
+    s.playoffs.pop_back();
+    s.playoffs[0].result.reset();
+    s.champion = 0;
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> early = buildSite(f.dir.path, {});
+    const std::string open = withoutChips(pageOf(early, "TEST/playoffs.html"));
+    EXPECT_NE(open.find("<span class=\"tbd\">Winner of the East final</span>"), std::string::npos)
+        << open;
+    EXPECT_NE(open.find("<div class=\"box\">Not set yet</div>"), std::string::npos);
+    EXPECT_NE(open.find("<p class=\"trophy\">To be decided</p>"), std::string::npos);
+    EXPECT_NE(open.find("<div class=\"box\">Not played yet</div>"), std::string::npos);
+    EXPECT_NE(pageOf(early, "TEST/championship.html").find("Not set yet"), std::string::npos);
+
+    // Not seeded yet: the page says so, and there is no round page.
+    s.brackets.clear();
+    s.playoffs.clear();
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> unseeded = buildSite(f.dir.path, {});
+    EXPECT_NE(pageOf(unseeded, "TEST/playoffs.html").find("once they are seeded"),
+              std::string::npos);
+    EXPECT_EQ(find(unseeded, "TEST/round-2.html"), nullptr);
+}
+
+TEST(SitePlayoffs, WeekPagesAreScoreboardsAsFansReadThem) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    struct Case {
+        const char* page;
+        std::string holds;
+    } cases[] = {
+        {"TEST/week-1.html", "<title>Week 1: TEST LEAGUE</title>"},
+        // A card a game: the winner's line marked, the box score linked.
+        {"TEST/week-1.html",
+         "<li class=\"game\"><div class=\"line won\"><a href=\"team-S1.html\">TEAM1</a><span "
+         "class=\"pts\">24</span></div><div class=\"line\"><a href=\"team-S2.html\">TEAM2</"
+         "a><span class=\"pts\">17</span></div><div class=\"box\"><a "
+         "href=\"games/game-0001.html\">Box score</a></div></li>"},
+        {"TEST/week-1.html", "<p>Bye: <a href=\"team-S3.html\">TEAM3</a>.</p>"},
+        // The way to the other weeks and rounds, the page's own marked.
+        {"TEST/week-1.html", "<li><strong>Week 1</strong></li>"},
+        {"TEST/week-1.html", "<a href=\"week-2.html\">Week 2 &#8594;</a>"},
+        {"TEST/week-3.html", "<div class=\"box\">No record kept</div>"},
+        {"TEST/week-4.html", "<div class=\"box\">Not played yet</div>"},
+        {"TEST/week-6.html", "<a href=\"round-2.html\">Division finals &#8594;</a>"},
+        // The playoffs' rounds by their fan names.
+        {"TEST/round-2.html", "<title>Division finals: TEST LEAGUE</title>"},
+        {"TEST/round-2.html", "<h2>East final</h2>"},
+        {"TEST/round-2.html", "href=\"games/playoff-TEST-1.html\">Box score</a>"},
+        {"TEST/round-2.html", "<a href=\"championship.html\">Championship &#8594;</a>"},
+        {"TEST/championship.html", "<a href=\"round-2.html\">&#8592; Division finals</a>"},
+        // The schedule leads to them.
+        {"TEST/schedule.html", "<a href=\"week-3.html\">Scoreboard of Week 3</a>"},
+        {"TEST/schedule.html", "<a href=\"playoffs.html\">The playoff bracket</a>"},
+        {"TEST/schedule.html", "<a href=\"championship.html\">The championship</a>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(withoutChips(pageOf(files, c.page)).find(c.holds), std::string::npos)
+            << c.page << " lacks " << c.holds;
+    // Six weeks and a round below the championship: a page each.
+    for (int w = 1; w <= 6; ++w)
+        EXPECT_NE(find(files, "TEST/week-" + std::to_string(w) + ".html"), nullptr) << w;
+    EXPECT_EQ(find(files, "TEST/week-7.html"), nullptr);
+    EXPECT_EQ(find(files, "TEST/round-3.html"), nullptr);
+    // A league without a schedule has none of these pages.
+    SiteFixture plain;
+    plain.writeRecords();
+    for (const ExportFile& file : buildSite(plain.dir.path, {}))
+        for (const char* name : {"week-", "round-", "playoffs.html", "championship.html"})
+            EXPECT_EQ(file.path.string().find(name), std::string::npos) << file.path;
+}
+
+TEST(SitePlayoffs, TheChampionshipPageTellsTheFinal) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    // Without its record: the teams and the score, and what is not known.
+    const std::string bare =
+        withoutChips(pageOf(buildSite(f.dir.path, {}), "TEST/championship.html"));
+    EXPECT_NE(bare.find("Champion: TEAM1"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("<span class=\"name\">TEAM3</span> <span class=\"score\">10</span>"),
+              std::string::npos)
+        << bare;
+    EXPECT_NE(bare.find("No record was kept of this game"), std::string::npos);
+    // With it: the box score, the line score, the scoring in a fan's words, the leaders.
+    f.writeChampionshipRecord();
+    const std::string page =
+        withoutChips(pageOf(buildSite(f.dir.path, {}), "TEST/championship.html"));
+    for (const std::string& holds : {
+             std::string("<a href=\"games/playoff-TEST-2.html\">The box score of the "
+                         "championship</a>"),
+             std::string("<caption>Line score</caption>"),
+             std::string("<td>10</td><td>3</td><td>7</td><td><strong>27</strong></td>"),
+             std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co 12-yard pass from Runner One "
+                         "(Kicker One convert)</td><td>0&#8211;7</td>"),
+             std::string("<caption>Leaders of the game</caption>"),
+             std::string("Passing</th><td class=\"t\"></td><td class=\"t\"><a "
+                         "href=\"player-S1-1.html\">Al &quot;Ace&quot; &lt;Ray&gt; &amp; "
+                         "Co</a><br><span class=\"small\">20 of 30, 301 yards, 3 TD</span></td>"),
+             std::string(
+                 "Tackles</th><td class=\"t\"><a href=\"player-S3-1.html\">Idle</a><br><span "
+                 "class=\"small\">4 tackles, 0 sacks</span></td>"),
+         })
+        EXPECT_NE(page.find(holds), std::string::npos) << holds << "\n" << page;
+}

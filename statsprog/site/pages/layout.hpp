@@ -32,12 +32,23 @@ std::string scoreText(long a, long b);
 // The navigation bar, the navigation line and the title
 
 // The parts of a league's pages the navigation bar links to.
-enum class Section { none, standings, schedule, playoffs, leaders, teams, players, history };
+enum class Section {
+    none,
+    standings,
+    schedule,
+    playoffs,
+    leaders,
+    teams,
+    players,
+    history,
+    scores,
+    championship
+};
 // The bar every page opens with: the site and its leagues (`currentDir` the one the page
 // belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
-// folders below the season's folder), that season's standings, schedule, playoffs, leaders,
-// teams, players A-Z and the league's history, `current` marked as the page's own. Links only to
-// pages the site writes.
+// folders below the season's folder), that season's standings, scores (the latest week's),
+// schedule, playoffs (the bracket), championship, leaders, teams, players A-Z and the league's
+// history, `current` marked as the page's own. Links only to pages the site writes.
 std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
                    const std::string& currentDir);
 std::string navBar(const LeagueSite& ls, Section current, int extra = 0);
