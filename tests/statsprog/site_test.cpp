@@ -365,7 +365,7 @@ TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
                               "td><td>Home</td><td></td><td></td><td class=\"t\">Not played"},
         {"TEST/team-S1.html", "Week 2</th><td class=\"t\"><a href=\"team-S2.html\">TEAM2</a></"
                               "td><td>Home</td><td>20&#8211;17</td><td>W</td>"},
-        {"TEST/team-S1.html", "CHAMPIONSHIP</th><td class=\"t\"><a "
+        {"TEST/team-S1.html", "Championship</th><td class=\"t\"><a "
                               "href=\"team-S3.html\">TEAM3</a></td><td>Home</td><td>27&#8211;10</"
                               "td><td>W</td>"},
         {"TEST/team-S1.html", "Point margin week by week"},
