@@ -45,8 +45,8 @@ std::string shellQuoted(const fs::path& p) {
     return s + "'";
 }
 
-// The fixture league's site with its schedule and an archived season, written as `duvstats
-// site` writes it.
+// The fixture league's site with its schedule (the championship's record too), its team files
+// and an archived season, written as `duvstats site` writes it.
 struct BuiltSite {
     SiteFixture league;
     fs::path root;
@@ -56,6 +56,8 @@ struct BuiltSite {
         league.writeRecords();
         league.writeSchedule();
         league.writeArchive();
+        league.writeTeamFiles();
+        league.writeChampionshipRecord();
         root = league.dir.path / "site";
         writeSite(root, buildSite(league.dir.path, {}));
         for (const auto& e : fs::recursive_directory_iterator(root))

@@ -11,6 +11,7 @@
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/pages/pages.hpp"
 #include "statsprog/site/pages/scoring.hpp"
+#include "statsprog/site/pages/team_parts.hpp"
 #include "statsprog/site/records.hpp"
 #include "tests/statsprog/site_fixture.hpp"
 #include "tests/support/planted.hpp"
@@ -932,4 +933,104 @@ TEST(SitePlayoffs, TheChampionshipPageTellsTheFinal) {
                  "class=\"small\">4 tackles, 0 sacks</span></td>"),
          })
         EXPECT_NE(page.find(holds), std::string::npos) << holds << "\n" << page;
+}
+
+TEST(SiteTeam, TheRosterIsGroupedByPositionWithoutColumnsOfZeros) {
+    SiteFixture f;
+    f.writeTeamFiles();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string one = pageOf(files, "TEST/team-S1.html");
+    const std::string roster =
+        one.substr(one.find("<h2>Roster</h2>"),
+                   one.find("<h2>Season statistics</h2>") - one.find("<h2>Roster</h2>"));
+    // The caption and headings of each group's table, in the roster's order.
+    auto headings = [&roster](const std::string& caption) {
+        const std::size_t at = roster.find("<caption>" + caption + "</caption>");
+        if (at == std::string::npos) return std::string("(none)");
+        const std::size_t from = roster.find("<thead>", at);
+        std::string row = roster.substr(from, roster.find("</thead>", from) - from);
+        return std::regex_replace(row, std::regex("<[^>]*>"), " ");
+    };
+    auto squeezed = [](std::string s) {
+        return std::regex_replace(std::regex_replace(s, std::regex(" +"), " "), std::regex("^ | $"),
+                                  "");
+    };
+    // The quarterback threw no interception and ran for nothing: no INT, no RUSH YDS.
+    EXPECT_EQ(squeezed(headings("Quarterbacks")), "NAME NO. POS AGE N/I COMP ATT PCT YDS TD");
+    EXPECT_EQ(squeezed(headings("Running backs")), "NAME NO. POS AGE N/I CAR YDS AVG LONG");
+    EXPECT_EQ(squeezed(headings("Kickers and punters")), "NAME NO. POS AGE N/I CONV");
+    EXPECT_EQ(headings("Receivers"), "(none)");
+    EXPECT_LT(roster.find("Quarterbacks"), roster.find("Running backs"));
+    EXPECT_LT(roster.find("Running backs"), roster.find("Kickers and punters"));
+    // A row: the name linked, number, position, age, national or import, the figures.
+    EXPECT_NE(roster.find("Runner One</a></th><td>33</td><td class=\"t\">RB</td><td>23</td><td "
+                          "class=\"t\">I</td><td>20</td><td>97</td><td>4.9</td><td>31</td></tr>"),
+              std::string::npos)
+        << roster;
+    EXPECT_NE(
+        withoutChips(pageOf(files, "TEST/team-S2.html")).find("<caption>Linebackers</caption>"),
+        std::string::npos);
+    const std::string three = pageOf(files, "TEST/team-S3.html");
+    EXPECT_NE(three.find("<caption>Offensive line</caption>"), std::string::npos);
+
+    // Without team files: one table, still without a column of zeros.
+    SiteFixture plain;
+    const std::string two = pageOf(buildSite(plain.dir.path, {}), "TEST/team-S2.html");
+    const std::size_t at = two.find("<caption>Every player of TEAM2</caption>");
+    ASSERT_NE(at, std::string::npos) << two;
+    const std::string head = two.substr(at, two.find("</thead>", at) - at);
+    for (const char* shown : {"REC YDS", "TACKLES", "SACKS"})
+        EXPECT_NE(head.find(shown), std::string::npos) << shown;
+    for (const char* hidden : {"PASS YDS", "RUSH YDS", "INT", "CONV"})
+        EXPECT_EQ(head.find(hidden), std::string::npos) << hidden;
+}
+
+TEST(SiteTeam, StreaksAndTheRecordAgainstEachOpponent) {
+    // Streaks from runs of results: a tie ends a run of wins or losses.
+    struct Case {
+        const char* results; // W, L, T in the order played
+        int current;
+        bool tied;
+        int won, lost;
+    } cases[] = {
+        {"WWLWWW", 3, false, 3, 1}, {"LLLWL", -1, false, 1, 3}, {"WWTT", 2, true, 2, 0},
+        {"WWWTWW", 2, false, 3, 0}, {"", 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<site::PlayedGame> games;
+        for (const char* r = c.results; *r; ++r)
+            games.push_back({0, "", *r == 'W' ? 2 : 1, *r == 'L' ? 2 : 1, false});
+        const site::Streaks s = site::streaksOf(games);
+        EXPECT_EQ(s.current, c.current) << c.results;
+        EXPECT_EQ(s.currentTied, c.tied) << c.results;
+        EXPECT_EQ(s.longestWon, c.won) << c.results;
+        EXPECT_EQ(s.longestLost, c.lost) << c.results;
+    }
+
+    // The fixture's schedule: TEAM1 won its three weeks, the East final and the championship.
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string one = withoutChips(pageOf(files, "TEST/team-S1.html"));
+    EXPECT_NE(one.find("Current streak: <strong>Won 5</strong></li><li>Longest winning streak: "
+                       "<strong>5</strong></li><li>Longest losing streak: <strong>0</strong>"),
+              std::string::npos)
+        << one;
+    // Against TEAM2: 24-17, 20-17 and 21-20 in the East final; against TEAM3: 14-10, 27-10.
+    EXPECT_NE(one.find("<a href=\"team-S2.html\">TEAM2</a></th><td>3</td><td>0</td><td>0</"
+                       "td><td>65</td><td>54</td>"),
+              std::string::npos);
+    EXPECT_NE(one.find("<a href=\"team-S3.html\">TEAM3</a></th><td>2</td><td>0</td><td>0</"
+                       "td><td>41</td><td>20</td>"),
+              std::string::npos);
+    EXPECT_NE(withoutChips(pageOf(files, "TEST/team-S2.html"))
+                  .find("Current streak: <strong>Lost 3</strong>"),
+              std::string::npos);
+    // A team that has not played: nothing to count.
+    SiteFixture fresh;
+    EXPECT_NE(pageOf(buildSite(fresh.dir.path, {}), "TEST/team-S3.html")
+                  .find("<h2 id=\"streaks\">Streaks and head to head</h2>\n<p class=\"note\">No "
+                        "game played yet."),
+              std::string::npos);
 }
