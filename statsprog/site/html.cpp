@@ -190,6 +190,11 @@ a.team:hover, a.team:focus { text-decoration: underline; }
 .matchup .name { flex: 1; font-size: 1.2rem; font-weight: 600; }
 .matchup .score { font-size: 2rem; font-variant-numeric: tabular-nums; }
 .matchup .won { font-weight: 800; }
+ul.profile { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5rem 1.75rem;
+  margin: .75rem 0; }
+ul.profile .term { display: block; font-size: .8rem; text-transform: uppercase;
+  letter-spacing: .04em; color: #333; }
+ul.profile .value { font-size: 1.1rem; font-weight: 600; }
 nav.pager .steps { margin: .25rem 0 .75rem; }
 .bracket { display: flex; flex-direction: column; gap: 1rem; margin: 1rem 0; }
 .bracket .stage h2 { font-size: 1rem; margin: 0 0 .5rem; }

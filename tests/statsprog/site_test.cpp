@@ -6,6 +6,7 @@
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "season/game_record.hpp"
+#include "season/players.hpp"
 
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
@@ -1033,4 +1034,72 @@ TEST(SiteTeam, StreaksAndTheRecordAgainstEachOpponent) {
                   .find("<h2 id=\"streaks\">Streaks and head to head</h2>\n<p class=\"note\">No "
                         "game played yet."),
               std::string::npos);
+}
+
+TEST(SitePlayer, NumberPositionAgeRatingsAndHisGames) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    f.writeArchive();
+    f.writeTeamFiles();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string qb = withoutChips(pageOf(files, "TEST/player-S1-1.html"));
+    auto item = [](const char* term, const std::string& value) {
+        return std::string("<li><span class=\"term\">") + term + "</span> <span class=\"value\">" +
+               value + "</span></li>";
+    };
+    for (const std::string& holds : {
+             item("Number", "12"),
+             item("Position", "QB (also RB)"),
+             item("Age", "25"),
+             item("Status", "National"),
+             item("In the league", "3rd season"),
+             // The ratings of a quarterback under readable names, chances as percentages.
+             std::string("<caption>Ratings as QB</caption>"),
+             std::string("Grade at QB</th><td>4</td>"),
+             std::string("Completion</th><td>62.0&#160;%</td>"),
+             std::string("Mobility</th><td>3</td>"),
+             // His games: the week or round, the opponent, the result with its box score, his
+             // figures (no interception, no rushing: no such column).
+             std::string("<th scope=\"col\" class=\"t\">Result</th><th scope=\"col\">COMP</th><th "
+                         "scope=\"col\">ATT</th><th scope=\"col\">PCT</th><th "
+                         "scope=\"col\">YDS</th><th scope=\"col\">TD</th></tr>"),
+             std::string("<a href=\"week-1.html\">Week 1</a></th><td class=\"t\">at <a "
+                         "href=\"team-S2.html\">TEAM2</a></td><td class=\"t\"><a "
+                         "href=\"games/game-0001.html\">W 24&#8211;17</a></td><td>20</td><td>30</"
+                         "td><td>66.7&#160;%</td><td>301</td><td>3</td></tr>"),
+             std::string("<a href=\"week-2.html\">Week 2</a></th><td class=\"t\"><a "
+                         "href=\"team-S2.html\">TEAM2</a></td><td class=\"t\"><a "
+                         "href=\"games/game-0002.html\">W 20&#8211;17</a></td>"),
+             std::string("East final</th><td class=\"t\">at <a href=\"team-S2.html\">TEAM2</a></"
+                         "td><td class=\"t\"><a href=\"games/playoff-TEST-1.html\">W "
+                         "21&#8211;20</a></td>"),
+         })
+        EXPECT_NE(qb.find(holds), std::string::npos) << holds << "\n" << qb;
+    const std::size_t games = qb.find("id=\"games\"");
+    EXPECT_EQ(qb.substr(games, qb.find("<h2>Career</h2>") - games).find(">INT<"),
+              std::string::npos);
+    // The ratings come before the season's lines, the games after them.
+    EXPECT_LT(qb.find("id=\"ratings\""), qb.find("<h2>This season</h2>"));
+    EXPECT_LT(qb.find("<h2>This season</h2>"), qb.find("id=\"games\""));
+    // An import; a kicker's ratings are his kicks.
+    EXPECT_NE(pageOf(files, "TEST/player-S1-2.html").find(item("Status", "Import")),
+              std::string::npos);
+    const std::string kicker = pageOf(files, "TEST/player-S1-3.html");
+    EXPECT_NE(kicker.find("Field goal 40-49</th><td>70.0&#160;%</td>"), std::string::npos);
+    EXPECT_EQ(kicker.find("Completion"), std::string::npos);
+    EXPECT_NE(kicker.find("No game record of this season holds a line of his."), std::string::npos);
+    // An archived season shows what its archive holds: here no team file.
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/player-S1-1.html")
+                  .find("The archive of this season keeps no team file, so no ratings."),
+              std::string::npos);
+    // The register, when the league keeps one, gives his age and status.
+    PlayerRegister reg;
+    reg.leagueFile = "TEST.LGE";
+    reg.players = {RegisteredPlayer{7, SiteFixture::trickyName, 1, 26, 4, true, std::nullopt, 0}};
+    f.dir.write("TEST.PLY", playersText(reg));
+    const std::string registered = pageOf(buildSite(f.dir.path, {}), "TEST/player-S1-1.html");
+    EXPECT_NE(registered.find(item("Age", "26")), std::string::npos);
+    EXPECT_NE(registered.find(item("Status", "Import")), std::string::npos);
+    EXPECT_NE(registered.find(item("In the league", "4th season")), std::string::npos);
 }
