@@ -140,6 +140,7 @@ h2 { font-size: 1.2rem; margin: 1.5rem 0 .5rem; border-bottom: 1px solid #999; }
 h3 { font-size: 1.05rem; margin: 1rem 0 .4rem; }
 a { color: #0645ad; }
 ul.links { padding-left: 1.2rem; }
+ul.links a { display: inline-block; min-width: 1.5rem; min-height: 1.5rem; line-height: 1.5rem; }
 ul.weeks { list-style: none; padding-left: 0; }
 ul.weeks li { display: inline-block; margin: 0 .8rem .3rem 0; }
 .wide { overflow-x: auto; margin: .5rem 0 1rem; }
