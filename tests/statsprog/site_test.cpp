@@ -231,6 +231,22 @@ TEST(SiteBuild, BadFilesAreNamed) {
             EXPECT_NE(std::string(e.what()).find("S2.SEA"), std::string::npos) << e.what();
         }
     }
+    {
+        // A team file the season's folder keeps is read for the roster: a bad one is named,
+        // the archive's with its folder.
+        for (const char* bad : {"T2.TM", "HISTORY/TEST-1/T2.TM"}) {
+            SiteFixture f;
+            f.writeArchive();
+            f.writeTeamFiles();
+            f.dir.write(bad, crlf({"2", "#1", "ONLY ONE"}));
+            try {
+                buildSite(f.dir.path, {});
+                ADD_FAILURE() << "a short team file was accepted: " << bad;
+            } catch (const DataError& e) {
+                EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+            }
+        }
+    }
     struct Case {
         const char* text;
         const char* says;
@@ -1102,4 +1118,44 @@ TEST(SitePlayer, NumberPositionAgeRatingsAndHisGames) {
     EXPECT_NE(registered.find(item("Age", "26")), std::string::npos);
     EXPECT_NE(registered.find(item("Status", "Import")), std::string::npos);
     EXPECT_NE(registered.find(item("In the league", "4th season")), std::string::npos);
+}
+
+TEST(SitePlayoffs, OneDivisionPlaysSemiFinalsAndAFinal) {
+    // One division: the top three, 3 at 2 in the semi-final, its winner at 1 in the final
+    // (the championship page's game); an archived season's player pages show its archive's
+    // team file.
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    Schedule s = parseSchedule(f.dir.read("TEST.SCH"), "TEST.SCH");
+    s.brackets = {PlayoffBracket{"", {2, 1, 3}}};
+    s.playoffs = {PlayoffGame{3, 1, SiteFixture::played(13, 22)}};
+    s.champion = 0;
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string bracket = withoutChips(pageOf(files, "TEST/playoffs.html"));
+    EXPECT_NE(bracket.find("<h2 id=\"stage1\">Semi-finals</h2>"), std::string::npos) << bracket;
+    EXPECT_NE(bracket.find("<h2 id=\"stage2\">Final</h2>"), std::string::npos);
+    EXPECT_NE(bracket.find("<p class=\"round-name\">Semi-final</p>"), std::string::npos);
+    EXPECT_NE(bracket.find("<span class=\"seed\">1</span><a href=\"team-S2.html\">TEAM2</a>"),
+              std::string::npos);
+    // The semi-final decided who plays the final, not set yet.
+    EXPECT_NE(bracket.find("<p class=\"round-name\">Final</p><div class=\"line\"><span "
+                           "class=\"seed\">2</span><a href=\"team-S1.html\">TEAM1</a>"),
+              std::string::npos);
+    EXPECT_NE(bracket.find("<div class=\"box\">Not set yet</div>"), std::string::npos);
+    EXPECT_NE(find(files, "TEST/round-1.html"), nullptr);
+    EXPECT_EQ(find(files, "TEST/round-2.html"), nullptr);
+    EXPECT_NE(pageOf(files, "TEST/round-1.html")
+                  .find("<a href=\"championship.html\">Final "
+                        "&#8594;</a>"),
+              std::string::npos);
+
+    f.writeArchive();
+    f.writeTeamFiles();
+    std::filesystem::copy_file(f.dir.path / "T1.TM", f.dir.path / "HISTORY/TEST-1/T1.TM");
+    const std::string archived =
+        pageOf(buildSite(f.dir.path, {}), "TEST/seasons/1/player-S1-1.html");
+    EXPECT_NE(archived.find("<caption>Ratings as RB in season 1</caption>"), std::string::npos)
+        << archived;
 }

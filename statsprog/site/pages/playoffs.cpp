@@ -37,7 +37,10 @@ Side sideOf(const LeagueSite& ls, const std::vector<PlayoffPlanGame>& plan, std:
     const std::size_t from = static_cast<std::size_t>(s.winnerOfGame);
     if (from >= 1 && from <= sc.playoffs.size() && sc.playoffs[from - 1].result)
         return {playoffWinner(sc.playoffs[from - 1]), ""};
-    return {0, "Winner of the " + fanRoundName(ls, plan, s.winnerOfGame)};
+    std::string round = fanRoundName(ls, plan, s.winnerOfGame);
+    if (round == "Semi-final" || round == "Final")
+        round[0] = static_cast<char>(round[0] - 'A' + 'a');
+    return {0, "Winner of the " + round};
 }
 
 // One line of a game's box: the seed, the team and its score, the winner's line marked.
