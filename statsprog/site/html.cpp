@@ -153,6 +153,7 @@ th[scope=row], thead th:first-child, .t { text-align: left; }
 tbody th { font-weight: normal; }
 .plays td.t { white-space: normal; min-width: 12rem; }
 .small { font-size: .85em; color: #333; }
+.nw { white-space: nowrap; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
 figure { margin: 1rem 0; }

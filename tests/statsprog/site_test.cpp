@@ -939,8 +939,10 @@ TEST(SitePlayoffs, TheChampionshipPageTellsTheFinal) {
                          "championship</a>"),
              std::string("<caption>Line score</caption>"),
              std::string("<td>10</td><td>3</td><td>7</td><td><strong>27</strong></td>"),
-             std::string("Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co 12-yard pass from Runner One "
-                         "(Kicker One convert)</td><td>0&#8211;7</td>"),
+             // A word with a hyphen is kept on one line.
+             std::string(
+                 "Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co <span class=\"nw\">12-yard</span> "
+                 "pass from Runner One (Kicker One convert)</td><td>0&#8211;7</td>"),
              std::string("<caption>Leaders of the game</caption>"),
              std::string("Passing</th><td class=\"t\"></td><td class=\"t\"><a "
                          "href=\"player-S1-1.html\">Al &quot;Ace&quot; &lt;Ray&gt; &amp; "

@@ -31,6 +31,27 @@ std::string convertNote(const ScoringPlay& c) {
     return c.scorer.empty() ? std::string(" (convert)") : " (" + escape(c.scorer) + " convert)";
 }
 
+// `text` (escaped text, no markup) with each word that holds a hyphen kept on one line: a
+// narrow column would break "12-yard" or "kick-off" after the hyphen.
+std::string hyphensKept(const std::string& text) {
+    std::string out, word;
+    auto flush = [&] {
+        out +=
+            word.find('-') != std::string::npos ? "<span class=\"nw\">" + word + "</span>" : word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
 } // namespace
 
 std::string scoringPlayText(const ScoringPlay& s) {
@@ -76,7 +97,8 @@ std::string scoringTable(const std::vector<ScoringPlay>& scoring, const std::str
     for (const ScoringLine& l : scoringLines(scoring))
         t.rows.push_back({periodLabel(l.score->quarter) + " " + escape(l.score->clock),
                           TableCell(l.score->team == "home" ? homeHtml : visitorsHtml, true),
-                          TableCell(l.html, true), scoreText(l.visitorsScore, l.homeScore)});
+                          TableCell(hyphensKept(l.html), true),
+                          scoreText(l.visitorsScore, l.homeScore)});
     return render(t);
 }
 
