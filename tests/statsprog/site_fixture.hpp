@@ -217,7 +217,7 @@ struct SiteFixture : StatsFixture {
             const char* first;
             const char* second;
             const char* remark;
-            std::initializer_list<std::pair<int, float>> ratings;
+            std::vector<std::pair<int, float>> ratings;
         };
         const std::vector<std::vector<Player>> teams{
             {{"#12",
