@@ -109,6 +109,30 @@ std::string groupTable(const std::string& caption, const std::vector<StatField>&
     return render(t);
 }
 
+// The figures of a roster whose positions are not known: each group's main ones.
+const std::vector<StatField>& unpositionedFields() {
+    using namespace stat;
+    auto col = [](int c) {
+        return
+            [c](const StatLine& l) { return static_cast<double>(l[static_cast<std::size_t>(c)]); };
+    };
+    static const std::vector<StatField> fields{
+        {"PASS YDS", col(passYards)},
+        {"RUSH YDS", col(rushYards)},
+        {"REC YDS", col(receivingYards)},
+        {"TD",
+         [](const StatLine& l) {
+             return static_cast<double>(sumOfColumns(
+                 touchdownColumns, [&](int c) { return l[static_cast<std::size_t>(c)]; }));
+         }},
+        {"TACKLES", col(tackles)},
+        {"SACKS", col(sacks)},
+        {"INT", col(interceptions)},
+        {"CONV", col(convertsGood)},
+        {"PUNTS", col(punts)}};
+    return fields;
+}
+
 } // namespace
 
 std::string streaksAndRivals(const LeagueSite& ls, int i) {
@@ -155,30 +179,10 @@ std::string rosterTables(const LeagueSite& ls, int i, const std::vector<SectionR
     if (!known) {
         std::vector<std::size_t> all(rows.size());
         for (std::size_t p = 0; p < all.size(); ++p) all[p] = p;
-        using namespace stat;
-        auto col = [](int c) {
-            return [c](const StatLine& l) {
-                return static_cast<double>(l[static_cast<std::size_t>(c)]);
-            };
-        };
-        const std::vector<StatField> fields{
-            {"PASS YDS", col(passYards)},
-            {"RUSH YDS", col(rushYards)},
-            {"REC YDS", col(receivingYards)},
-            {"TD",
-             [](const StatLine& l) {
-                 return static_cast<double>(sumOfColumns(
-                     touchdownColumns, [&](int c) { return l[static_cast<std::size_t>(c)]; }));
-             }},
-            {"TACKLES", col(tackles)},
-            {"SACKS", col(sacks)},
-            {"INT", col(interceptions)},
-            {"CONV", col(convertsGood)},
-            {"PUNTS", col(punts)}};
         return note("The season's folder keeps no team file: the players are not grouped by "
                     "position.") +
-               groupTable("Every player of " + escape437(ls.team(i).name), fields, rows, all,
-                          nullptr);
+               groupTable("Every player of " + escape437(ls.team(i).name), unpositionedFields(),
+                          rows, all, nullptr);
     }
     std::vector<std::vector<std::size_t>> members(groups.size());
     for (std::size_t p = 0; p < rows.size(); ++p)
