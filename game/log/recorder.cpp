@@ -170,7 +170,7 @@ void recordKick(Game& g, int kickType) {
 }
 
 void recordScore(Game& g, int team, std::string_view kind, std::string_view scorer,
-                 std::string_view text) {
+                 std::string_view text, const ScoreDetail& detail) {
     if (!g.log.on) return;
     GameLog& log = g.log;
     LoggedScore s;
@@ -190,6 +190,9 @@ void recordScore(Game& g, int team, std::string_view kind, std::string_view scor
     s.kind = log.keep(kind);
     s.scorer = log.keep(scorer);
     s.text = log.keep(text);
+    s.how = log.keep(detail.how);
+    s.passer = log.keep(detail.passer);
+    s.yards = detail.yards;
     s.visitors = now[0];
     s.home = now[1];
     log.scoring.push_back(std::move(s));

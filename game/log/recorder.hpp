@@ -26,9 +26,18 @@ void recordCalls(Game& g);
 // A kick begins: kickType 1 kick-off, 2 punt, 3 field goal, 4 convert. A punt or field goal
 // called on a down is that down's play; any other kick is a play of its own.
 void recordKick(Game& g, int kickType);
+// What a fan is told of a score beyond its kind and scorer: how a touchdown came ("run",
+// "pass", "interception return", "fumble return", "punt return", "kick-off return", "missed
+// field goal return"), the passer of a touchdown pass, and the distance as a fan counts it
+// (a run or pass from the line of scrimmage, a return from where the ball was taken, a field
+// goal's kick; -1 when none).
+struct ScoreDetail {
+    std::string_view how, passer;
+    int yards = -1;
+};
 // Points scored by side `team` (1 visitors, 2 home), after the score was added.
 void recordScore(Game& g, int team, std::string_view kind, std::string_view scorer,
-                 std::string_view text);
+                 std::string_view text, const ScoreDetail& detail = {});
 void recordPenalty(Game& g, std::string_view kind, int team, int yards, bool accepted);
 // Side `team` earned a first down by the play (rushing or passing, as the play was called) or
 // by a penalty.

@@ -3,10 +3,13 @@
 #include "statsprog/site/model.hpp"
 
 #include "common/cp437.hpp"
+#include "common/datareader.hpp"
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "season/history.hpp"
 #include "statsprog/records_command.hpp"
 #include "statsprog/site/html.hpp"
+#include "statsprog/stats_program.hpp"
 
 #include <set>
 
@@ -111,6 +114,44 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
     return ls;
 }
 
+// The team files and the player register of the season in `dir` (`shownDir` naming it in
+// messages, "" for the league directory), matched to the season files' players by name. The
+// team files are named by `league`, the league file as the game reads it.
+void attachRosters(LeagueSite& ls, const std::filesystem::path& dir, const std::string& shownDir,
+                   const LeagueFile& league) {
+    const std::string prefix = shownDir.empty() ? std::string() : shownDir + "/";
+    const std::optional<PlayerRegister> reg = readPlayers(dir, ls.data.fileName, ls.data.league);
+    for (int i = 0; i < ls.teamCount(); ++i) {
+        TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
+        const SeasonStatsFile& se = ls.season(i);
+        info.roster.assign(static_cast<std::size_t>(se.playerCount()), std::nullopt);
+        info.registered.assign(static_cast<std::size_t>(se.playerCount()), std::nullopt);
+        const std::string& teamFile = league.teams[static_cast<std::size_t>(i)].fileName;
+        const std::filesystem::path path = resolveDataFile(dir, teamFile, ls.data.fileName);
+        std::error_code ec;
+        std::optional<Roster> roster;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            DataReader in(path, shownFileName(prefix + teamFile), Links::refused);
+            roster = readRoster(in);
+        }
+        std::vector<bool> taken(roster ? roster->players.size() : 0, false);
+        for (int p = 1; p <= se.playerCount(); ++p) {
+            const std::string& name = se.seasonPlayerName[static_cast<std::size_t>(p)];
+            for (std::size_t r = 0; roster && r < roster->players.size(); ++r)
+                if (!taken[r] && roster->players[r].name == name) {
+                    taken[r] = true;
+                    info.roster[static_cast<std::size_t>(p - 1)] = roster->players[r];
+                    break;
+                }
+            if (!reg) continue;
+            const RegisteredPlayer* found = nullptr;
+            for (const RegisteredPlayer& rp : reg->players)
+                if (rp.team == i + 1 && rp.name == name && (!found || rp.active())) found = &rp;
+            if (found) info.registered[static_cast<std::size_t>(p - 1)] = *found;
+        }
+    }
+}
+
 } // namespace
 
 int LeagueSite::teamByStatsFile(const std::string& file) const {
@@ -125,6 +166,8 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
     // keeps them.
     struct ReadSeason {
         int number = 0;
+        std::filesystem::path dir;
+        std::string shown;
         LeagueData data;
         std::optional<Schedule> schedule;
         std::shared_ptr<const std::vector<GameRecord>> records;
@@ -156,6 +199,8 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
                 (std::filesystem::path(historyFolderName) / a.dir.filename()).string();
             ReadSeason season{
                 a.number,
+                a.dir,
+                shown,
                 readArchivedLeagueData(r.data, a.dir, shown),
                 std::nullopt,
                 nullptr,
@@ -189,9 +234,13 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
                                       std::move(r.schedule), colours);
         ls.recordBook = r.book;
         ls.odds = std::move(r.odds);
+        const LeagueFile gameLeague =
+            readLeagueFile(leagueDir, ls.data.fileName, maxStatsTeams, LeagueReader::game);
+        attachRosters(ls, leagueDir, "", gameLeague);
         for (ReadSeason& a : r.archived) {
             LeagueSite past = prepareLeague(r.number, std::move(a.data), dir, a.records,
                                             std::move(a.schedule), colours);
+            attachRosters(past, a.dir, a.shown, gameLeague);
             past.seasonNumber = a.number;
             past.odds = std::move(a.odds);
             past.dir = dir + "/seasons/" + std::to_string(a.number);

@@ -2,8 +2,10 @@
 // The site's model: a league's season as the pages see it (the league and season files, the
 // schedule, the game records and the page every team, player and game gets), read whole
 // before any page is made. The current season carries its archived seasons.
+#include "common/team_file.hpp"
 #include "season/awards.hpp"
 #include "season/odds_file.hpp"
+#include "season/players.hpp"
 #include "season/schedule.hpp"
 #include "season/team_colours.hpp"
 #include "statsprog/career.hpp"
@@ -25,6 +27,11 @@ struct TeamInfo {
     std::string page;                     // "team-RAVENHLT.html"
     TeamColours colours;                  // COLOURS.DAT's, or derived from the team's name
     std::vector<std::string> playerPages; // player p at [p - 1]
+    // What the team file of the season's folder says of player p ([p - 1]: his number, positions,
+    // remark and ratings), none when the folder keeps no team file or it has no player of his
+    // name; and his entry in the player register kept with the season, when there is one.
+    std::vector<std::optional<RosterPlayer>> roster;
+    std::vector<std::optional<RegisteredPlayer>> registered;
 };
 
 struct GameRef {
@@ -113,6 +120,9 @@ struct LeagueSite {
 // schedule and its complete archived seasons (season files, schedule and game records of
 // the history folder), the game records in GAMES/, the teams' colours (COLOURS.DAT) and its
 // record book (readRecordsInput), and names every page: a league's
+// the history folder), the team files and the player register of each season where its folder
+// keeps them, the game records in GAMES/ and the teams' colours (COLOURS.DAT), and
+// names every page: a league's
 // folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
 // "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
 std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);

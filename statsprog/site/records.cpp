@@ -110,7 +110,8 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     g.home = sideOf(r, duv::GameRecord::home);
     for (const duv::GameRecord::Score& s : r.scoring)
         g.scoring.push_back({s.quarter, s.clock, std::string(sideName(s.team)), s.kind, s.scorer,
-                             s.text, s.visitorsScore, s.homeScore});
+                             s.text, s.visitorsScore, s.homeScore, s.how, s.passer,
+                             s.yards ? *s.yards : -1});
     if (r.winProbability)
         g.winProbability = GameRecord::WinLine{
             r.winProbability->rollouts, r.winProbability->preGame, r.winProbability->excitement};

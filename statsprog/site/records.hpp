@@ -24,6 +24,10 @@ struct ScoringPlay {
     long quarter = 0;
     std::string clock, team, kind, scorer, text;
     long visitorsScore = 0, homeScore = 0;
+    // How a touchdown came, its passer and the distance a fan counts ("" and -1 in records
+    // that do not say).
+    std::string how = {}, passer = {};
+    long yards = -1;
 };
 
 struct GameRecord {

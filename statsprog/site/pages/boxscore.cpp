@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/scoring.hpp"
 #include "statsprog/site/win_chart.hpp"
 
 #include <algorithm>
@@ -151,35 +152,11 @@ std::string lineScore(const BoxScore& b) {
     return body;
 }
 
-} // namespace
-
-std::string scoringPlayText(const ScoringPlay& s) {
-    // The record's kind is the calm name of the score; the game's own message (its capitals
-    // and exclamation marks) stays in the play-by-play.
-    std::string kind = s.kind.empty() ? std::string("score") : s.kind;
-    if (kind[0] >= 'a' && kind[0] <= 'z') kind[0] = static_cast<char>(kind[0] - 'a' + 'A');
-    std::string play = escape(kind);
-    if (!s.scorer.empty()) play += " by " + escape(s.scorer);
-    return play;
-}
-
-namespace {
-
-// Every scoring play with its time, team, scorer and the score after it.
+// Every scoring play in a fan's words with its time, team and the score after it.
 std::string scoringSummary(const BoxScore& b) {
     std::string body = "<h2 id=\"scoring\">Scoring summary</h2>\n";
     if (b.g.scoring.empty()) return body + note("Neither side scored.");
-    Table t;
-    t.caption = "Scoring plays";
-    t.cssClass = "plays";
-    t.headings = {"Time", "Team", "Play", "Score"};
-    for (const ScoringPlay& s : b.g.scoring) {
-        const std::string play = scoringPlayText(s);
-        t.rows.push_back({periodLabel(s.quarter) + " " + escape(s.clock),
-                          TableCell(s.team == "home" ? b.hName : b.vName, true),
-                          TableCell(play, true), scoreText(s.visitorsScore, s.homeScore)});
-    }
-    return body + render(t);
+    return body + scoringTable(b.g.scoring, b.vName, b.hName);
 }
 
 // The team totals side by side (the rows the record holds), and a chart of the yards gained.

@@ -144,6 +144,11 @@ std::pair<std::string, std::vector<ScoreCard>> latestGames(const LeagueSite& ls,
 
 } // namespace
 
+std::string scheduledScoreCard(const LeagueSite& ls, int visitors, int home,
+                               const std::optional<GameOutcome>& result, const std::string& up) {
+    return scoreCard(scheduledCard(ls, visitors, home, result, up));
+}
+
 std::string frontSection(const LeagueSite& ls, const std::string& up, const std::string& id,
                          int level) {
     const std::string h = "h" + std::to_string(level);

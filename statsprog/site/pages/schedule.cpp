@@ -4,6 +4,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/pages/layout.hpp"
 #include "statsprog/site/pages/odds.hpp"
+#include "statsprog/site/pages/rounds.hpp"
 
 #include <set>
 
@@ -43,7 +44,9 @@ std::string teamList(const LeagueSite& ls, const std::vector<int>& teams) {
 
 std::string playoffsSection(const LeagueSite& ls) {
     const Schedule& sc = *ls.schedule;
-    std::string body = "<h2 id=\"playoffs\">Playoffs</h2>\n";
+    std::string body = "<h2 id=\"playoffs\">Playoffs</h2>\n<p>" +
+                       link(bracketPageName, "The playoff bracket") + " &#183; " +
+                       link(championshipPageName, "The championship") + "</p>\n";
     if (sc.brackets.empty())
         return body + note(sc.regularSeasonOver()
                                ? "The regular season is over; the playoffs are not seeded yet."
@@ -120,7 +123,8 @@ std::string schedulePage(const LeagueSite& ls) {
         body += "<li>" + link("#playoffs", "Playoffs") + "</li></ul>\n";
         for (std::size_t w = 1; w <= sc.weeks.size(); ++w) {
             const std::string week = "Week " + std::to_string(w);
-            body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n";
+            body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n<p>" +
+                    link(weekPageName(static_cast<int>(w)), "Scoreboard of " + week) + "</p>\n";
             Table t;
             t.caption = "Games of week " + std::to_string(w);
             t.headings = {"Visitors", "Score", "Home", "Score", "Box score"};
