@@ -23,10 +23,12 @@ have_pkg libxxhash-dev || need+=(libxxhash-dev)
 have_pkg libzstd-dev || need+=(libzstd-dev)
 have_pkg libncurses-dev || have_pkg libncursesw5-dev || need+=(libncurses-dev)
 if [ "${DUV_NEED_BENCH:-0}" = 1 ]; then have_pkg libbenchmark-dev || need+=(libbenchmark-dev); fi
-# The web site's browser test (./test): headless Chromium and the HTML checker.
+# The web site's browser test (./test): headless Chromium, the HTML checker and npm for the
+# accessibility engine below.
 if [ "${DUV_NEED_BROWSER:-0}" = 1 ]; then
   have_cmd chromium || need+=(chromium)
   have_cmd tidy || need+=(tidy)
+  have_cmd npm || need+=(npm)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing the Debian packages the build needs: ${need[*]}" >&2
@@ -35,4 +37,17 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get update -qq >&2
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
   echo "Installed." >&2
+fi
+# The accessibility engine the browser test runs inside the site's pages: the npm package
+# axe-core at the version tools/axe/package-lock.json pins, installed into tools/axe/node_modules
+# (once; nothing is fetched while that version is there).
+if [ "${DUV_NEED_BROWSER:-0}" = 1 ]; then
+  axe="$(dirname "$0")/axe"
+  want=$(sed -n '/"node_modules\/axe-core"/,/}/s/.*"version": "\([^"]*\)".*/\1/p' "$axe/package-lock.json")
+  have=$(sed -n 's/^  "version": "\([^"]*\)".*/\1/p' "$axe/node_modules/axe-core/package.json" 2>/dev/null || true)
+  if [ "$have" != "$want" ] || [ ! -f "$axe/node_modules/axe-core/axe.min.js" ]; then
+    echo "Installing the npm package axe-core $want into tools/axe/node_modules" >&2
+    npm ci --prefix "$axe" --no-audit --no-fund --loglevel=error >/dev/null
+    echo "Installed." >&2
+  fi
 fi

@@ -5,12 +5,14 @@
 // a page (and anchor) the site holds; tidy finds nothing to report. The browser and tidy tests
 // are skipped, with a message, when the program is not installed (tools/ensure-deps.sh
 // installs both when DUV_NEED_BROWSER=1, as ./test does).
+#include "season/awards.hpp"
 #include "statsprog/site.hpp"
 
 #include "tests/statsprog/site_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -52,10 +54,20 @@ struct BuiltSite {
     fs::path root;
     std::vector<std::string> pages; // relative paths of the HTML pages
 
-    BuiltSite() {
+    // withAwards: the archived season's awards too, and so the league's awards page.
+    explicit BuiltSite(bool withAwards = false) {
         league.writeRecords();
         league.writeSchedule();
         league.writeArchive();
+        if (withAwards) {
+            SeasonAwards a;
+            a.leagueFile = "TEST.LGE";
+            a.season = 1;
+            a.winners = {
+                {Award::outstandingPlayer, 2, 1, "RB", 600, AwardUnit::points, "Runner One"},
+                {Award::allLeague, 2, 1, "RB", 600, AwardUnit::points, "Runner One"}};
+            league.dir.write("HISTORY/TEST-1/" + std::string(awardsFileName), awardsText(a));
+        }
         root = league.dir.path / "site";
         writeSite(root, buildSite(league.dir.path, {}));
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -139,6 +151,109 @@ std::string chromium(const fs::path& work, const std::string& what) {
            "--no-first-run --disable-background-networking --disable-component-update "
            "--disable-sync --user-data-dir=" +
            shellQuoted(profile) + " " + what;
+}
+
+// The accessibility engine tools/ensure-deps.sh installs with npm (DUV_NEED_BROWSER=1).
+fs::path axeScript() {
+    return fs::path(DUV_TESTS_DIR).parent_path() / "tools/axe/node_modules/axe-core/axe.min.js";
+}
+
+// What kind of page a site path is: its file name less the team's, player's or game's key
+// ("TEST/team-BRAMBLEF.html" and "TEST/seasons/1/team-GLIMMERT.html" are both "team"), the
+// site's own front page apart from a league's.
+std::string pageKind(const std::string& page) {
+    static const std::regex key(R"re(-[A-Z0-9][A-Za-z0-9-]*\.html$)re");
+    const std::string name = fs::path(page).filename().string();
+    return (page.find('/') == std::string::npos ? "site " : "") +
+           std::regex_replace(name, key, std::string());
+}
+
+// The first page of each kind, the current season's before an archived one's.
+std::vector<std::string> onePageOfEachKind(std::vector<std::string> pages) {
+    std::stable_partition(pages.begin(), pages.end(), [](const std::string& p) {
+        return p.find("/seasons/") == std::string::npos;
+    });
+    std::set<std::string> seen;
+    std::vector<std::string> chosen;
+    for (const std::string& p : pages)
+        if (seen.insert(pageKind(p)).second) chosen.push_back(p);
+    return chosen;
+}
+
+// A page that loads each given site page in a frame of 390 and of 1280 px, runs axe-core
+// inside it with the WCAG 2.0 and 2.1 A and AA rules (colour contrast among them) and writes
+// what it found into <pre id="result">, as the layout harness does.
+std::string axeHarness(const std::vector<std::string>& pages, const fs::path& axe) {
+    std::string list;
+    for (const std::string& p : pages) list += (list.empty() ? "\"site/" : ",\"site/") + p + "\"";
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>axe harness</title></head>
+<body><pre id="result">pending</pre><script>
+const pages = [)" +
+           list + R"(], axeUrl = ")" + "file://" + axe.string() +
+           R"(";
+async function check(url, width) {
+  const f = document.createElement('iframe');
+  f.style.width = width + 'px'; f.style.height = '700px'; f.style.border = '0';
+  document.body.appendChild(f);
+  await new Promise(r => { f.onload = r; f.src = url; });
+  const d = f.contentDocument, r = {url, width};
+  if (!d || !d.body) { r.error = 'not loaded'; f.remove(); return r; }
+  // The whole page in view, so that the contrast of every line is measured.
+  f.style.height = d.documentElement.scrollHeight + 'px';
+  const s = d.createElement('script');
+  const loaded = await new Promise(ok => { s.onload = () => ok(true); s.onerror = () => ok(false);
+      s.src = axeUrl; d.head.appendChild(s); });
+  if (!loaded || !f.contentWindow.axe) { r.error = 'axe-core did not load'; f.remove(); return r; }
+  const res = await f.contentWindow.axe.run(d, {runOnly: {type: 'tag',
+      values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}});
+  r.violations = res.violations.map(v => ({rule: v.id, help: v.help, nodes: v.nodes.map(n =>
+      ({target: n.target.join(' '), html: n.html.slice(0, 200),
+        why: (n.failureSummary || '').split('\n').slice(1).join(' ').trim()}))}));
+  // Text whose contrast the engine could not measure, outside the charts (their SVG text has
+  // no CSS background to measure against).
+  r.unmeasured = res.incomplete.filter(v => v.id === 'color-contrast').flatMap(v => v.nodes)
+      .filter(n => !(d.querySelector(n.target[0]) || d.body).closest('svg'))
+      .map(n => n.target.join(' ') + '  ' + n.html.slice(0, 200));
+  r.ran = [...res.passes, ...res.violations, ...res.incomplete].map(v => v.id);
+  f.remove();
+  return r;
+}
+(async () => {
+  const out = [];
+  for (const p of pages) for (const w of [390, 1280]) {
+    try { out.push(await check(p, w)); } catch (e) { out.push({url: p, width: w, error: String(e)}); }
+  }
+  document.getElementById('result').textContent = JSON.stringify(out);
+})();
+</script></body></html>
+)";
+}
+
+// Runs a harness page in headless Chromium and returns what it wrote into <pre id="result">.
+nlohmann::json runHarness(const fs::path& work, const std::string& name, const std::string& html) {
+    { std::ofstream(work / name) << html; }
+    const fs::path dom = work / (name + ".dom"), log = work / (name + ".log");
+    const int status =
+        std::system((chromium(work, "--allow-file-access-from-files --virtual-time-budget=60000 "
+                                    "--dump-dom " +
+                                        shellQuoted("file://" + (work / name).string())) +
+                     " >" + shellQuoted(dom) + " 2>" + shellQuoted(log))
+                        .c_str());
+    EXPECT_EQ(status, 0) << readText(log);
+    const std::string out = readText(dom);
+    const std::size_t at = out.find("<pre id=\"result\">");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no result from " << name << ":\n" << out << readText(log);
+        return nlohmann::json();
+    }
+    const std::size_t from = at + 17, to = out.find("</pre>", from);
+    // The DOM is written as HTML: the text of <pre> has its <, > and & escaped.
+    std::string text = out.substr(from, to - from);
+    for (const auto& [entity, c] :
+         {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        for (std::size_t i = 0; (i = text.find(entity, i)) != std::string::npos; i += c.size())
+            text.replace(i, entity.size(), c);
+    return nlohmann::json::parse(text, nullptr, false);
 }
 
 } // namespace
@@ -334,4 +449,49 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
     EXPECT_GT(shot("file://" + (site.root / "index.html").string(), "index.png"), 4 * blank);
     EXPECT_GT(shot("file://" + (site.root / "TEST/games/game-0001.html").string(), "box.png"),
               4 * blank);
+}
+
+TEST(SiteBrowser, OnePageOfEachKindHasNoAccessibilityViolation) {
+    if (!onPath("chromium") || !onPath("timeout"))
+        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it): the site was not checked for accessibility";
+    ASSERT_TRUE(fs::is_regular_file(axeScript()))
+        << axeScript() << " is missing: DUV_NEED_BROWSER=1 tools/ensure-deps.sh installs axe-core";
+    const BuiltSite site(true);
+    const std::vector<std::string> pages = onePageOfEachKind(site.pages);
+    std::set<std::string> kinds;
+    for (const std::string& p : pages) kinds.insert(pageKind(p));
+    for (const char* kind : {"site index.html", "index.html", "schedule.html", "leaders.html",
+                             "team", "player", "game", "history.html", "players.html",
+                             "records.html", "hall-of-fame.html", "awards.html"})
+        EXPECT_TRUE(kinds.count(kind)) << "no page of the kind " << kind;
+
+    const nlohmann::json results =
+        runHarness(site.league.dir.path, "axe.html", axeHarness(pages, axeScript()));
+    ASSERT_TRUE(results.is_array());
+    ASSERT_EQ(results.size(), 2 * pages.size());
+    for (const nlohmann::json& r : results) {
+        const std::string where =
+            r.value("url", "") + " at " + std::to_string(r.value("width", 0)) + " px";
+        SCOPED_TRACE(where);
+        ASSERT_FALSE(r.contains("error")) << r.dump();
+        // The engine ran its rules, colour contrast among them.
+        const auto& ran = r["ran"];
+        EXPECT_GT(ran.size(), 10u);
+        EXPECT_NE(std::find(ran.begin(), ran.end(), "color-contrast"), ran.end());
+        for (const auto& v : r["violations"]) {
+            std::string nodes;
+            int shown = 0;
+            for (const auto& n : v["nodes"]) {
+                if (++shown > 8) {
+                    nodes += "\n    ... " + std::to_string(v["nodes"].size()) + " nodes in all";
+                    break;
+                }
+                nodes += "\n    " + n.value("target", "") + "  " + n.value("html", "") +
+                         "\n      " + n.value("why", "");
+            }
+            ADD_FAILURE() << v.value("rule", "") << " on " << where << ": " << v.value("help", "")
+                          << nodes;
+        }
+    }
 }
