@@ -495,3 +495,55 @@ TEST(SiteBrowser, OnePageOfEachKindHasNoAccessibilityViolation) {
         }
     }
 }
+
+TEST(SiteBrowser, ScreenshotsOfTheMainPagesAtPhoneAndDesktopWidths) {
+    // For a person to look at: the index, a box score, a team page and the playoffs (the page
+    // the navigation bar's "Playoffs" leads to) at 390 and 1280 px, in the build folder's
+    // site-screenshots/. Each page is laid out in a frame of that width, as the layout checks
+    // do (a headless window is never narrower than 500 px), and shows far more than a blank one.
+    if (!onPath("chromium") || !onPath("timeout"))
+        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it): no screenshots taken";
+    const BuiltSite site(true);
+    const fs::path work = site.league.dir.path;
+    const fs::path out = fs::path(DUV_BIN_DIR).parent_path() / "site-screenshots";
+    fs::create_directories(out);
+    std::smatch m;
+    const std::string league = readText(site.root / "TEST/index.html");
+    ASSERT_TRUE(std::regex_search(league, m, std::regex(R"re(href="([^"]*)">Playoffs</a>)re")));
+    const std::string playoffs = "TEST/" + m[1].str();
+    auto shot = [&](const std::string& page, int width, const fs::path& png) {
+        const int height = width < 1000 ? 1800 : 1400;
+        const fs::path wrapper = work / "shot.html";
+        std::ofstream(wrapper)
+            << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>shot</title><style>"
+               "html, body { margin: 0; } iframe { display: block; border: 0; width: "
+            << width << "px; height: " << height << "px; }</style></head><body>"
+            << (page.empty()
+                    ? std::string()
+                    : "<iframe src=\"file://" + (site.root / page).string() + "\"></iframe>")
+            << "</body></html>\n";
+        fs::remove(png);
+        std::system((chromium(work, "--hide-scrollbars --virtual-time-budget=10000 --window-size=" +
+                                        std::to_string(width) + "," + std::to_string(height) +
+                                        " --screenshot=" + shellQuoted(png) + " " +
+                                        shellQuoted("file://" + wrapper.string())) +
+                     " >/dev/null 2>&1")
+                        .c_str());
+        std::error_code ec;
+        const auto size = fs::file_size(png, ec);
+        return ec ? 0 : size;
+    };
+    for (const int width : {390, 1280}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        const auto blank = shot("", width, work / "blank.png");
+        ASSERT_GT(blank, 0u);
+        for (const auto& [name, page] : {std::pair<std::string, std::string>{"index", "index.html"},
+                                         {"boxscore", "TEST/games/game-0002.html"},
+                                         {"team", "TEST/team-S1.html"},
+                                         {"playoffs", playoffs}}) {
+            const fs::path png = out / (name + "-" + std::to_string(width) + ".png");
+            EXPECT_GT(shot(page, width, png), 4 * blank) << png;
+        }
+    }
+}
