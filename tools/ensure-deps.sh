@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when they are missing; quiet when all are there.
+# Installs the Debian packages the build needs when they are missing (and, for the browser test,
+# the npm package axe-core); quiet when all are there.
 # DUV_DEPS=game (./play) asks only for what the programs need, not the test libraries and
 # tools. What it says goes to standard error, so that a caller's standard output stays its own.
 set -euo pipefail

@@ -2,9 +2,11 @@
 // Chromium without a console message, lays out its tables and charts with a size and fits a
 // 360 px wide screen without the page itself scrolling sideways or a word of a table split
 // across lines (a game log row keeps to one line); every internal link leads to
-// a page (and anchor) the site holds; tidy finds nothing to report. The browser and tidy tests
-// are skipped, with a message, when the program is not installed (tools/ensure-deps.sh
-// installs both when DUV_NEED_BROWSER=1, as ./test does).
+// a page (and anchor) the site holds; tidy finds nothing to report; axe-core finds no WCAG 2 A
+// or AA violation in one page of each kind; screenshots of the main pages are written to the
+// build folder. The browser and tidy tests are skipped, with a message, when the program is not
+// installed (tools/ensure-deps.sh installs both, and axe-core, when DUV_NEED_BROWSER=1, as
+// ./test does).
 #include "season/awards.hpp"
 #include "statsprog/site.hpp"
 
