@@ -7,6 +7,7 @@
 // build folder. The browser and tidy tests are skipped, with a message, when the program is not
 // installed (tools/ensure-deps.sh installs both, and axe-core, when DUV_NEED_BROWSER=1, as
 // ./test does).
+#include "league/new_season.hpp"
 #include "season/awards.hpp"
 #include "statsprog/site.hpp"
 
@@ -453,23 +454,11 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
               4 * blank);
 }
 
-TEST(SiteBrowser, OnePageOfEachKindHasNoAccessibilityViolation) {
-    if (!onPath("chromium") || !onPath("timeout"))
-        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
-                        "installs it): the site was not checked for accessibility";
-    ASSERT_TRUE(fs::is_regular_file(axeScript()))
-        << axeScript() << " is missing: DUV_NEED_BROWSER=1 tools/ensure-deps.sh installs axe-core";
-    const BuiltSite site(true);
-    const std::vector<std::string> pages = onePageOfEachKind(site.pages);
-    std::set<std::string> kinds;
-    for (const std::string& p : pages) kinds.insert(pageKind(p));
-    for (const char* kind : {"site index.html", "index.html", "schedule.html", "leaders.html",
-                             "team", "player", "game", "history.html", "players.html",
-                             "records.html", "hall-of-fame.html", "awards.html"})
-        EXPECT_TRUE(kinds.count(kind)) << "no page of the kind " << kind;
+namespace {
 
-    const nlohmann::json results =
-        runHarness(site.league.dir.path, "axe.html", axeHarness(pages, axeScript()));
+// Runs axe-core over the given pages of work/site and fails on each violation it reports.
+void expectNoAccessibilityViolation(const fs::path& work, const std::vector<std::string>& pages) {
+    const nlohmann::json results = runHarness(work, "axe.html", axeHarness(pages, axeScript()));
     ASSERT_TRUE(results.is_array());
     ASSERT_EQ(results.size(), 2 * pages.size());
     for (const nlohmann::json& r : results) {
@@ -495,7 +484,60 @@ TEST(SiteBrowser, OnePageOfEachKindHasNoAccessibilityViolation) {
             ADD_FAILURE() << v.value("rule", "") << " on " << where << ": " << v.value("help", "")
                           << nodes;
         }
+        // At 1280 px every table is in view: the contrast of all their text is measured (on a
+        // phone the columns scrolled out of a table's box are not, they are the same cells).
+        if (r.value("width", 0) == 1280) {
+            EXPECT_TRUE(r["unmeasured"].empty())
+                << "colour contrast not measured: " << r["unmeasured"].dump(1);
+        }
     }
+}
+
+#define SKIP_WITHOUT_AXE()                                                                         \
+    if (!onPath("chromium") || !onPath("timeout"))                                                 \
+        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "      \
+                        "installs it): the site was not checked for accessibility";                \
+    ASSERT_TRUE(fs::is_regular_file(axeScript()))                                                  \
+        << axeScript() << " is missing: DUV_NEED_BROWSER=1 tools/ensure-deps.sh installs axe-core"
+
+} // namespace
+
+TEST(SiteBrowser, OnePageOfEachKindHasNoAccessibilityViolation) {
+    SKIP_WITHOUT_AXE();
+    const BuiltSite site(true);
+    const std::vector<std::string> pages = onePageOfEachKind(site.pages);
+    std::set<std::string> kinds;
+    for (const std::string& p : pages) kinds.insert(pageKind(p));
+    for (const char* kind : {"site index.html", "index.html", "schedule.html", "leaders.html",
+                             "team", "player", "game", "history.html", "players.html",
+                             "records.html", "hall-of-fame.html", "awards.html"})
+        EXPECT_TRUE(kinds.count(kind)) << "no page of the kind " << kind;
+    expectNoAccessibilityViolation(site.league.dir.path, pages);
+}
+
+TEST(SiteBrowser, TheShippedLeaguesAfterANewSeasonHaveNoAccessibilityViolation) {
+    // The shipped leagues in their chosen team colours, COASTAL turned to its second season:
+    // its draft page, and player pages with their ratings by season.
+    SKIP_WITHOUT_AXE();
+    TempDir dir("site-axe-shipped");
+    for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), dir.path / entry.path().filename());
+    NewSeasonOptions o;
+    o.league = 2;
+    o.seed = 5;
+    o.force = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(runNewSeason(dir.path, o, out, err), 0) << err.str();
+    writeSite(dir.path / "site", buildSite(dir.path, {}));
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path / "site"))
+        if (e.path().extension() == ".html")
+            all.push_back(fs::relative(e.path(), dir.path / "site").generic_string());
+    std::sort(all.begin(), all.end());
+    const std::vector<std::string> pages = onePageOfEachKind(all);
+    ASSERT_TRUE(std::count(pages.begin(), pages.end(), "COASTAL/draft.html"));
+    expectNoAccessibilityViolation(dir.path, pages);
 }
 
 TEST(SiteBrowser, ScreenshotsOfTheMainPagesAtPhoneAndDesktopWidths) {
