@@ -62,7 +62,7 @@ void renderRow(std::string& s, const std::vector<TableCell>& row) {
     s += "</tr>\n";
 }
 
-// The text of a piece of HTML, its tags left out (its entities kept, as an attribute holds them).
+// The text of a piece of HTML as an attribute's value: its tags left out, its entities kept.
 std::string withoutTags(std::string_view html) {
     std::string text;
     bool inTag = false;
@@ -72,7 +72,7 @@ std::string withoutTags(std::string_view html) {
         else if (c == '>')
             inTag = false;
         else if (!inTag)
-            text += c;
+            text += c == '"' ? std::string("&quot;") : std::string(1, c);
     }
     return text;
 }
