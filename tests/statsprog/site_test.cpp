@@ -81,6 +81,22 @@ TEST(SiteHtml, TextIsEscapedAndCodePage437BecomesUtf8) {
     EXPECT_EQ(site::escape437("Ren\x82 <"), "Ren\xC3\xA9 &lt;");
 }
 
+TEST(SiteHtml, ATablesBoxIsARegionNamedByItsCaptionsText) {
+    // The box scrolls sideways on a phone: the keyboard reaches it, and its name is the
+    // caption's text, a plain quote of the caption escaped.
+    site::Table t;
+    t.caption = "<a href=\"team-S1.html\">TEAM1</a> said \"go\" &amp; won";
+    t.headings = {"Week"};
+    t.rows = {{site::TableCell{"1", false}}};
+    const std::string html = site::render(t);
+    EXPECT_EQ(html.rfind("<div class=\"wide\" role=\"region\" tabindex=\"0\" aria-label=\"TEAM1 "
+                         "said &quot;go&quot; &amp; won\"><table>\n<caption>" +
+                             t.caption + "</caption>",
+                         0),
+              0u)
+        << html;
+}
+
 TEST(SiteCharts, TickStepsAreRoundNumbers) {
     struct Case {
         double max;
