@@ -1,6 +1,6 @@
-// duvstats site: the pages of a small league (escaping, code page 437, standings in the
-// screen's order, box scores from records), what it says when nothing is recorded yet, and a
-// site that is written whole or not at all.
+// duvstats site: the pages of a small league (escaping, code page 437, a table's box, standings
+// in the screen's order, box scores from records), what it says when nothing is recorded yet,
+// and a site that is written whole or not at all.
 #include "statsprog/site.hpp"
 
 #include "common/files.hpp"
