@@ -62,10 +62,28 @@ void renderRow(std::string& s, const std::vector<TableCell>& row) {
     s += "</tr>\n";
 }
 
+// The text of a piece of HTML as an attribute's value: its tags left out, its entities kept.
+std::string withoutTags(std::string_view html) {
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            text += c == '"' ? std::string("&quot;") : std::string(1, c);
+    }
+    return text;
+}
+
 } // namespace
 
 std::string render(const Table& t) {
-    std::string s = "<div class=\"wide\"><table";
+    // The box scrolls sideways on a narrow screen: a named region the keyboard can reach, so
+    // that its hidden columns can be scrolled into view without a mouse.
+    std::string s = "<div class=\"wide\" role=\"region\" tabindex=\"0\" aria-label=\"" +
+                    withoutTags(t.caption) + "\"><table";
     if (!t.cssClass.empty()) s += " class=\"" + t.cssClass + "\"";
     s += ">\n<caption>" + t.caption + "</caption>\n<thead><tr>";
     // A column of running text gets a left-aligned heading, as its cells are.

@@ -1,6 +1,6 @@
-// duvstats site: the pages of a small league (escaping, code page 437, standings in the
-// screen's order, box scores from records), what it says when nothing is recorded yet, and a
-// site that is written whole or not at all.
+// duvstats site: the pages of a small league (escaping, code page 437, a table's box, standings
+// in the screen's order, box scores from records), what it says when nothing is recorded yet,
+// and a site that is written whole or not at all.
 #include "statsprog/site.hpp"
 
 #include "common/files.hpp"
@@ -82,6 +82,22 @@ TEST(SiteHtml, TextIsEscapedAndCodePage437BecomesUtf8) {
                   "del\xEF\xBF\xBD"}};
     for (const Case& c : cases) EXPECT_EQ(site::escape(c.in), c.out) << c.in;
     EXPECT_EQ(site::escape437("Ren\x82 <"), "Ren\xC3\xA9 &lt;");
+}
+
+TEST(SiteHtml, ATablesBoxIsARegionNamedByItsCaptionsText) {
+    // The box scrolls sideways on a phone: the keyboard reaches it, and its name is the
+    // caption's text, a plain quote of the caption escaped.
+    site::Table t;
+    t.caption = "<a href=\"team-S1.html\">TEAM1</a> said \"go\" &amp; won";
+    t.headings = {"Week"};
+    t.rows = {{site::TableCell{"1", false}}};
+    const std::string html = site::render(t);
+    EXPECT_EQ(html.rfind("<div class=\"wide\" role=\"region\" tabindex=\"0\" aria-label=\"TEAM1 "
+                         "said &quot;go&quot; &amp; won\"><table>\n<caption>" +
+                             t.caption + "</caption>",
+                         0),
+              0u)
+        << html;
 }
 
 TEST(SiteCharts, TickStepsAreRoundNumbers) {
