@@ -34,6 +34,8 @@
 #include "common/random.hpp"
 #include "league/awards.hpp"
 #include "league/offseason_input.hpp"
+#include "season/fold_index.hpp"
+#include "season/fold_log.hpp"
 #include "season/game_in_play.hpp"
 #include "season/history.hpp"
 #include "season/new_season_mark.hpp"
@@ -92,6 +94,7 @@ struct LeagueSeason {
     std::vector<TeamSeason> teams;
     std::optional<std::string> scheduleText; // the schedule file, when there is one
     std::vector<std::string> records;        // file names in GAMES/
+    std::vector<FoldLogEntry> folds;         // FOLDS.LOG's lines of the league's games
     int unplayed = 0;                        // regular-season games without a result
     bool played = false; // a game in it: a result in a season file, the schedule or a record
 };
@@ -153,6 +156,12 @@ LeagueSeason readLeagueSeason(const fs::path& dir, const std::string& leagueFile
         s.records.assign(names.begin(), names.end());
     }
     if (!s.records.empty()) s.played = true;
+    // The fold log's lines of the league's games: those naming a season file of its teams.
+    std::set<std::string> seasonFiles;
+    for (const TeamSeason& t : s.teams) seasonFiles.insert(upperText(t.path.filename().string()));
+    for (FoldLogEntry& e : readFoldLog(dir))
+        if (seasonFiles.count(upperText(e.visitorFile)) || seasonFiles.count(upperText(e.homeFile)))
+            s.folds.push_back(std::move(e));
     return s;
 }
 
@@ -270,13 +279,38 @@ std::optional<FileReplacement> nextSchedule(const fs::path& dir, const LeagueSea
     return FileReplacement{dir / scheduleFileName(s.leagueFileName), scheduleText(next)};
 }
 
-// Steps 3 to 5: the next season's files (and its schedule) written together, the old schedule
-// and the records gone, the folder complete.
+// The fold log's lines the folder keeps: their fingerprints and numbers added to the index of
+// archived folds, then FOLDS.LOG without them, for the group write. A kill between the two
+// leaves the lines in both, which a game's duplicate check and the next fold number read the
+// same; the next run finishes the same way. A folder of an earlier version keeps no fold log:
+// the lines stay in FOLDS.LOG and go with the next season's.
+std::optional<FileReplacement> foldLogWithoutSeason(const fs::path& dir, const fs::path& folder) {
+    const std::string folderName = folder.filename().string();
+    const std::vector<FoldLogEntry> moved = readArchivedFoldLog(
+        folder, std::string(historyFolderName) + "/" + folderName + "/" + foldLogName);
+    if (moved.empty()) return std::nullopt;
+    FoldIndex index = readFoldIndex(dir);
+    if (addArchivedFolds(index, moved, folderName))
+        writeWhole(dir / historyFolderName / foldIndexName, foldIndexText(index));
+    std::vector<FoldLogEntry> log = readFoldLog(dir), kept;
+    for (FoldLogEntry& e : log)
+        if (std::none_of(moved.begin(), moved.end(), [&](const FoldLogEntry& m) {
+                return m.number == e.number && m.fingerprint == e.fingerprint;
+            }))
+            kept.push_back(std::move(e));
+    if (kept.size() == log.size()) return std::nullopt;
+    return FileReplacement{dir / foldLogFileName, foldLogText(kept)};
+}
+
+// Steps 3 to 5: the next season's files (and its schedule) written together, with the fold
+// log without the season's lines, the old schedule and the records gone, the folder complete.
 void finishSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& folder,
                   const NextSeason& next, const std::optional<FileReplacement>& schedule) {
     std::vector<FileReplacement> files;
     for (const FileReplacement& f : next.files)
         if (fileText(f.path) != f.content) files.push_back(f);
+    if (std::optional<FileReplacement> log = foldLogWithoutSeason(dir, folder))
+        files.push_back(std::move(*log));
     if (schedule && fileText(schedule->path) != schedule->content) files.push_back(*schedule);
     if (!files.empty()) {
         std::string error;
@@ -390,6 +424,8 @@ void archiveSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& f
         writeWhole(partial / scheduleFileName(s.leagueFileName), *s.scheduleText, copy);
     for (const std::string& r : s.records)
         writeWhole(partial / "GAMES" / r, readWholeFile(dir / "GAMES" / r, r), copy);
+    // The fold log's lines of the season's games (step 3 takes them out of FOLDS.LOG).
+    writeWhole(partial / foldLogName, foldLogText(s.folds), copy);
     if (next.offseason) {
         for (const TeamSeason& t : s.teams) writeWhole(partial / t.teamFileName, t.teamText, copy);
         if (players) writeWhole(partial / playersFileName(s.leagueFileName), *players, copy);
