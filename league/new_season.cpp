@@ -12,10 +12,12 @@
 //     leaves only the new folder, HISTORY/.<STEM>-<n>.duvnew, which the next run removes and
 //     makes again); with the offseason the folder also keeps the team files and the player
 //     register as they stood, and OFFSEASON.TXT: the offseason's seed and what it did; with
-//     or without it, AWARDS.TXT: the season's awards;
-//  3. the season files are zeroed in one journalled group write, which with the offseason also
-//     holds the new team files (the zeroed season files list their players) and the new
-//     register, and the next season's schedule;
+//     or without it, AWARDS.TXT: the season's awards, and FOLDS.LOG: the fold log's lines of
+//     the league's games;
+//  3. the folder's fold log lines go into the index of archived folds (HISTORY/FOLDS.IDX);
+//     then FOLDS.LOG without them and the season files zeroed are one journalled group write,
+//     which with the offseason also holds the new team files (the zeroed season files list
+//     their players) and the new register, and the next season's schedule;
 //  4. the old schedule (when none was drawn) and the archived game records are removed from
 //     the league directory;
 //  5. COMPLETE.TXT is written into the season's folder, and the mark is removed.
