@@ -1,6 +1,6 @@
 #include "season/fold_index.hpp"
 
-#include "common/errors.hpp"
+#include "common/datareader.hpp"
 #include "common/files.hpp"
 #include "season/fingerprint.hpp"
 #include "season/history.hpp"
