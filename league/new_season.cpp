@@ -483,6 +483,8 @@ int runTransaction(const fs::path& dir, const NewSeasonOptions& o, const DraftSc
                           option + " again"};
         std::optional<NewSeasonMark> mark = readNewSeasonMark(dir, leagueFileName);
         const LeagueSeason s = readLeagueSeason(dir, leagueFileName);
+        // Step 3 adds to the index of archived folds: a damaged one stops the run here.
+        (void)readFoldIndex(dir);
         const std::vector<ArchivedSeason> history = archivedSeasons(dir, leagueFileName);
         const std::string playersName = playersFileName(leagueFileName);
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +176,40 @@ TEST(NewSeasonFoldLog, AnOldLogOfManySeasonsIsReadAndMoved) {
     const CommandRun u = update(dir);
     EXPECT_EQ(u.status, 1);
     EXPECT_NE(u.err.find("(HISTORY/ONE-1, fold 1)"), std::string::npos) << u.err;
+}
+
+// A damaged fold log or index stops new-season before anything is written, naming the line.
+TEST(NewSeasonFoldLog, ADamagedLogOrIndexStopsTheRunFirst) {
+    TempDir dir("fold-log-damaged");
+    duv::testing::writeFixtureLeague(dir);
+    ASSERT_EQ(schedule(dir).status, 0);
+    ASSERT_EQ(season(dir).status, 0);
+    const std::string log = dir.read("FOLDS.LOG");
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the log", [&] { dir.write("FOLDS.LOG", log + "x\n"); }, "FOLDS.LOG is damaged: line "},
+        {"the index",
+         [&] {
+             fs::create_directories(dir.path / "HISTORY");
+             dir.write("HISTORY/FOLDS.IDX", std::string(63, 'x') + "\n");
+         },
+         "HISTORY/FOLDS.IDX is damaged: line 1 is not the index's first line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        const Files before = duv::testing::snapshot(dir.path);
+        const CommandRun r = newSeason(dir, 11);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(duv::testing::snapshot(dir.path) == before);
+        dir.write("FOLDS.LOG", log);
+        fs::remove_all(dir.path / "HISTORY");
+    }
 }
 
 // A kill after each step of new-season, and at each step of its group write, is finished by
