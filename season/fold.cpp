@@ -277,11 +277,17 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     // The numbers go on rising after the archived seasons' folds.
     entry.number = std::max(log.empty() ? 0 : log.back().number, lastArchived) + 1;
     if (entry.number > maxFoldNumber) {
-        result.message = std::string(foldLogName) + " holds fold " + std::to_string(maxFoldNumber) +
-                         ", the last number it can give: nothing was folded. Move " + foldLogName +
-                         " out of the league directory to number the folds from 1 again (the "
-                         "season files do not need it; a game folded before could then be "
-                         "folded twice).";
+        // The index of archived folds keeps the numbers going too: it moves with the log.
+        const std::string moved =
+            lastArchived > 0 ? std::string(foldLogName) + " and " + foldIndexShownName + " out"
+                             : std::string(foldLogName) + " out";
+        result.message =
+            std::string(lastArchived >= maxFoldNumber ? foldIndexShownName : foldLogName) +
+            " holds fold " + std::to_string(maxFoldNumber) +
+            ", the last number it can give: nothing was folded. Move " + moved +
+            " of the league directory to number the folds from 1 again (the "
+            "season files do not need it; a game folded before could then be "
+            "folded twice).";
         return result;
     }
     entry.fingerprint = fingerprints.fingerprint();

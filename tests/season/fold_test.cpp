@@ -317,9 +317,19 @@ TEST_F(FoldTest, AGameOfAnArchivedSeasonIsKnownAndTheNumbersGoOn) {
     ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
     EXPECT_EQ(r.foldNumber, 41);
     EXPECT_EQ(readFoldLog(dir.path).back().number, 41);
+    const std::string log = dir.read("FOLDS.LOG");
+    // The index's last number is the last there is: the fold is refused with what to move.
+    index.lastFold = maxFoldNumber;
+    dir.write("HISTORY/FOLDS.IDX", foldIndexText(index));
+    r = fold(true);
+    EXPECT_EQ(r.status, FoldResult::Status::failed);
+    EXPECT_NE(r.message.find("HISTORY/FOLDS.IDX holds fold 999999999999, the last number it can "
+                             "give: nothing was folded. Move FOLDS.LOG and HISTORY/FOLDS.IDX out"),
+              std::string::npos)
+        << r.message;
+    EXPECT_EQ(dir.read("FOLDS.LOG"), log);
     // A damaged index stops the fold with its name; nothing is written.
     dir.write("HISTORY/FOLDS.IDX", "damaged");
-    const std::string log = dir.read("FOLDS.LOG");
     r = fold(true);
     EXPECT_EQ(r.status, FoldResult::Status::failed);
     EXPECT_NE(r.message.find("HISTORY/FOLDS.IDX is damaged"), std::string::npos) << r.message;
