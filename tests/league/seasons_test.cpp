@@ -46,13 +46,16 @@ SeasonsRun seasons(const TempDir& dir, int count, const std::string& seed = "11"
 }
 
 // The league directory's files; the fold log without the time each line was written.
+// Every fold log's lines (the league directory's and each archived season's) without their
+// time column.
 Files withoutFoldTimes(Files files) {
-    if (auto it = files.find("FOLDS.LOG"); it != files.end()) {
+    for (auto& [name, text] : files) {
+        if (name != "FOLDS.LOG" && !name.ends_with("/FOLDS.LOG")) continue;
         std::string kept;
-        std::istringstream in(it->second);
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
             kept += line.substr(0, line.rfind('\t')) + '\n';
-        it->second = kept;
+        text = kept;
     }
     return files;
 }
