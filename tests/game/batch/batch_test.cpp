@@ -410,7 +410,7 @@ TEST(BatchSimulate, ALongRunOnSeveralThreadsReportsAndSavesAsOneThread) {
     ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
     const std::string saved = dir.read("STATS.DAT");
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 700);
-    for (int jobs : {2, 3}) {
+    for (int jobs : {2, 3, 16}) {
         std::filesystem::remove(dir.path / "STATS.DAT");
         o.jobs = jobs;
         std::string many;
