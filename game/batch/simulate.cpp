@@ -218,8 +218,7 @@ std::string summaryJson(const Summary& s) {
 nlohmann::ordered_json sideJson(const QuickGameSide& side) {
     nlohmann::ordered_json players = nlohmann::ordered_json::array();
     for (int p = 1; p <= side.playerCount; ++p)
-        players.push_back(playerJson(side.players[static_cast<std::size_t>(p)],
-                                     side.stats[static_cast<std::size_t>(p)]));
+        players.push_back(playerJson(side.playerName(p), side.stats[static_cast<std::size_t>(p)]));
     return {{"team", cp437ToUtf8(side.name)},
             {"score", side.score},
             {"penalties", side.penalties},

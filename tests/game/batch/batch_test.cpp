@@ -294,7 +294,8 @@ TEST(BatchFidelity, APlayerPlaysEachGameAsAGameOfItsOwn) {
             EXPECT_EQ(x->score, y->score) << seed;
             EXPECT_EQ(x->penalties, y->penalties) << seed;
             EXPECT_EQ(x->playerCount, y->playerCount) << seed;
-            EXPECT_EQ(x->players, y->players) << seed;
+            for (int p = 1; p <= x->playerCount; ++p)
+                EXPECT_EQ(x->playerName(p), y->playerName(p)) << seed << " player " << p;
             EXPECT_EQ(x->stats, y->stats) << seed;
         }
     };
