@@ -286,8 +286,12 @@ class Workers {
             const std::filesystem::path& dir, DataCache& cache, PlayOne play)
         : play_(std::move(play)), window_(window), total_(total), lastSaves_(lastSaves),
           slots_(window) {
-        // No more workers than games.
-        const std::uint64_t workers = std::min<std::uint64_t>(count, total);
+        // No more workers than games, nor than the machine's cores: a worker beyond them only
+        // takes turns on a core with the others, and a game the report awaits waits for its
+        // worker's turn.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::uint64_t workers =
+            std::min<std::uint64_t>({count, total, cores > 0 ? cores : count});
         threads_.reserve(workers);
         try {
             for (std::uint64_t t = 0; t < workers; ++t)
