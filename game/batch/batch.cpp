@@ -125,7 +125,8 @@ struct QuickGamePlayer::Parts {
     NoPrinter printer;
     BatchLauncher launcher;
     Game game;
-    const GameState fresh; // the state a game starts from
+    const GameState fresh;    // the state a game starts from
+    const Screen freshScreen; // and its screen, made once instead of cleared for every game
 };
 
 QuickGamePlayer::QuickGamePlayer(std::filesystem::path dir, DataCache& cache, OutputFiles* output)
@@ -158,7 +159,7 @@ void QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bo
     Parts& p = *parts_;
     // Everything as a game made from nothing has it. Assigned rather than made anew, the texts
     // keep the room they had; the play tables are read in full at the title screen.
-    p.screen = Screen();
+    p.screen = p.freshScreen;
     p.keyboard.start(quickGameKeys(choice));
     p.random = SeededRandom(seed);
     Game& g = p.game;
