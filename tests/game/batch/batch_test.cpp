@@ -294,7 +294,8 @@ TEST(BatchFidelity, APlayerPlaysEachGameAsAGameOfItsOwn) {
             EXPECT_EQ(x->score, y->score) << seed;
             EXPECT_EQ(x->penalties, y->penalties) << seed;
             EXPECT_EQ(x->playerCount, y->playerCount) << seed;
-            EXPECT_EQ(x->players, y->players) << seed;
+            for (int p = 1; p <= x->playerCount; ++p)
+                EXPECT_EQ(x->playerName(p), y->playerName(p)) << seed << " player " << p;
             EXPECT_EQ(x->stats, y->stats) << seed;
         }
     };
@@ -410,7 +411,7 @@ TEST(BatchSimulate, ALongRunOnSeveralThreadsReportsAndSavesAsOneThread) {
     ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
     const std::string saved = dir.read("STATS.DAT");
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 700);
-    for (int jobs : {2, 3}) {
+    for (int jobs : {2, 3, 16}) {
         std::filesystem::remove(dir.path / "STATS.DAT");
         o.jobs = jobs;
         std::string many;
