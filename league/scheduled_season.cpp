@@ -223,6 +223,9 @@ class ScratchLeague {
     std::filesystem::path path_;
 };
 
+// How many times `duv playoffs` plays a playoff game that ended level before it gives up.
+constexpr int maxPlayoffReplays = 10;
+
 void printSeeds(std::ostream& out, const LeagueChoice& league, const Schedule& s) {
     for (const PlayoffBracket& b : s.brackets) {
         out << "Seeds" << (b.name.empty() ? "" : " " + b.name) << ':';
@@ -582,15 +585,29 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             }
             ScratchLeague scratch(dir, league);
             DataCache scratchCache;
-            try {
-                playQuickGame(scratch.path(), scratchCache,
-                              QuickGameChoice{league.number, g.visitors, g.home, true, true},
-                              gameSeed(seed, k), false, false, nullptr, o.winProbabilityRollouts,
-                              winProbabilityThreads());
-            } catch (const FatalError& e) {
-                throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
+            // A game played into overtime can still end level: a convert kicked after the play
+            // that ran out the clock counts. A playoff game needs a winner, so such a game is
+            // played again, each time from the next seed of its own stream (the same seed and
+            // schedule always give the same games).
+            SavedGame saved;
+            std::uint64_t gameSeedNow = gameSeed(seed, k);
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    playQuickGame(scratch.path(), scratchCache,
+                                  QuickGameChoice{league.number, g.visitors, g.home, true, true},
+                                  gameSeedNow, false, false, nullptr, o.winProbabilityRollouts,
+                                  winProbabilityThreads());
+                } catch (const FatalError& e) {
+                    throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
+                }
+                saved = readSaved(scratch.path());
+                if (saved.visitorsScore != saved.homeScore || attempt + 1 == maxPlayoffReplays)
+                    break;
+                gameSeedNow = gameSeed(gameSeed(seed, k), static_cast<std::uint64_t>(attempt + 1));
+                out << playoffLine(league, s, k) << " ended level at " << saved.visitorsScore
+                    << " after overtime: played again (seed "
+                    << gameSeedNow << ")\n";
             }
-            const SavedGame saved = readSaved(scratch.path());
             lock = lockForWrites(dir, "duv playoffs", playoffLine(league, s, k));
             Schedule now = requireSchedule(dir, league);
             if (k >= now.playoffs.size() || now.playoffs[k].result ||
