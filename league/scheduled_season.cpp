@@ -585,8 +585,9 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             }
             ScratchLeague scratch(dir, league);
             DataCache scratchCache;
-            // A game played into overtime can still end level: a convert kicked after the play
-            // that ran out the clock counts. A playoff game needs a winner, so such a game is
+            // A game with overtime on can still end level: when the play that runs out the
+            // fourth quarter leaves the scores apart, the game is over, and the convert kicked
+            // after it can then tie it. A playoff game needs a winner, so such a game is
             // played again, each time from the next seed of its own stream (the same seed and
             // schedule always give the same games).
             SavedGame saved;
@@ -605,7 +606,8 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
                     break;
                 gameSeedNow = gameSeed(gameSeed(seed, k), static_cast<std::uint64_t>(attempt + 1));
                 out << playoffLine(league, s, k) << " ended level at " << saved.visitorsScore
-                    << " after overtime: played again (seed "
+                    << " (the convert after the last play tied it once the clock had ended the "
+                       "game): played again (seed "
                     << gameSeedNow << ")\n";
             }
             lock = lockForWrites(dir, "duv playoffs", playoffLine(league, s, k));

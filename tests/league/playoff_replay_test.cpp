@@ -1,6 +1,7 @@
-// A playoff game needs a winner: one that ends level after overtime (a game of the shipped
-// league whose seed is known to) is played again from the next seed of its own stream, and the
-// playoffs go on to a champion, the same way every time.
+// A playoff game needs a winner: one that ends level (a touchdown on the last play of the
+// fourth quarter, then the convert; a game of the shipped league whose seed is known to) is played
+// again from the next seed of its own stream, and the playoffs go on to a champion, the same way
+// every time.
 #include "league/commands.hpp"
 #include "season/schedule.hpp"
 #include "tests/support/fixture_league.hpp"
@@ -54,8 +55,9 @@ TEST(PlayoffReplay, AGameThatEndsLevelIsPlayedAgainAndThePlayoffsFinish) {
     TempDir a("playoff-replay-a"), b("playoff-replay-b");
     const PlayoffsRun first = playoffsAfterTheSeason(a, "36");
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_NE(first.out.find("EAST FINAL: BRAMBLEFORD at ELDERPORT ended level at 30 after "
-                             "overtime: played again (seed "),
+    EXPECT_NE(first.out.find("EAST FINAL: BRAMBLEFORD at ELDERPORT ended level at 30 (the convert "
+                             "after the last play tied it once the clock had ended the game): "
+                             "played again (seed "),
               std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find("\nChampion: "), std::string::npos) << first.out;
