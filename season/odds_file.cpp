@@ -68,13 +68,8 @@ OddsHistory parseOdds(std::string_view text, const std::string& fileName) {
     lines::LineReader in{fileName};
     std::size_t pos = 0;
     bool sawHeader = false;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        ++in.lineNumber;
-        if (line.ends_with('\r')) line.remove_suffix(1);
+    std::string_view line;
+    while (in.next(text, pos, line)) {
         if (!sawHeader) {
             if (line != header)
                 in.fail("the first line must be \"" + std::string(header) + "\", not " +

@@ -3,6 +3,8 @@
 #include "season/boxscore.hpp"
 #include "statsprog/site/html.hpp"
 
+#include "statsprog/site/charts.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,11 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    std::string s = buf;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s == "-0" ? "0" : s;
+    return svgNumber(v);
 }
 
 // "11:02" as seconds; -1 when it is not a time.

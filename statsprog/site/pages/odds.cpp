@@ -6,6 +6,8 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/pages/layout.hpp"
 
+#include "statsprog/site/charts.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,11 +16,7 @@ namespace duv::site {
 namespace {
 
 std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    std::string s = buf;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s == "-0" ? "0" : s;
+    return svgNumber(v);
 }
 
 // A chance as the pages show it: a whole percentage, "<1 %" and ">99 %" for what is neither
