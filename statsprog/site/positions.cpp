@@ -11,16 +11,10 @@ namespace duv::site {
 namespace {
 
 std::function<double(const StatLine&)> col(int c) {
-    return [c](const StatLine& l) { return static_cast<double>(l[static_cast<std::size_t>(c)]); };
+    return statColumn(c);
 }
-
 std::function<double(const StatLine&)> avg(int total, int count) {
-    return [total, count](const StatLine& l) {
-        const long n = l[static_cast<std::size_t>(count)];
-        return n != 0 ? static_cast<double>(l[static_cast<std::size_t>(total)]) /
-                            static_cast<double>(n)
-                      : 0.0;
-    };
+    return statAverage(total, count);
 }
 
 template <class Columns> std::function<double(const StatLine&)> sum(const Columns& columns) {

@@ -4,20 +4,26 @@
 
 namespace duv::site {
 
-namespace {
-
-std::function<double(const StatLine&)> col(int c) {
+std::function<double(const StatLine&)> statColumn(int c) {
     return [c](const StatLine& l) { return static_cast<double>(l[static_cast<std::size_t>(c)]); };
 }
 
-// total / count, 0 when there is no count.
-std::function<double(const StatLine&)> avg(int total, int count) {
+std::function<double(const StatLine&)> statAverage(int total, int count) {
     return [total, count](const StatLine& l) {
-        long n = l[static_cast<std::size_t>(count)];
+        const long n = l[static_cast<std::size_t>(count)];
         return n != 0 ? static_cast<double>(l[static_cast<std::size_t>(total)]) /
                             static_cast<double>(n)
                       : 0.0;
     };
+}
+
+namespace {
+
+std::function<double(const StatLine&)> col(int c) {
+    return statColumn(c);
+}
+std::function<double(const StatLine&)> avg(int total, int count) {
+    return statAverage(total, count);
 }
 
 std::function<bool(const StatLine&)> positive(int c) {

@@ -26,6 +26,10 @@ template <class Row> StatLine statLine(const Row& row) {
 // value, the others add up.
 void addLine(StatLine& total, const StatLine& row);
 
+// A field's value: column `c` of the line; `total` / `count`, 0 when there is no count.
+std::function<double(const StatLine&)> statColumn(int c);
+std::function<double(const StatLine&)> statAverage(int total, int count);
+
 struct StatField {
     std::string_view heading;
     std::function<double(const StatLine&)> value;
