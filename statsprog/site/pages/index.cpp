@@ -1,6 +1,8 @@
 // The site's front page: every league in a few lines, its standings and a chart.
 #include "statsprog/site/pages/pages.hpp"
 
+#include "statsprog/site/pages/odds.hpp"
+
 #include "statsprog/site/pages/layout.hpp"
 
 namespace duv::site {
@@ -15,6 +17,8 @@ std::string indexPage(const std::vector<LeagueSite>& leagues) {
                 plural(static_cast<long>(ls.games.size()), "game recorded", "games recorded") +
                 ".</p>\n";
         body += frontSection(ls, ls.dir + "/", "l" + std::to_string(ls.number), 3);
+        body +=
+            excitingGames(ls, ls.dir + "/", 3, 3, "l" + std::to_string(ls.number) + "-exciting");
         body += "<ul class=\"links inline\"><li>" +
                 link(ls.dir + "/index.html", "Standings and charts") + "</li><li>" +
                 link(ls.dir + "/schedule.html", "Schedule and results") + "</li><li>" +

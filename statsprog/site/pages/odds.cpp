@@ -181,7 +181,8 @@ TableCell preGameCell(const LeagueSite& ls, const std::optional<GameOutcome>& re
     return TableCell(chance ? chanceText(*chance) : std::string());
 }
 
-std::string excitingGames(const LeagueSite& ls, const std::string& up, int level, int count) {
+std::string excitingGames(const LeagueSite& ls, const std::string& up, int level, int count,
+                          const std::string& id) {
     std::vector<const GameRef*> games;
     for (const auto* list : {&ls.games, &ls.playoffs})
         for (const GameRef& g : *list)
@@ -193,7 +194,7 @@ std::string excitingGames(const LeagueSite& ls, const std::string& up, int level
     if (games.size() > static_cast<std::size_t>(count))
         games.resize(static_cast<std::size_t>(count));
     const std::string h = "h" + std::to_string(level);
-    std::string s = "<" + h + " id=\"exciting\">Most exciting games</" + h +
+    std::string s = "<" + h + " id=\"" + id + "\">Most exciting games</" + h +
                     ">\n<p class=\"small\">By excitement: the sum of the swings of the home "
                     "team's chance to win, play by play.</p>\n<ol class=\"exciting\">\n";
     for (const GameRef* g : games) {

@@ -23,8 +23,9 @@ TableCell preGameCell(const LeagueSite& ls, const std::optional<GameOutcome>& re
 std::optional<double> preGameChance(const GameRef& game);
 
 // The season's `count` most exciting games (the largest sum of the swings of the home team's
-// chance), each linked to its box score, as a heading (level `level`) and a list; "" when no
-// record has the figures.
-std::string excitingGames(const LeagueSite& ls, const std::string& up, int level, int count = 5);
+// chance), each linked to its box score, as a heading (level `level`, its id `id`) and a list;
+// "" when no record has the figures.
+std::string excitingGames(const LeagueSite& ls, const std::string& up, int level, int count = 5,
+                          const std::string& id = "exciting");
 
 } // namespace duv::site
