@@ -98,8 +98,7 @@ long trailingNumber(const std::string& stem) {
 
 } // namespace
 
-GameRecord parseGameRecord(const std::string& text, const std::string& fileName) {
-    const duv::GameRecord r = readGameRecord(text, fileName);
+GameRecord siteRecord(const duv::GameRecord& r, const std::string& fileName) {
     GameRecord g;
     g.fileName = fileName;
     g.recordName = std::filesystem::path(fileName).filename().string();
@@ -116,39 +115,59 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     return g;
 }
 
-std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+GameRecord parseGameRecord(const std::string& text, const std::string& fileName) {
+    return siteRecord(readGameRecord(text, fileName), fileName);
+}
+
+std::vector<RecordFile> listGameRecords(const std::filesystem::path& dir,
                                         const std::string& shownDir) {
-    std::vector<GameRecord> games;
+    std::vector<RecordFile> files;
     const std::filesystem::path folder = dir / "GAMES";
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return games;
-    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(folder, ec)) return files;
+    const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (it->path().extension() != ".json") continue;
         if (name.rfind("game-", 0) != 0 && name.rfind("playoff-", 0) != 0) continue;
-        files.push_back(it->path());
-    }
-    const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
-    if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
-    for (const auto& path : files) {
-        const std::string name = path.filename().string();
-        const long number = trailingNumber(path.stem().string());
+        const long number = trailingNumber(it->path().stem().string());
         if (number < 0) continue; // not a record the fold or the playoffs wrote
-        GameRecord g =
-            parseGameRecord(readLimitedFile(path, shownFileName(shown + "/" + name),
-                                            maxGameRecordBytes, "a game record", Links::refused),
-                            shown + "/" + name);
-        g.playoff = name.rfind("playoff-", 0) == 0;
-        g.number = number;
-        games.push_back(std::move(g));
+        files.push_back(
+            {it->path(), shown + "/" + name, name, number, name.rfind("playoff-", 0) == 0});
     }
-    std::sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) {
+    if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
+    // A league's records in the order of its pages: the fold's, then the playoffs' (the
+    // records of one league only ever stand together, so the league is no key here).
+    std::sort(files.begin(), files.end(), [](const RecordFile& a, const RecordFile& b) {
         if (a.playoff != b.playoff) return !a.playoff;
-        if (a.playoff && a.league != b.league) return a.league < b.league;
         if (a.number != b.number) return a.number < b.number;
-        return a.fileName < b.fileName;
+        return a.shownName < b.shownName;
+    });
+    return files;
+}
+
+duv::GameRecord readRecordFile(const RecordFile& file) {
+    return readGameRecord(readLimitedFile(file.path, shownFileName(file.shownName),
+                                          maxGameRecordBytes, "a game record", Links::refused),
+                          file.shownName);
+}
+
+GameRecord siteRecord(const duv::GameRecord& record, const RecordFile& file) {
+    GameRecord g = siteRecord(record, file.shownName);
+    g.playoff = file.playoff;
+    g.number = file.number;
+    return g;
+}
+
+std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+                                        const std::string& shownDir) {
+    std::vector<GameRecord> games;
+    for (const RecordFile& file : listGameRecords(dir, shownDir))
+        games.push_back(siteRecord(readRecordFile(file), file));
+    std::stable_sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) {
+        if (a.playoff != b.playoff) return !a.playoff;
+        return a.playoff && a.league < b.league;
     });
     return games;
 }
