@@ -246,11 +246,12 @@ void readSeasonRecords(const std::filesystem::path& dir, const std::string& show
 
 void dropRecordDetails(LeagueSite& season) {
     for (GameRecord& g : *season.records) {
-        g.scoring = {};
+        // (Moved from, not cleared: a cleared list keeps its room.)
+        g.scoring = std::vector<ScoringPlay>();
         g.plays = nlohmann::json();
         for (RecordSide* side : {&g.visitors, &g.home}) {
             side->totals = nlohmann::json();
-            side->players = {};
+            side->players = std::vector<std::pair<std::string, StatLine>>();
         }
     }
 }
