@@ -280,7 +280,8 @@ void RecordGameLines::add(RecordSeason& season, const GameRecord& r, const std::
                 upperText(r.teams[side].statsFile))
                 g.team[side] = t;
         // The records take the first line of the highest figure in the order of the games:
-        // a line below the best of its team so far in every statistic never becomes one.
+        // a line no higher than the best of its team's earlier games in every statistic never
+        // becomes one.
         const int t = g.team[side];
         if (t < 1 || static_cast<std::size_t>(t) > best_.size()) continue;
         const auto& best = best_[static_cast<std::size_t>(t - 1)];
@@ -290,7 +291,7 @@ void RecordGameLines::add(RecordSeason& season, const GameRecord& r, const std::
             bool kept = false;
             for (std::size_t k = 0; k < allRecordStats.size() && !kept; ++k) {
                 const long figure = recordFigure(allRecordStats[k], line.stats);
-                kept = figure > 0 && figure >= best[k];
+                kept = figure > 0 && figure > best[k];
             }
             if (kept) g.players[side].push_back(std::move(line));
         }

@@ -27,9 +27,10 @@ RecordsInput readRecordsInput(const std::filesystem::path& dir, const std::strin
 
 // The regular-season games of one league's records as its record book takes them, added a
 // record at a time: the seasons oldest first, each season's games in fold order. Of a game it
-// keeps the player lines that may still hold a single-game record (a figure above 0 and at
-// least the best of the player's team so far, in some statistic): the book made from them is
-// the book made from every line.
+// keeps the player lines that may still hold a single-game record (in some statistic a figure
+// above 0 and above the best of the player's team in the games before): a record goes to the
+// first line of the highest figure, so the book made from them is the book made from every
+// line.
 class RecordGameLines {
   public:
     RecordGameLines(const LeagueFile& league, std::string fileName);
