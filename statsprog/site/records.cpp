@@ -54,34 +54,49 @@ RecordSide sideOf(const duv::GameRecord& r, duv::GameRecord::Side side) {
     return s;
 }
 
-// A play as the pages read it: the record's keys and values.
+// A play as the pages read it: the record's keys and values. (Each member put in place: an
+// object from a list of pairs copies every value twice.)
 Json playJson(const duv::GameRecord::Play& p) {
-    Json penalties = Json::array();
-    for (const duv::GameRecord::Penalty& f : p.penalties)
-        penalties.push_back({{"kind", f.kind},
-                             {"team", sideName(f.team)},
-                             {"yards", f.yards},
-                             {"accepted", f.accepted}});
-    return {{"quarter", p.quarter},
-            {"clock", p.clock},
-            {"possession", sideName(p.possession)},
-            {"down", p.down},
-            {"distance", p.distance},
-            {"spot", p.spot},
-            {"ballOn", p.ballOn},
-            {"offence", p.offence},
-            {"defence", p.defence},
-            {"messages", p.messages},
-            {"gain", p.gain},
-            {"penalties", std::move(penalties)},
-            {"injuries", p.injuries},
-            {"kind", p.kind},
-            {"rushingYards", p.rushingYards},
-            {"passingYards", p.passingYards},
-            {"sack", p.sack},
-            {"fumbleLost", p.fumbleLost},
-            {"firstDown", p.firstDown},
-            {"seconds", p.seconds}};
+    Json play(Json::value_t::object);
+    auto& o = play.get_ref<Json::object_t&>();
+    const auto texts = [](const std::vector<std::string>& list) {
+        Json a(Json::value_t::array);
+        auto& items = a.get_ref<Json::array_t&>();
+        items.reserve(list.size());
+        for (const std::string& t : list) items.emplace_back(t);
+        return a;
+    };
+    Json penalties(Json::value_t::array);
+    for (const duv::GameRecord::Penalty& f : p.penalties) {
+        Json penalty(Json::value_t::object);
+        auto& m = penalty.get_ref<Json::object_t&>();
+        m.emplace("kind", f.kind);
+        m.emplace("team", sideName(f.team));
+        m.emplace("yards", f.yards);
+        m.emplace("accepted", f.accepted);
+        penalties.get_ref<Json::array_t&>().push_back(std::move(penalty));
+    }
+    o.emplace("quarter", p.quarter);
+    o.emplace("clock", p.clock);
+    o.emplace("possession", sideName(p.possession));
+    o.emplace("down", p.down);
+    o.emplace("distance", p.distance);
+    o.emplace("spot", p.spot);
+    o.emplace("ballOn", p.ballOn);
+    o.emplace("offence", p.offence);
+    o.emplace("defence", p.defence);
+    o.emplace("messages", texts(p.messages));
+    o.emplace("gain", p.gain);
+    o.emplace("penalties", std::move(penalties));
+    o.emplace("injuries", texts(p.injuries));
+    o.emplace("kind", p.kind);
+    o.emplace("rushingYards", p.rushingYards);
+    o.emplace("passingYards", p.passingYards);
+    o.emplace("sack", p.sack);
+    o.emplace("fumbleLost", p.fumbleLost);
+    o.emplace("firstDown", p.firstDown);
+    o.emplace("seconds", p.seconds);
+    return play;
 }
 
 // The number after the last '-' of the name's stem, or -1.
@@ -111,6 +126,7 @@ GameRecord siteRecord(const duv::GameRecord& r, const std::string& fileName) {
         g.scoring.push_back({s.quarter, s.clock, std::string(sideName(s.team)), s.kind, s.scorer,
                              s.text, s.visitorsScore, s.homeScore});
     g.plays = Json::array();
+    g.plays.get_ref<Json::array_t&>().reserve(r.plays.size());
     for (const duv::GameRecord::Play& p : r.plays) g.plays.push_back(playJson(p));
     return g;
 }
