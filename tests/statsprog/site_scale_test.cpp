@@ -2,7 +2,8 @@
 // through three seasons (two archived): the record book made from the player lines the reader
 // keeps is the book made from every line, and the site's one pass over the records gives the
 // records command's book; the site written page by page is the site built in memory, and a
-// spoilt record of the history, found after box scores were written, leaves the old site.
+// spoilt record of the history, found after box scores were written, leaves the old site. And
+// the records listed one at a time come in the order of the pages.
 #include "league/commands.hpp"
 #include "league/new_season.hpp"
 #include "season/game_record.hpp"
@@ -10,6 +11,7 @@
 #include "statsprog/records_command.hpp"
 #include "statsprog/site.hpp"
 #include "statsprog/site/model.hpp"
+#include "tests/statsprog/site_fixture.hpp"
 #include "tests/support/fixture_league.hpp"
 
 #include <gtest/gtest.h>
@@ -194,4 +196,29 @@ TEST(SiteScale, PagesWrittenAsMadeAreTheSiteAndASpoiltRecordLeavesTheOld) {
     for (const auto& e : fs::directory_iterator(dir.path))
         if (e.path().filename().string().find("out") != std::string::npos) ++beside;
     EXPECT_EQ(beside, 1U);
+}
+
+TEST(SiteScale, RecordsComeInTheOrderOfThePagesWhateverTheFolderLists) {
+    // The fold's records by number (then name), the playoffs after them by league, number
+    // and name; names that are no fold's or playoff's record are passed over.
+    duv::testing::SiteFixture f;
+    auto write = [&f](const std::string& name, const char* league) {
+        auto r = duv::testing::SiteFixture::record(7, 3, {7, 0, 0, 0}, {0, 3, 0, 0});
+        r["league"] = league;
+        f.writeRecord(name, r);
+    };
+    write("playoff-Z-1.json", "B.LGE");
+    write("playoff-A-2.json", "A.LGE");
+    write("playoff-A-1.json", "B.LGE");
+    write("game-0010.json", "A.LGE");
+    write("game-10.json", "A.LGE");
+    write("game-0002.json", "B.LGE");
+    write("game-x.json", "A.LGE");
+    write("notes.json", "A.LGE");
+    std::vector<std::string> names;
+    for (const site::GameRecord& g : site::readGameRecords(f.dir.path))
+        names.push_back(g.recordName + " " + std::to_string(g.number));
+    EXPECT_EQ(names, (std::vector<std::string>{"game-0002.json 2", "game-0010.json 10",
+                                               "game-10.json 10", "playoff-A-2.json 2",
+                                               "playoff-A-1.json 1", "playoff-Z-1.json 1"}));
 }
