@@ -47,6 +47,7 @@ void SeededRandom::makeAhead() {
     s_[1] = s1;
     s_[2] = s2;
     s_[3] = s3;
+    for (std::size_t i = 0; i < ahead; ++i) draws_[i] = drawOf(made_[i]);
     taken_ = 0;
 }
 

@@ -34,26 +34,35 @@ inline int pick(Random& rng, int n) {
 
 // Deterministic generator (xoshiro128**), seeded from a 64-bit value. Draws use the top
 // 24 bits of each output, so the same seed gives the same floats on every compiler.
-// Outputs are made `ahead` at a time with the state in registers and handed out in order, so
-// that a draw (made in line by Game::draw) costs a few instructions; the sequence is the
-// generator's own whatever mix of draws and nextBits takes it.
+// Outputs are made `ahead` at a time with the state in registers, each also as its draw
+// (the conversions made together, a few at an instruction), and handed out in order, so that a
+// draw (made in line by Game::draw) costs a few instructions; the sequence is the generator's
+// own whatever mix of draws and nextBits takes it.
 class SeededRandom final : public Random {
   public:
     explicit SeededRandom(std::uint64_t seed);
     float draw() override { return next(); }
-    // 24 bits fill a float's mantissa exactly: the result is k / 2^24, always below 1.
-    float next() { return static_cast<float>(nextBits() >> 8) * (1.0f / 16777216.0f); }
+    float next() {
+        if (taken_ == ahead) makeAhead();
+        return draws_[taken_++];
+    }
     std::uint32_t nextBits() {
         if (taken_ == ahead) makeAhead();
         return made_[taken_++];
+    }
+    // The draw of an output: 24 bits fill a float's mantissa exactly, so the result is
+    // k / 2^24, always below 1.
+    static float drawOf(std::uint32_t bits) {
+        return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f);
     }
 
   private:
     static constexpr std::size_t ahead = 64;
     void makeAhead();
     std::uint32_t s_[4];
-    std::array<std::uint32_t, ahead> made_{};
     std::size_t taken_ = ahead;
+    std::array<std::uint32_t, ahead> made_{};
+    std::array<float, ahead> draws_{}; // drawOf(made_[i])
 };
 
 // Seed from the time of day: seconds since midnight with their fraction.

@@ -11,6 +11,7 @@
 #include "game/flow/flow.hpp"
 #include "game/stats/stats_output.hpp"
 #include "season/fold.hpp"
+#include "season/fold_index.hpp"
 #include "season/fold_log.hpp"
 #include "season/schedule.hpp"
 #include "season/season_file.hpp"
@@ -362,6 +363,19 @@ void foldLog(std::string_view input) {
         throw FuzzFailure("the fold log changes on a round trip");
 }
 
+// The index of archived folds: what reads is written back byte for byte.
+void foldIndex(std::string_view input) {
+    FoldIndex index;
+    try {
+        index = parseFoldIndex(input);
+    } catch (const DataError& e) {
+        expectNamed(e, "HISTORY/FOLDS.IDX");
+        return;
+    }
+    const std::string text = foldIndexText(index);
+    if (text != input) throw FuzzFailure("the index of archived folds changes on a round trip");
+}
+
 // Draws from a fixed seed; a game that never ends (and never asks for a key) is a fault. With
 // a budget, the game is cut (GameCut) once it has drawn that many numbers.
 struct GameCut {};
@@ -597,6 +611,7 @@ const std::vector<Target>& targets() {
         {"quick_game", "a team file through a whole quick game", quickGame},
         {"journal", "DUV.JNL through the recovery of an interrupted update", journal},
         {"fold_log", "FOLDS.LOG read and written back", foldLog},
+        {"fold_index", "HISTORY/FOLDS.IDX read and written back", foldIndex},
         {"recording", "a recording: checked, then replayed through a small program", recording},
         {"schedule_file", "a league's schedule file: read, written, read back", scheduleFile},
     };

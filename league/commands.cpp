@@ -107,6 +107,18 @@ void addSeasonOptions(CommandOptions& command, SeasonOptions& sea) {
     season.add_flag_callback(
         "--no-win-probability", [&sea] { sea.winProbabilityRollouts = 0; },
         "keep the records without the plays' chances to win (quicker)");
+    CLI::Option* oddsRuns =
+        season
+            .add_option("--odds-runs", sea.oddsRuns,
+                        "with a schedule: after each week, play the rest of the season R times "
+                        "for each team's playoff chances, kept in <LEAGUE>.ODD (default 2000)")
+            ->type_name("R")
+            ->check(wholeNumber(1, 1000000));
+    season
+        .add_flag_callback(
+            "--no-odds", [&sea] { sea.oddsRuns = 0; },
+            "with a schedule: keep no playoff chances after each week (quicker)")
+        ->excludes(oddsRuns);
 }
 
 void addScheduleOptions(CommandOptions& command, ScheduleOptions& sch) {
@@ -157,6 +169,23 @@ void addOddsOptions(CommandOptions& command, OddsOptions& odds) {
                  "games");
     app.add_flag_callback(
         "--quiet", [&odds] { odds.progress = false; }, "as for simulate");
+}
+
+void addSeasonsOptions(CommandOptions& command, SeasonsOptions& seasons) {
+    CLI::App& app = command.app;
+    app.add_option("--count", seasons.count, "how many seasons (default 1)")
+        ->type_name("K")
+        ->check(wholeNumber(1, 10000));
+    command.league(seasons.league, Missing::firstLeague);
+    app.add_option("--seed", seasons.seedText,
+                   "each step of season n (schedule, games, playoffs, offseason) takes a seed "
+                   "made from S, n and the step; default: the time of day")
+        ->type_name("S")
+        ->check(wholeNumber(0, UINT64_MAX));
+    app.add_flag("--win-probability", seasons.winProbability,
+                 "keep the records' win-probability line, as duv season does by default (slow)");
+    app.add_flag_callback(
+        "--quiet", [&seasons] { seasons.progress = false; }, "as for simulate");
 }
 
 template <class Options>
@@ -275,6 +304,19 @@ Program duvProgram(BatchOptions& o) {
                       {"duv odds --league 2 --json > odds.json", "league 2's chances as JSON"}},
          .addOptions = [&o](CommandOptions& c) { addOddsOptions(c, o.odds); },
          .run = batchRun(o.odds, runOdds)},
+        {.name = "seasons",
+         .group = runLeague,
+         .help = "Plays K whole seasons of the league one after another, the computer coaching "
+                 "every team: a schedule when the league has none (duv schedule), the season "
+                 "(duv season), the playoffs (duv playoffs) and the next season with its "
+                 "offseason (duvstats new-season), then one block a season: the champion, the "
+                 "best and worst records, the league's figures a team and game, retirements "
+                 "and rookies. A seed gives the same seasons.",
+         .examples = {{"duv seasons --count 10 --league 1 --seed 7", "ten seasons of league 1"},
+                      {"duv seasons --count 3 --win-probability",
+                       "three, with the records' chances to win"}},
+         .addOptions = [&o](CommandOptions& c) { addSeasonsOptions(c, o.seasons); },
+         .run = batchRun(o.seasons, runSeasons)},
     };
     return program;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The game program's command table: `duv` itself (a game on the terminal, its recording and
 // replay), `duv simulate` (game/batch) and the league's commands (schedule, season, next,
-// playoffs), with their options.
+// playoffs, seasons), with their options.
 #include "common/app.hpp"
 #include "game/batch/simulate.hpp"
 #include "game/batch/win_probability.hpp"
 #include "league/odds.hpp"
+#include "league/seasons.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,8 @@
 namespace duv {
 
 struct LeagueFile;
+
+inline constexpr int defaultWeekOddsRuns = 2000;
 
 struct SeasonOptions {
     int rounds = 1;
@@ -36,6 +39,9 @@ struct SeasonOptions {
     // The records' win-probability line: games played out from each play's state (0: none,
     // --no-win-probability).
     int winProbabilityRollouts = defaultWinProbabilityRollouts;
+    // With a schedule: the runs of the playoff chances worked out after each week played and
+    // kept in the odds file (0: none, --no-odds).
+    int oddsRuns = defaultWeekOddsRuns;
 };
 
 struct ScheduleOptions {
@@ -75,6 +81,7 @@ struct BatchOptions {
     NextOptions next;
     PlayoffsOptions playoffs;
     OddsOptions odds;
+    SeasonsOptions seasons;
 };
 
 // `duv`'s command table, its options bound to `options`. A command's run returns the exit

@@ -12,12 +12,14 @@
 //     leaves only the new folder, HISTORY/.<STEM>-<n>.duvnew, which the next run removes and
 //     makes again); with the offseason the folder also keeps the team files and the player
 //     register as they stood, and OFFSEASON.TXT: the offseason's seed and what it did; with
-//     or without it, AWARDS.TXT: the season's awards;
-//  3. the season files are zeroed in one journalled group write, which with the offseason also
-//     holds the new team files (the zeroed season files list their players) and the new
-//     register, and the next season's schedule;
-//  4. the old schedule (when none was drawn) and the archived game records are removed from
-//     the league directory;
+//     or without it, AWARDS.TXT: the season's awards, and FOLDS.LOG: the fold log's lines of
+//     the league's games;
+//  3. the folder's fold log lines go into the index of archived folds (HISTORY/FOLDS.IDX);
+//     then FOLDS.LOG without them and the season files zeroed are one journalled group write,
+//     which with the offseason also holds the new team files (the zeroed season files list
+//     their players) and the new register, and the next season's schedule;
+//  4. the old schedule (when none was drawn), the odds file and the archived game records are
+//     removed from the league directory;
 //  5. COMPLETE.TXT is written into the season's folder, and the mark is removed.
 // A run that finds the mark finishes what it began, with the mark's seed, options and picks:
 // from step 1 when the folder is not in place, from step 3 when it is, provided every season
@@ -34,9 +36,12 @@
 #include "common/random.hpp"
 #include "league/awards.hpp"
 #include "league/offseason_input.hpp"
+#include "season/fold_index.hpp"
+#include "season/fold_log.hpp"
 #include "season/game_in_play.hpp"
 #include "season/history.hpp"
 #include "season/new_season_mark.hpp"
+#include "season/odds_file.hpp"
 #include "season/offseason_file.hpp"
 #include "season/players.hpp"
 #include "season/schedule.hpp"
@@ -92,6 +97,7 @@ struct LeagueSeason {
     std::vector<TeamSeason> teams;
     std::optional<std::string> scheduleText; // the schedule file, when there is one
     std::vector<std::string> records;        // file names in GAMES/
+    std::vector<FoldLogEntry> folds;         // FOLDS.LOG's lines of the league's games
     int unplayed = 0;                        // regular-season games without a result
     bool played = false; // a game in it: a result in a season file, the schedule or a record
 };
@@ -153,6 +159,12 @@ LeagueSeason readLeagueSeason(const fs::path& dir, const std::string& leagueFile
         s.records.assign(names.begin(), names.end());
     }
     if (!s.records.empty()) s.played = true;
+    // The fold log's lines of the league's games: those naming a season file of its teams.
+    std::set<std::string> seasonFiles;
+    for (const TeamSeason& t : s.teams) seasonFiles.insert(upperText(t.path.filename().string()));
+    for (FoldLogEntry& e : readFoldLog(dir))
+        if (seasonFiles.count(upperText(e.visitorFile)) || seasonFiles.count(upperText(e.homeFile)))
+            s.folds.push_back(std::move(e));
     return s;
 }
 
@@ -270,13 +282,38 @@ std::optional<FileReplacement> nextSchedule(const fs::path& dir, const LeagueSea
     return FileReplacement{dir / scheduleFileName(s.leagueFileName), scheduleText(next)};
 }
 
-// Steps 3 to 5: the next season's files (and its schedule) written together, the old schedule
-// and the records gone, the folder complete.
+// The fold log's lines the folder keeps: their fingerprints and numbers added to the index of
+// archived folds, then FOLDS.LOG without them, for the group write. A kill between the two
+// leaves the lines in both, which a game's duplicate check and the next fold number read the
+// same; the next run finishes the same way. A folder of an earlier version keeps no fold log:
+// the lines stay in FOLDS.LOG and go with the next season's.
+std::optional<FileReplacement> foldLogWithoutSeason(const fs::path& dir, const fs::path& folder) {
+    const std::string folderName = folder.filename().string();
+    const std::vector<FoldLogEntry> moved = readArchivedFoldLog(
+        folder, std::string(historyFolderName) + "/" + folderName + "/" + foldLogName);
+    if (moved.empty()) return std::nullopt;
+    FoldIndex index = readFoldIndex(dir);
+    if (addArchivedFolds(index, moved, folderName))
+        writeWhole(dir / historyFolderName / foldIndexName, foldIndexText(index));
+    std::vector<FoldLogEntry> log = readFoldLog(dir), kept;
+    for (FoldLogEntry& e : log)
+        if (std::none_of(moved.begin(), moved.end(), [&](const FoldLogEntry& m) {
+                return m.number == e.number && m.fingerprint == e.fingerprint;
+            }))
+            kept.push_back(std::move(e));
+    if (kept.size() == log.size()) return std::nullopt;
+    return FileReplacement{dir / foldLogFileName, foldLogText(kept)};
+}
+
+// Steps 3 to 5: the next season's files (and its schedule) written together, with the fold
+// log without the season's lines, the old schedule and the records gone, the folder complete.
 void finishSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& folder,
                   const NextSeason& next, const std::optional<FileReplacement>& schedule) {
     std::vector<FileReplacement> files;
     for (const FileReplacement& f : next.files)
         if (fileText(f.path) != f.content) files.push_back(f);
+    if (std::optional<FileReplacement> log = foldLogWithoutSeason(dir, folder))
+        files.push_back(std::move(*log));
     if (schedule && fileText(schedule->path) != schedule->content) files.push_back(*schedule);
     if (!files.empty()) {
         std::string error;
@@ -286,7 +323,14 @@ void finishSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& fo
     stepDone(3);
     std::error_code ec;
     const std::string scheduleName = scheduleFileName(s.leagueFileName);
-    if (!schedule && fs::exists(folder / scheduleName, ec)) fs::remove(dir / scheduleName, ec);
+    // The finished season's schedule, once the folder holds it; never a schedule drawn since
+    // for the next season (a run that finishes an earlier run's archive draws none itself).
+    if (!schedule && fs::exists(folder / scheduleName, ec)) {
+        const std::optional<std::string> kept = fileText(folder / scheduleName);
+        if (kept && fileText(dir / scheduleName) == kept) fs::remove(dir / scheduleName, ec);
+    }
+    const std::string odds = oddsFileName(s.leagueFileName);
+    if (fs::exists(folder / odds, ec)) fs::remove(dir / odds, ec);
     for (const auto& e : fs::directory_iterator(folder / "GAMES", ec)) {
         if (!e.is_regular_file(ec)) continue;
         fs::remove(dir / "GAMES" / e.path().filename(), ec);
@@ -388,8 +432,12 @@ void archiveSeason(const fs::path& dir, const LeagueSeason& s, const fs::path& f
     for (const TeamSeason& t : s.teams) writeWhole(partial / t.fileName, t.text, copy);
     if (s.scheduleText)
         writeWhole(partial / scheduleFileName(s.leagueFileName), *s.scheduleText, copy);
+    if (const std::optional<std::string> odds = fileText(dir / oddsFileName(s.leagueFileName)))
+        writeWhole(partial / oddsFileName(s.leagueFileName), *odds, copy);
     for (const std::string& r : s.records)
         writeWhole(partial / "GAMES" / r, readWholeFile(dir / "GAMES" / r, r), copy);
+    // The fold log's lines of the season's games (step 3 takes them out of FOLDS.LOG).
+    writeWhole(partial / foldLogName, foldLogText(s.folds), copy);
     if (next.offseason) {
         for (const TeamSeason& t : s.teams) writeWhole(partial / t.teamFileName, t.teamText, copy);
         if (players) writeWhole(partial / playersFileName(s.leagueFileName), *players, copy);
@@ -445,6 +493,8 @@ int runTransaction(const fs::path& dir, const NewSeasonOptions& o, const DraftSc
                           option + " again"};
         std::optional<NewSeasonMark> mark = readNewSeasonMark(dir, leagueFileName);
         const LeagueSeason s = readLeagueSeason(dir, leagueFileName);
+        // Step 3 adds to the index of archived folds: a damaged one stops the run here.
+        (void)readFoldIndex(dir);
         const std::vector<ArchivedSeason> history = archivedSeasons(dir, leagueFileName);
         const std::string playersName = playersFileName(leagueFileName);
 

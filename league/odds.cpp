@@ -215,7 +215,7 @@ constexpr std::uint64_t runsAtATime = 256;
 // others from starting; every run before it has been taken and is finished, so the first
 // failure in run order, which is reported, is the same for any number of threads too.
 Totals playRuns(const LeagueNow& now, const std::filesystem::path& dir, DataCache& cache,
-                std::uint64_t seed, std::uint64_t runs, unsigned jobs, Progress& progress) {
+                std::uint64_t seed, std::uint64_t runs, unsigned jobs, Progress* progress) {
     Totals totals;
     const std::size_t teams = static_cast<std::size_t>(now.league.file.teamCount);
     totals.wins.assign(teams, 0.0);
@@ -259,7 +259,7 @@ Totals playRuns(const LeagueNow& now, const std::filesystem::path& dir, DataCach
                                  *outcomes[i].failure};
             totals.add(outcomes[i]);
         }
-        progress.advance(count);
+        if (progress) progress->advance(count);
     }
     return totals;
 }
@@ -389,6 +389,29 @@ void printJson(std::ostream& out, const LeagueNow& now, const Totals& t, std::ui
 
 } // namespace
 
+std::vector<TeamOdds> leagueOdds(const std::filesystem::path& dir, DataCache& cache,
+                                 const LeagueChoice& league, std::uint64_t seed, std::uint64_t runs,
+                                 unsigned jobs, std::optional<LeagueLock>* releaseAfterReading) {
+    const LeagueNow now = readLeagueNow(dir, league);
+    // The runs play from what was read: a long run lets the league's lock go meanwhile.
+    if (releaseAfterReading) releaseAfterReading->reset();
+    const Totals t = playRuns(now, dir, cache, seed, std::max<std::uint64_t>(1, runs),
+                              std::max(1u, jobs), nullptr);
+    const double all = static_cast<double>(t.runs);
+    std::vector<TeamOdds> odds;
+    for (std::size_t i = 0; i < t.wins.size(); ++i)
+        odds.push_back(TeamOdds{t.wins[i] / all, t.reached[i][0] / all, t.reached[i][1] / all,
+                                t.reached[i][2] / all, t.reached[i][3] / all});
+    return odds;
+}
+
+std::uint64_t weekOddsSeed(std::uint64_t seasonSeed, int week) {
+    // A salt keeps the stream apart from gameSeed(seasonSeed, i), which the season's games use.
+    std::uint64_t x = seasonSeed ^ 0x0DD5C0DE5EA5011Dull;
+    x += static_cast<std::uint64_t>(week) * 0xBF58476D1CE4E5B9ull;
+    return splitmix(x);
+}
+
 int runOdds(const OddsOptions& o, const std::filesystem::path& dir, std::ostream& out,
             std::ostream& err) {
     try {
@@ -406,7 +429,7 @@ int runOdds(const OddsOptions& o, const std::filesystem::path& dir, std::ostream
         const std::uint64_t runs = static_cast<std::uint64_t>(std::max(1, o.runs));
         Progress progress(err, progressOnTerminal(err, o.progress), "runs", runs);
         const Totals totals = playRuns(now, dir, cache, seed, runs,
-                                       static_cast<unsigned>(std::max(1, o.jobs)), progress);
+                                       static_cast<unsigned>(std::max(1, o.jobs)), &progress);
         progress.clear();
         if (o.json)
             printJson(out, now, totals, seed);

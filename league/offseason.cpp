@@ -28,16 +28,16 @@ struct TeamPlayers {
 } // namespace
 
 double retirementChance(int age, bool late, bool declined, Role role) {
-    static constexpr std::array<double, 10> thirties = {0.08, 0.12, 0.18, 0.25, 0.33,
-                                                        0.42, 0.52, 0.63, 0.75, 0.88};
+    static constexpr std::array<double, 10> thirties = {0.12, 0.17, 0.24, 0.32, 0.41,
+                                                        0.50, 0.60, 0.70, 0.80, 0.90};
     const int a = late && age < 40 ? age - 3 : age;
-    double chance = a <= 25   ? 0.03
-                    : a <= 29 ? 0.05
+    double chance = a <= 25   ? 0.06
+                    : a <= 29 ? 0.08
                     : a >= 40 ? 1.0
                               : thirties[static_cast<std::size_t>(a - 30)];
     if (declined) chance += 0.10;
-    if (role == Role::reserve) chance += 0.05;
-    if (role == Role::notDressed) chance += 0.15;
+    if (role == Role::reserve) chance += 0.08;
+    if (role == Role::notDressed) chance += 0.20;
     return std::min(chance, 1.0);
 }
 

@@ -52,10 +52,11 @@ struct Offseason {
 };
 
 // The chance that a player retires after a season he played at `age` (quarterbacks, kickers
-// and punters as if three years younger, but always from 40): 3 % to 25, 5 % to 29, then 8,
-// 12, 18, 25, 33, 42, 52, 63, 75 and 88 % from 30 to 39, every one at 40; 10 points more when
-// his rating at his first position went down this offseason, 5 more for a reserve, 15 more
-// for a player who was not dressed.
+// and punters as if three years younger, but always from 40): 6 % to 25, 8 % to 29, then 12,
+// 17, 24, 32, 41, 50, 60, 70, 80 and 90 % from 30 to 39, every one at 40; 10 points more when
+// his rating at his first position went down this offseason, 8 more for a reserve, 20 more
+// for a player who was not dressed. The table is calibrated with tools/balance: careers of
+// about seven seasons on average, a league of mean age about 26.
 double retirementChance(int age, bool late, bool declined, Role role);
 
 // The offseason of `league` with the draws of `seed`:

@@ -14,7 +14,10 @@ using S = Skill;
 
 // The table. Bounds are the scales the data generator draws for those positions (data/
 // generator/players.cpp and tuning.hpp), so a league keeps the shipped data's scales; a column
-// of a position that none of its rows names is a placeholder there and never changes.
+// of a position that none of its rows names is a placeholder there and never changes. Two
+// floors are higher than the generator's, calibrated with tools/balance so that the league's
+// fumbles and interceptions hold over decades: the fumble chance (0.017 for the backs, 0.013
+// for the receivers) and a defensive back's hands (4).
 const std::vector<SkillColumn> table = {
     // The ratings at his positions: the defence's are graded lower than the offence's.
     {S::grade, "DE DT MLB OLB CB DH S", rating::firstPosition, 1, 1, 3, 0},
@@ -56,12 +59,12 @@ const std::vector<SkillColumn> table = {
     {S::receiving, "RB F", rating::screen, 1, 30, 34, 0},
     {S::receiving, "RB F", rating::longestReception, 3, 35, 55, 0},
     {S::receiving, "RB F", rating::backReceiving, 1, 1, 4, 0},
-    {S::security, "QB RB F", rating::fumble, -0.001, 0.014, 0.030, 3},
-    {S::security, "WB SB TE SE WR", rating::fumble, -0.001, 0.011, 0.023, 3},
+    {S::security, "QB RB F", rating::fumble, -0.001, 0.017, 0.030, 3},
+    {S::security, "WB SB TE SE WR", rating::fumble, -0.001, 0.013, 0.023, 3},
     {S::returns, "RB WR SB CB DH", rating::kickoffReturn, 1, 73, 76, 0},
     {S::returns, "RB WR SB CB DH", rating::longestKickoffReturn, 3, 40, 70, 0},
     {S::returns, "RB WR SB CB DH", rating::longestPuntReturn, 3, 25, 60, 0},
-    {S::hawking, "CB DH S", rating::hands, 1, 3, 7, 0},
+    {S::hawking, "CB DH S", rating::hands, 1, 4, 7, 0},
     {S::hawking, "CB DH S", rating::interceptionReturn, 1, 71, 74, 0},
     {S::hawking, "MLB OLB", rating::hands, 1, 2, 4, 0},
     {S::hawking, "MLB OLB", rating::interceptionReturn, 1, 70, 72, 0},
@@ -344,13 +347,14 @@ bool agesLate(std::string_view position) {
 }
 
 double ageCurve(int age, bool late) {
-    const int a = late ? age - 3 : age;
-    if (a <= 24) return 0.5;
-    if (a <= 26) return 0.25;
-    if (a <= 29) return 0;
-    if (a <= 31) return -0.25;
-    if (a <= 33) return -0.5;
-    if (a <= 35) return -0.75;
+    // A late ager improves as the others do, but his prime lasts two years longer.
+    const int a = late && age >= 26 ? std::max(26, age - 2) : age;
+    if (a <= 23) return 0.5;
+    if (a <= 25) return 0.25;
+    if (a <= 28) return 0;
+    if (a <= 30) return -0.25;
+    if (a <= 32) return -0.5;
+    if (a <= 34) return -0.75;
     return -1;
 }
 
@@ -364,8 +368,8 @@ Role roleOf(const Roster& roster, int player, int dressed) {
 double rolePart(Role role) {
     switch (role) {
     case Role::starter: return 0;
-    case Role::reserve: return -0.25;
-    case Role::notDressed: return -0.5;
+    case Role::reserve: return -0.5;
+    case Role::notDressed: return -0.75;
     }
     return 0;
 }

@@ -57,7 +57,10 @@ std::vector<const SkillColumn*> skillColumnsOf(Skill skill, std::string_view pos
 // Whether a player of that position ages late (quarterbacks, kickers, punters).
 bool agesLate(std::string_view position);
 
-// The age part of a change, in steps, for a player of `age` in the finished season.
+// The age part of a change, in steps, for a player of `age` in the finished season: +0.5 to 23,
+// +0.25 at 24 and 25, 0 from 26 to 28, -0.25 at 29 and 30, -0.5 at 31 and 32, -0.75 at 33 and
+// 34, -1 from 35; `late` (quarterbacks, kickers, punters): the same to 25, then as if two years
+// younger (but never younger than 26), a prime two years longer.
 double ageCurve(int age, bool late);
 
 // Where a player stood in the finished season's team file.
@@ -67,6 +70,7 @@ enum class Role {
     notDressed, // beyond it
 };
 Role roleOf(const Roster& roster, int player, int dressed); // player 1..n
+// The play part of his place: a starter 0, a reserve -0.5, a player not dressed -0.75.
 double rolePart(Role role);
 const char* roleText(Role role);
 

@@ -22,11 +22,13 @@ constexpr std::array<const char*, 20> nameSuffixes = {
     "WORTH", "RIDGE", "LOW", "MAN",  "FIELD", "WELL", "BURN", "HAM",  "STOW", "GATE"};
 constexpr std::string_view initials = "ABCDEFGHJKLMNPRSTVW";
 
-// The generator's weights of a reserve's rating at his first position (grades 1..5), and of the
-// injury proneness 0..4 (tuning.hpp).
-constexpr std::array<int, 5> reserveGradeWeights = {0, 30, 50, 20, 0};
-constexpr std::array<int, 5> defenceReserveGradeWeights = {0, 85, 15, 0, 0};
-constexpr std::array<int, 5> kickerGradeWeights = {0, 5, 45, 40, 10};
+// The weights of a prospect's rating at his first position (grades 1..5): about the generator's
+// for a reserve (tuning.hpp), calibrated with tools/balance so that a league's ratings keep the
+// shipped scales over decades (the offence's a little higher, the defence's and the kickers'
+// lower, since they grow into them); and of the injury proneness 0..4, the generator's.
+constexpr std::array<int, 5> reserveGradeWeights = {0, 20, 50, 30, 0};
+constexpr std::array<int, 5> defenceReserveGradeWeights = {40, 50, 10, 0, 0};
+constexpr std::array<int, 5> kickerGradeWeights = {0, 30, 50, 20, 0};
 constexpr std::array<int, 5> injuryWeights = {55, 30, 9, 4, 2};
 constexpr double importChance = 0.25; // the generator's chance for a reserve
 

@@ -18,15 +18,18 @@
 #include "game/flow/flow.hpp"
 #include "league/commands.hpp"
 #include "league/league_run.hpp"
+#include "league/odds.hpp"
 #include "season/fold.hpp"
 #include "season/fold_log.hpp"
 #include "season/game_in_play.hpp"
 #include "season/history.hpp"
 #include "season/new_season_mark.hpp"
+#include "season/odds_file.hpp"
 #include "season/playoffs.hpp"
 #include "season/season_file.hpp"
 #include "season/standings.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +223,9 @@ class ScratchLeague {
     std::filesystem::path path_;
 };
 
+// How many times `duv playoffs` plays a playoff game that ended level before it gives up.
+constexpr int maxPlayoffReplays = 10;
+
 void printSeeds(std::ostream& out, const LeagueChoice& league, const Schedule& s) {
     for (const PlayoffBracket& b : s.brackets) {
         out << "Seeds" << (b.name.empty() ? "" : " " + b.name) << ':';
@@ -339,6 +345,48 @@ void printWeek(std::ostream& out, const LeagueChoice& league, const Schedule& s,
     if (!byes.empty()) out << '\n';
 }
 
+// Whether every game of week `w` (0-based) has its result.
+bool weekComplete(const Schedule& s, std::size_t w) {
+    const auto& games = s.weeks[w].games;
+    return std::all_of(games.begin(), games.end(),
+                       [](const ScheduledGame& g) { return g.result.has_value(); });
+}
+
+// The playoff chances after week `w` (0-based), which the schedule holds complete, worked out
+// from the league as it stands now and put into the odds file in place of that week's and every
+// later week's lines. The caller holds the lock (`lock`): it is let go while the runs are
+// played, once the league is read, and taken again to write the file.
+void keepWeekOdds(const std::filesystem::path& dir, DataCache& cache, const LeagueChoice& league,
+                  std::size_t w, std::uint64_t seed, int runs, std::optional<LeagueLock>& lock) {
+    const int week = static_cast<int>(w + 1);
+    const std::vector<TeamOdds> odds =
+        leagueOdds(dir, cache, league, weekOddsSeed(seed, week), static_cast<std::uint64_t>(runs),
+                   winProbabilityThreads(), &lock);
+    lock = lockForWrites(dir, "duv season", "the odds after week " + std::to_string(week));
+    OddsHistory history = readOddsFile(dir, league.fileName).value_or(OddsHistory{});
+    std::vector<WeekOdds> lines;
+    for (std::size_t t = 0; t < odds.size(); ++t) {
+        const TeamOdds& o = odds[t];
+        lines.push_back(WeekOdds{week, static_cast<int>(t + 1), runs, o.expectedWins, o.playoffs,
+                                 o.firstPlace, o.championshipGame, o.champion});
+    }
+    history.replaceFrom(week, std::move(lines));
+    std::string error;
+    // The file is the season's own: a link planted at its name is replaced, never followed.
+    if (!replaceFileName(dir / oddsFileName(league.fileName), oddsText(history), error))
+        throw RunFailure{error};
+}
+
+// Week `w` (0-based) is the last one played when it is complete and nothing of the next week
+// (nor of the playoffs) has been played yet: the standings are still those at its end.
+bool lastPlayedWeek(const Schedule& s, std::size_t w) {
+    if (w >= s.weeks.size() || !weekComplete(s, w) || !s.brackets.empty()) return false;
+    if (w + 1 == s.weeks.size()) return true;
+    const auto& next = s.weeks[w + 1].games;
+    return std::none_of(next.begin(), next.end(),
+                        [](const ScheduledGame& g) { return g.result.has_value(); });
+}
+
 } // namespace
 
 int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir, std::ostream& out,
@@ -369,7 +417,6 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
     int status = 0;
     try {
         Schedule s = requireSchedule(dir, league);
-        lock.reset();
         StopSignals signals;
         CaughtFiles caught; // each game's save, folded straight from memory
         QuickGamePlayer player(dir, cache, &caught);
@@ -379,6 +426,17 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
         Progress progress(err, progressOnTerminal(err, o.progress), "games",
                           gamesToPlay(s, currentWeek(s), o.weeks));
         progress.output(out);
+        if (o.oddsRuns > 0) {
+            // A bad odds file stops the run before a game is played. The chances after the
+            // last week played are made up when an earlier run (or duv next, which keeps none)
+            // left that week without them.
+            const std::optional<OddsHistory> kept = readOddsFile(dir, league.fileName);
+            const std::size_t now = currentWeek(s);
+            if (now > 0 && lastPlayedWeek(s, now - 1) &&
+                (!kept || kept->lastWeek() != static_cast<int>(now)))
+                keepWeekOdds(dir, cache, league, now - 1, seed, o.oddsRuns, lock);
+        }
+        lock.reset();
         int weeksPlayed = 0;
         bool waiting = false;
         for (std::size_t w = currentWeek(s); w < s.weeks.size() && !waiting; ++w) {
@@ -439,6 +497,8 @@ int runScheduledSeason(const SeasonOptions& o, const std::filesystem::path& dir,
             printWeek(out, league, s, w);
             printStandings(out, dir, league, s, &session);
             out << '\n';
+            if (o.oddsRuns > 0 && weekComplete(s, w) && !signals.requested())
+                keepWeekOdds(dir, cache, league, w, seed, o.oddsRuns, lock);
             lock.reset();
             if (!humanGames.empty()) {
                 waiting = true;
@@ -525,15 +585,31 @@ int runPlayoffs(const PlayoffsOptions& o, const std::filesystem::path& dir, std:
             }
             ScratchLeague scratch(dir, league);
             DataCache scratchCache;
-            try {
-                playQuickGame(scratch.path(), scratchCache,
-                              QuickGameChoice{league.number, g.visitors, g.home, true, true},
-                              gameSeed(seed, k), false, false, nullptr, o.winProbabilityRollouts,
-                              winProbabilityThreads());
-            } catch (const FatalError& e) {
-                throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
+            // A game with overtime on can still end level: when the play that runs out the
+            // fourth quarter leaves the scores apart, the game is over, and the convert kicked
+            // after it can then tie it. A playoff game needs a winner, so such a game is
+            // played again, each time from the next seed of its own stream (the same seed and
+            // schedule always give the same games).
+            SavedGame saved;
+            std::uint64_t gameSeedNow = gameSeed(seed, k);
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    playQuickGame(scratch.path(), scratchCache,
+                                  QuickGameChoice{league.number, g.visitors, g.home, true, true},
+                                  gameSeedNow, false, false, nullptr, o.winProbabilityRollouts,
+                                  winProbabilityThreads());
+                } catch (const FatalError& e) {
+                    throw RunFailure{playoffLine(league, s, k) + ": " + e.what()};
+                }
+                saved = readSaved(scratch.path());
+                if (saved.visitorsScore != saved.homeScore || attempt + 1 == maxPlayoffReplays)
+                    break;
+                gameSeedNow = gameSeed(gameSeed(seed, k), static_cast<std::uint64_t>(attempt + 1));
+                out << playoffLine(league, s, k) << " ended level at " << saved.visitorsScore
+                    << " (the convert after the last play tied it once the clock had ended the "
+                       "game): played again (seed "
+                    << gameSeedNow << ")\n";
             }
-            const SavedGame saved = readSaved(scratch.path());
             lock = lockForWrites(dir, "duv playoffs", playoffLine(league, s, k));
             Schedule now = requireSchedule(dir, league);
             if (k >= now.playoffs.size() || now.playoffs[k].result ||

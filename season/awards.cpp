@@ -120,13 +120,8 @@ SeasonAwards parseAwards(std::string_view text, const std::string& fileName, int
     bool seenLeague = false, seenSeason = false;
     std::array<bool, awardKinds> seen{};
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t nl = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        ++r.lineNumber;
+    std::string_view line;
+    while (r.next(text, pos, line)) {
         if (r.lineNumber == 1) {
             if (line != headerLine)
                 r.fail("not an awards file (the first line is not \"" + std::string(headerLine) +

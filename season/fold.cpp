@@ -4,6 +4,7 @@
 #include "common/errors.hpp"
 #include "common/league.hpp"
 #include "season/fingerprint.hpp"
+#include "season/fold_index.hpp"
 #include "season/fold_log.hpp"
 #include "season/new_season_mark.hpp"
 #include "season/season_file.hpp"
@@ -184,9 +185,14 @@ const std::vector<FoldLogEntry>& FoldSession::foldLog(const std::filesystem::pat
     return *log;
 }
 
+long FoldSession::archivedLastFold(const std::filesystem::path& dir) {
+    if (!lastArchived) lastArchived = duv::archivedLastFold(dir);
+    return *lastArchived;
+}
+
 long FoldSession::nextFoldNumber(const std::filesystem::path& dir) {
     const std::vector<FoldLogEntry>& entries = foldLog(dir);
-    return entries.empty() ? 1 : entries.back().number + 1;
+    return std::max(entries.empty() ? 0 : entries.back().number, archivedLastFold(dir)) + 1;
 }
 
 long FoldSession::nextGameNumber(const std::filesystem::path& dir) {
@@ -206,6 +212,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     TeamUpdate visitor, home;
     std::vector<FoldLogEntry> logRead;
     std::string logText;
+    long lastArchived = 0;
     std::optional<GameStatsFile> gameRead;
     try {
         // A league between two seasons takes no game (a run with a session checked at its
@@ -226,6 +233,15 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
                     result.foldNumber = e.number;
                     return result;
                 }
+            // A game of an archived season.
+            if (std::optional<ArchivedFold> archived =
+                    findArchivedFold(dir, request.game.statsText, fingerprints.fingerprint())) {
+                result.status = FoldResult::Status::alreadyFolded;
+                result.foldNumber = archived->number;
+                result.archived = true;
+                result.archivedSeason = archived->season;
+                return result;
+            }
         }
         if (!request.stats) {
             DataReader in = DataReader::fromText(request.game.statsText, gameFileName);
@@ -249,6 +265,7 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
             logText = session->logText;
         else
             for (const FoldLogEntry& e : log) logText += foldLogLine(e);
+        lastArchived = session ? session->archivedLastFold(dir) : archivedLastFold(dir);
     } catch (const DataError& e) {
         result.message = e.what();
         return result;
@@ -257,13 +274,20 @@ FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request
     const std::vector<FoldLogEntry>& log = session ? *session->log : logRead;
 
     FoldLogEntry entry;
-    entry.number = log.empty() ? 1 : log.back().number + 1;
+    // The numbers go on rising after the archived seasons' folds.
+    entry.number = std::max(log.empty() ? 0 : log.back().number, lastArchived) + 1;
     if (entry.number > maxFoldNumber) {
-        result.message = std::string(foldLogName) + " holds fold " + std::to_string(maxFoldNumber) +
-                         ", the last number it can give: nothing was folded. Move " + foldLogName +
-                         " out of the league directory to number the folds from 1 again (the "
-                         "season files do not need it; a game folded before could then be "
-                         "folded twice).";
+        // The index of archived folds keeps the numbers going too: it moves with the log.
+        const std::string moved =
+            lastArchived > 0 ? std::string(foldLogName) + " and " + foldIndexShownName + " out"
+                             : std::string(foldLogName) + " out";
+        result.message =
+            std::string(lastArchived >= maxFoldNumber ? foldIndexShownName : foldLogName) +
+            " holds fold " + std::to_string(maxFoldNumber) +
+            ", the last number it can give: nothing was folded. Move " + moved +
+            " of the league directory to number the folds from 1 again (the "
+            "season files do not need it; a game folded before could then be "
+            "folded twice).";
         return result;
     }
     entry.fingerprint = fingerprints.fingerprint();

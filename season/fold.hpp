@@ -41,8 +41,11 @@ struct FoldSession {
     explicit FoldSession(const std::filesystem::path& dir) : names(dir) {}
     // The fold log, read at the first call. Throws DataError.
     const std::vector<FoldLogEntry>& foldLog(const std::filesystem::path& dir);
-    // The number the next fold gets. Throws DataError.
+    // The number the next fold gets: one more than the log's last and the last archived
+    // (archivedLastFold). Throws DataError.
     long nextFoldNumber(const std::filesystem::path& dir);
+    // The last fold number archived, read at the first call. Throws DataError.
+    long archivedLastFold(const std::filesystem::path& dir);
     // The game number the next fold's record gets (nextGameNumber), found at the first call.
     long nextGameNumber(const std::filesystem::path& dir);
 
@@ -54,6 +57,7 @@ struct FoldSession {
     std::string logText;                                      // FOLDS.LOG as it stands
     std::map<std::filesystem::path, SeasonStatsFile> seasons; // by path, as last written
     std::optional<long> gameNumber;                           // the next record's number
+    std::optional<long> lastArchived;                         // archivedLastFold, once read
     // The files of the folds staged (FoldRequest::stage) and not yet committed, each path once.
     std::vector<FileReplacement> staged;
 };
@@ -78,6 +82,8 @@ struct FoldRequest {
 struct FoldResult {
     enum class Status { folded, alreadyFolded, refused, failed, pending } status = Status::failed;
     long foldNumber = 0;              // the fold log's number of this fold (or of the earlier one)
+    bool archived = false;            // alreadyFolded in an archived season (the index says so)
+    std::string archivedSeason;       // and its folder's name, when the index keeps it
     long gameNumber = 0;              // the number of its record in GAMES/ (0: none was kept)
     std::string message;              // why it failed or was refused
     std::vector<std::string> skipped; // "FILE.SEA: player" not in the game
@@ -85,8 +91,9 @@ struct FoldResult {
 
 // The caller holds the LeagueLock. Updates both season files, appends the fold log line and
 // writes the record as GAMES/game-NNNN.json (NNNN = nextGameNumber, at least 4 digits) plus
-// extraWrites in one journalled group write. A game whose fingerprint the log holds is not
-// folded unless `again`: alreadyFolded with the earlier fold's number. `failed` changed
+// extraWrites in one journalled group write. A game whose fingerprint the log holds, or the
+// index of archived folds (season/fold_index), is not folded unless `again`: alreadyFolded with
+// the earlier fold's number (and the archived season's folder). `failed` changed
 // nothing; `pending` is committed and finished by the next start (message says so).
 FoldResult foldGame(const std::filesystem::path& dir, const FoldRequest& request);
 

@@ -46,20 +46,20 @@ std::vector<std::string_view> fields(std::string_view line) {
 
 } // namespace
 
-std::vector<FoldLogEntry> parseFoldLog(std::string_view text) {
+std::vector<FoldLogEntry> parseFoldLog(std::string_view text, std::string_view shown) {
+    const std::string name(shown.empty() ? std::string_view(foldLogName) : shown);
     std::vector<FoldLogEntry> entries;
     long lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
         std::size_t nl = text.find('\n');
         if (nl == std::string_view::npos)
-            throw DataError(std::string(foldLogName) + " is damaged: line " +
-                            std::to_string(lineNumber) + " is not ended");
+            throw DataError(name + " is damaged: line " + std::to_string(lineNumber) +
+                            " is not ended");
         std::string_view line = text.substr(0, nl);
         text.remove_prefix(nl + 1);
         auto bad = [&](const char* what) {
-            return DataError(std::string(foldLogName) + " is damaged: line " +
-                             std::to_string(lineNumber) + " " + what);
+            return DataError(name + " is damaged: line " + std::to_string(lineNumber) + " " + what);
         };
         std::vector<std::string_view> f = fields(line);
         if (f.size() != 7) throw bad("does not hold the 7 fields of a fold");
@@ -96,6 +96,28 @@ std::vector<FoldLogEntry> readFoldLog(const std::filesystem::path& dir) {
                         std::to_string(maxLogBytes >> 20) + " MB)");
     }
     return parseFoldLog(text);
+}
+
+std::vector<FoldLogEntry> readArchivedFoldLog(const std::filesystem::path& folder,
+                                              const std::string& shown) {
+    std::string text;
+    switch (readSmallRegularFile(folder / foldLogName, maxLogBytes, false, text)) {
+    case SmallFileRead::read: break;
+    case SmallFileRead::missing: return {};
+    case SmallFileRead::unreadable: throw DataError("Cannot read " + shown);
+    case SmallFileRead::refused:
+        throw DataError(shown + " is not a regular file (a link there is not followed)");
+    case SmallFileRead::tooLarge:
+        throw DataError(shown + " is too large for a fold log (more than " +
+                        std::to_string(maxLogBytes >> 20) + " MB)");
+    }
+    return parseFoldLog(text, shown);
+}
+
+std::string foldLogText(const std::vector<FoldLogEntry>& entries) {
+    std::string text;
+    for (const FoldLogEntry& e : entries) text += foldLogLine(e);
+    return text;
 }
 
 std::string foldLogLine(const FoldLogEntry& e) {

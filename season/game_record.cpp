@@ -116,8 +116,8 @@ struct Cursor {
 };
 
 void writeScore(JsonWriter& w, const GameRecord::Score& s) {
-    Cursor c{
-        w.room(256 + textRoom(s.clock) + textRoom(s.kind) + textRoom(s.scorer) + textRoom(s.text))};
+    Cursor c{w.room(320 + textRoom(s.clock) + textRoom(s.kind) + textRoom(s.scorer) +
+                    textRoom(s.how) + textRoom(s.passer) + textRoom(s.text))};
     c.lit("{\"quarter\":");
     c.num(s.quarter);
     c.lit(",\"clock\":");
@@ -128,6 +128,18 @@ void writeScore(JsonWriter& w, const GameRecord::Score& s) {
     c.text(s.kind);
     c.lit(",\"scorer\":");
     c.text(s.scorer);
+    if (!s.how.empty()) {
+        c.lit(",\"how\":");
+        c.text(s.how);
+    }
+    if (!s.passer.empty()) {
+        c.lit(",\"passer\":");
+        c.text(s.passer);
+    }
+    if (s.yards) {
+        c.lit(",\"yards\":");
+        c.num(*s.yards);
+    }
     c.lit(",\"text\":");
     c.text(s.text);
     c.lit(",\"visitorsScore\":");

@@ -35,8 +35,13 @@ struct GameRecord {
         int quarter = 0;
         std::string clock; // minutes and seconds gone in the quarter: "11:02"
         Side team = visitors;
-        std::string kind;                     // "touchdown", "convert", "field goal", ...
-        std::string scorer;                   // "" when no player is credited
+        std::string kind;   // "touchdown", "convert", "field goal", ...
+        std::string scorer; // "" when no player is credited
+        // How a touchdown came ("run", "pass", "interception return", ...), the passer of a
+        // touchdown pass and the distance a fan counts; "" and none when the record does not
+        // say (older records, and the scores that have none).
+        std::string how, passer;
+        std::optional<int> yards;
         std::string text;                     // the message the game showed for it
         int visitorsScore = 0, homeScore = 0; // the score after it
         int points = 0;

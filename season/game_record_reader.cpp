@@ -482,12 +482,13 @@ GameRecord::Team Reader::team(const Where& w) {
     return t;
 }
 
-constexpr std::array<std::string_view, 9> scoreKeys = {
-    "quarter", "clock", "team", "kind", "scorer", "text", "visitorsScore", "homeScore", "points"};
+constexpr std::array<std::string_view, 12> scoreKeys = {
+    "quarter",       "clock",     "team",   "kind", "scorer", "text",
+    "visitorsScore", "homeScore", "points", "how",  "passer", "yards"};
 
 GameRecord::Score Reader::score(const Where& w) {
     GameRecord::Score s;
-    Required<scoreKeys.size()> required(allOf(8)); // "points" may be missing
+    Required<scoreKeys.size()> required(allOf(8)); // "points" and the fan's details may be missing
     std::size_t hint = 0;
     object(w, [&](std::string_view key, const Where& m) {
         const int k = keyIndex(scoreKeys, key, hint);
@@ -502,6 +503,9 @@ GameRecord::Score Reader::score(const Where& w) {
         case 6: s.visitorsScore = whole(m); break;
         case 7: s.homeScore = whole(m); break;
         case 8: s.points = whole(m); break;
+        case 9: text(m, s.how); break;
+        case 10: text(m, s.passer); break;
+        case 11: s.yards = whole(m); break;
         default: skip(m);
         }
     });

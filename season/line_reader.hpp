@@ -1,7 +1,7 @@
 #pragma once
-// What the season's line files have in common (the schedule, the player register, the
-// offseason report): a line's comma-separated fields, and checks of its values that name the
-// file and the line when they fail.
+// What the season's line files have in common (the player register, the offseason report, the
+// awards, the odds): their lines one by one, a line's comma-separated fields, and checks of its
+// values that name the file and the line when they fail.
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 
@@ -36,6 +36,17 @@ struct LineReader {
     const std::string& fileName;
     int lineNumber = 0;
 
+    // The next line of `text` from `pos` into `line`, its line end (LF or CR LF) left out, and
+    // counted; false once the text is read.
+    bool next(std::string_view text, std::size_t& pos, std::string_view& line) {
+        if (pos >= text.size()) return false;
+        const std::size_t end = text.find('\n', pos);
+        line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        ++lineNumber;
+        return true;
+    }
     // Throws DataError "<file>: line <n>: <why>".
     [[noreturn]] void fail(const std::string& why) const {
         throw DataError(shownFileName(fileName) + ": line " + std::to_string(lineNumber) + ": " +

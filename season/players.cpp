@@ -135,13 +135,8 @@ PlayerRegister parsePlayers(std::string_view text, const std::string& fileName, 
     std::set<int> ids;
     std::set<std::pair<int, std::string>> activeNames;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        ++r.lineNumber;
+    std::string_view line;
+    while (r.next(text, pos, line)) {
         if (r.lineNumber == 1) {
             if (line != headerLine)
                 r.fail("not a player register (the first line is not \"" + std::string(headerLine) +

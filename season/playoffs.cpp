@@ -23,6 +23,8 @@ struct GameTemplate {
     std::string round;
     Source visitors, home;
     bool betterHosts = false; // the better of the two hosts (else `home` hosts)
+    int bracket = -1;         // the bracket it belongs to (-1: the championship between two)
+    int stage = 1;            // 1 semi-final, 2 a bracket's final, 3 the championship
 };
 
 // The bracket's games in playing order, and who is champion when there is no game at all.
@@ -33,14 +35,14 @@ std::vector<GameTemplate> bracketGames(const std::vector<PlayoffBracket>& bracke
     if (brackets.size() == 1) {
         const std::vector<int>& s = brackets[0].seeds;
         if (s.size() >= 4) {
-            games.push_back({"SEMI-FINAL", team(s[3]), team(s[0]), false});
-            games.push_back({"SEMI-FINAL", team(s[2]), team(s[1]), false});
-            games.push_back({"FINAL", winner(1), winner(2), true});
+            games.push_back({"SEMI-FINAL", team(s[3]), team(s[0]), false, 0, 1});
+            games.push_back({"SEMI-FINAL", team(s[2]), team(s[1]), false, 0, 1});
+            games.push_back({"FINAL", winner(1), winner(2), true, 0, 2});
         } else if (s.size() == 3) {
-            games.push_back({"SEMI-FINAL", team(s[2]), team(s[1]), false});
-            games.push_back({"FINAL", winner(1), team(s[0]), false});
+            games.push_back({"SEMI-FINAL", team(s[2]), team(s[1]), false, 0, 1});
+            games.push_back({"FINAL", winner(1), team(s[0]), false, 0, 2});
         } else if (s.size() == 2) {
-            games.push_back({"FINAL", team(s[1]), team(s[0]), false});
+            games.push_back({"FINAL", team(s[1]), team(s[0]), false, 0, 2});
         }
         return games;
     }
@@ -49,7 +51,8 @@ std::vector<GameTemplate> bracketGames(const std::vector<PlayoffBracket>& bracke
     for (std::size_t b = 0; b < brackets.size(); ++b) {
         const std::vector<int>& s = brackets[b].seeds;
         if (s.size() >= 3) {
-            games.push_back({"SEMI-FINAL " + brackets[b].name, team(s[2]), team(s[1]), false});
+            games.push_back({"SEMI-FINAL " + brackets[b].name, team(s[2]), team(s[1]), false,
+                             static_cast<int>(b), 1});
             semi[b] = static_cast<int>(games.size());
         }
     }
@@ -57,17 +60,19 @@ std::vector<GameTemplate> bracketGames(const std::vector<PlayoffBracket>& bracke
     for (std::size_t b = 0; b < brackets.size(); ++b) {
         const std::vector<int>& s = brackets[b].seeds;
         const std::string round = brackets[b].name + " FINAL";
+        const int at = static_cast<int>(b);
         if (s.size() >= 3) {
-            games.push_back({round, winner(semi[b]), team(s[0]), false});
+            games.push_back({round, winner(semi[b]), team(s[0]), false, at, 2});
             champions.push_back(winner(static_cast<int>(games.size())));
         } else if (s.size() == 2) {
-            games.push_back({round, team(s[1]), team(s[0]), false});
+            games.push_back({round, team(s[1]), team(s[0]), false, at, 2});
             champions.push_back(winner(static_cast<int>(games.size())));
         } else if (s.size() == 1) {
             champions.push_back(team(s[0]));
         }
     }
-    if (champions.size() == 2) games.push_back({"CHAMPIONSHIP", champions[0], champions[1], true});
+    if (champions.size() == 2)
+        games.push_back({"CHAMPIONSHIP", champions[0], champions[1], true, -1, 3});
     return games;
 }
 
@@ -124,6 +129,15 @@ std::string playoffRoundName(const Schedule& schedule, int k) {
     const std::vector<GameTemplate> games = bracketGames(schedule.brackets);
     if (k < 1 || k > static_cast<int>(games.size())) return "PLAYOFF";
     return games[static_cast<std::size_t>(k - 1)].round;
+}
+
+std::vector<PlayoffPlanGame> playoffPlan(const Schedule& schedule) {
+    std::vector<PlayoffPlanGame> plan;
+    auto source = [](const Source& s) { return PlayoffSource{s.team, s.winnerOfGame}; };
+    for (const GameTemplate& t : bracketGames(schedule.brackets))
+        plan.push_back(
+            {t.round, t.bracket, t.stage, source(t.visitors), source(t.home), t.betterHosts});
+    return plan;
 }
 
 bool advancePlayoffs(Schedule& schedule, const RankingInputs& in) {

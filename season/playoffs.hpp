@@ -28,6 +28,26 @@ std::vector<PlayoffBracket> seedPlayoffs(const LeagueFile& league, const Ranking
 // FINAL", "CHAMPIONSHIP"; for one division "SEMI-FINAL" and "FINAL".
 std::string playoffRoundName(const Schedule& schedule, int k);
 
+// Who plays in a game of the playoffs: a seeded team, or the winner of playoff game k.
+struct PlayoffSource {
+    int team = 0;         // a team number, or
+    int winnerOfGame = 0; // the winner of playoff game k (1-based)
+};
+// A game of the brackets, played or not, as the brackets lay it out: its round's name, the
+// bracket it belongs to (-1 for the championship between two brackets), its stage (1 a
+// semi-final, 2 a bracket's final, 3 the championship) and its two sides, `home` hosting unless
+// the better ranked of the two hosts.
+struct PlayoffPlanGame {
+    std::string round;
+    int bracket = -1;
+    int stage = 1;
+    PlayoffSource visitors, home;
+    bool betterHosts = false;
+};
+// Every game of the schedule's brackets in playing order (game k at [k - 1]); the last one
+// decides the champion. None before the brackets are seeded or when one team is all there is.
+std::vector<PlayoffPlanGame> playoffPlan(const Schedule& schedule);
+
 // Adds to schedule.playoffs the games the results so far decide (in playing order: the
 // semi-finals, the division finals, the championship) and sets the champion once the last
 // game has a result. `in` decides the host of a game between teams of two brackets. Returns

@@ -8,6 +8,7 @@
 #include "common/league.hpp"
 #include "common/league_lock.hpp"
 #include "season/fold.hpp"
+#include "season/history.hpp"
 #include "season/new_season_mark.hpp"
 #include "season/schedule.hpp"
 #include "statsprog/stats_program.hpp"
@@ -129,8 +130,13 @@ bool updateStatistics(Platform& io, StatsProgram& sp) {
     FoldResult result = foldGame(io.dir, request);
     for (;;) {
         if (result.status == FoldResult::Status::alreadyFolded && !request.again) {
-            if (!confirmed("This game is already in the season statistics", "Add it again? (Y/N)"))
-                return false;
+            const std::string what =
+                !result.archived ? "This game is already in the season statistics"
+                : result.archivedSeason.empty()
+                    ? "This game is already in an archived season's statistics"
+                    : "This game is already in the statistics of archived season " +
+                          result.archivedSeason;
+            if (!confirmed(what, "Add it again? (Y/N)")) return false;
             request.again = true;
         } else if (result.status == FoldResult::Status::refused) {
             if (!confirmed(result.message, "Add it to the season all the same? (Y/N)"))
@@ -187,8 +193,15 @@ int runUpdateCommand(const std::filesystem::path& dir, bool again, bool unschedu
     switch (result.status) {
     case FoldResult::Status::folded: break;
     case FoldResult::Status::alreadyFolded:
-        err << command << "This game is already in the season statistics (fold "
-            << result.foldNumber << "); --again adds it again\n";
+        if (result.archived)
+            err << command << "This game is already in the statistics of an archived season ("
+                << (result.archivedSeason.empty()
+                        ? std::string()
+                        : std::string(historyFolderName) + '/' + result.archivedSeason + ", ")
+                << "fold " << result.foldNumber << "); --again adds it again\n";
+        else
+            err << command << "This game is already in the season statistics (fold "
+                << result.foldNumber << "); --again adds it again\n";
         return 1;
     case FoldResult::Status::refused:
         err << command << "the saved game, " << result.message

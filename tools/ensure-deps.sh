@@ -27,6 +27,7 @@ if [ "${DUV_NEED_BENCH:-0}" = 1 ]; then have_pkg libbenchmark-dev || need+=(libb
 if [ "${DUV_NEED_BROWSER:-0}" = 1 ]; then
   have_cmd chromium || need+=(chromium)
   have_cmd tidy || need+=(tidy)
+  have_cmd npm || need+=(npm)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing the Debian packages the build needs: ${need[*]}" >&2
@@ -35,4 +36,16 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get update -qq >&2
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
   echo "Installed." >&2
+fi
+# The accessibility check of the browser test runs axe-core (an npm package) inside each page:
+# kept in .cache/npm of the source tree, out of version control.
+axe_version=4.14.1
+if [ "${DUV_NEED_BROWSER:-0}" = 1 ]; then
+  cache="$(cd "$(dirname "$0")/.." && pwd)/.cache/npm"
+  if ! grep -qs "\"version\": \"$axe_version\"" "$cache/node_modules/axe-core/package.json"; then
+    echo "Installing axe-core $axe_version for the browser test into $cache" >&2
+    mkdir -p "$cache"
+    npm install --prefix "$cache" --no-audit --no-fund --no-save --silent \
+      "axe-core@$axe_version" >&2
+  fi
 fi

@@ -78,25 +78,21 @@ class QuickGameKeys final : public Keyboard {
 };
 
 // What the result keeps of a side: its name (moved out, the game ends here), its players'
-// names and statistics. `out` may hold a side of an earlier game: every field is set as in a
-// new QuickGameSide, its texts in the room they had.
+// texts (shared, as the game shares them with the cached team) and statistics. `out` may hold
+// a side of an earlier game: every field is set as in a new QuickGameSide.
 void keep(Game& g, int s, QuickGameSide& out) {
     TeamSide& team = g.side(s);
-    const PlayerTexts& texts = team.playerText; // shared with the cached team: copied
     const int before = out.playerCount;
     out.name = std::move(team.name);
     out.score = static_cast<int>(g.score(s));
     out.playerCount = team.rosterSize();
     out.penalties = team.penaltiesCalled;
-    for (int p = 1; p <= out.playerCount; ++p) {
-        out.players[static_cast<std::size_t>(p)] = texts[static_cast<std::size_t>(p)][1];
+    out.texts = team.playerText;
+    for (int p = 1; p <= out.playerCount; ++p)
         out.stats[static_cast<std::size_t>(p)] = team.gameStats[static_cast<std::size_t>(p)];
-    }
     // Rows past this side's players are empty, as in a new result.
-    for (int p = out.playerCount + 1; p <= before; ++p) {
-        out.players[static_cast<std::size_t>(p)].clear();
+    for (int p = out.playerCount + 1; p <= before; ++p)
         out.stats[static_cast<std::size_t>(p)].fill(0);
-    }
 }
 
 std::string messageLines(const Screen& screen) {
@@ -130,7 +126,8 @@ struct QuickGamePlayer::Parts {
     BatchLauncher launcher;
     RecordLayout recordLayout = RecordLayout::lines;
     Game game;
-    const GameState fresh; // the state a game starts from
+    const GameState fresh;    // the state a game starts from
+    const Screen freshScreen; // and its screen, made once instead of cleared for every game
 };
 
 QuickGamePlayer::QuickGamePlayer(std::filesystem::path dir, DataCache& cache, OutputFiles* output)
@@ -167,7 +164,7 @@ void QuickGamePlayer::play(const QuickGameChoice& choice, std::uint64_t seed, bo
     Parts& p = *parts_;
     // Everything as a game made from nothing has it. Assigned rather than made anew, the texts
     // keep the room they had; the play tables are read in full at the title screen.
-    p.screen = Screen();
+    p.screen = p.freshScreen;
     p.keyboard.start(quickGameKeys(choice));
     p.random = SeededRandom(seed);
     Game& g = p.game;

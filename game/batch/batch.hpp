@@ -39,8 +39,13 @@ struct QuickGameSide {
     int score = 0;
     int playerCount = 0;
     int penalties = 0; // flags thrown against the team, declined or not
-    std::array<std::string, maxPlayers + 1> players{};       // 1..playerCount
+    // The players' texts as the game had them (shared with the cached team, not copied);
+    // rows 1..playerCount are the side's players.
+    PlayerTexts texts;
     std::array<std::array<i16, 61>, maxPlayers + 1> stats{}; // [player][column 1..60]
+
+    // Player p's name, p in 1..playerCount.
+    const std::string& playerName(int p) const { return texts[static_cast<std::size_t>(p)][1]; }
 };
 
 struct QuickGameResult {

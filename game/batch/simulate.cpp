@@ -36,23 +36,29 @@ namespace duv {
 
 namespace {
 
+// A side's game: every statistics column summed over its players. The figures are whole
+// numbers: summed as integers first (a few vector adds), then added once per column to the
+// totals, which are the same exact values. Made by the thread that played the game.
+using ColumnSums = std::array<std::int32_t, statColumnCount + 1>; // [column 1..60]
+
+void sumColumns(const QuickGameSide& side, ColumnSums& game) {
+    game.fill(0);
+    for (int p = 1; p <= side.playerCount; ++p) {
+        const auto& row = side.stats[static_cast<std::size_t>(p)];
+        for (std::size_t c = 1; c <= statColumnCount; ++c) game[c] += row[c];
+    }
+}
+
 // Per-team totals over the games of a run, for the averages of --summary: every statistics
 // column summed over the team's players and games.
 struct TeamTotals {
     double teamGames = 0, points = 0, penalties = 0;
     std::array<double, statColumnCount + 1> columns{}; // [column 1..60]
 
-    void add(const QuickGameSide& side) {
+    void add(const QuickGameSide& side, const ColumnSums& game) {
         teamGames += 1;
         points += side.score;
         penalties += side.penalties;
-        // The figures are whole numbers: summed over the players as integers first (a few
-        // vector adds), then added once per column. The totals are the same exact values.
-        std::array<std::int32_t, statColumnCount + 1> game{};
-        for (int p = 1; p <= side.playerCount; ++p) {
-            const auto& row = side.stats[static_cast<std::size_t>(p)];
-            for (std::size_t c = 1; c <= statColumnCount; ++c) game[c] += row[c];
-        }
         for (std::size_t c = 1; c <= statColumnCount; ++c) columns[c] += game[c];
     }
 
@@ -83,9 +89,10 @@ struct Summary {
     TeamTotals visitors, home;
     double games = 0, ties = 0, overtimes = 0;
 
-    void add(const QuickGameResult& r) {
-        visitors.add(r.visitors);
-        home.add(r.home);
+    void add(const QuickGameResult& r, const ColumnSums& visitorColumns,
+             const ColumnSums& homeColumns) {
+        visitors.add(r.visitors, visitorColumns);
+        home.add(r.home, homeColumns);
         games += 1;
         if (r.visitors.score == r.home.score) ties += 1;
         if (r.overtime) overtimes += 1;
@@ -213,8 +220,7 @@ std::string summaryJson(const Summary& s) {
 nlohmann::ordered_json sideJson(const QuickGameSide& side) {
     nlohmann::ordered_json players = nlohmann::ordered_json::array();
     for (int p = 1; p <= side.playerCount; ++p)
-        players.push_back(playerJson(side.players[static_cast<std::size_t>(p)],
-                                     side.stats[static_cast<std::size_t>(p)]));
+        players.push_back(playerJson(side.playerName(p), side.stats[static_cast<std::size_t>(p)]));
     return {{"team", cp437ToUtf8(side.name)},
             {"score", side.score},
             {"penalties", side.penalties},
@@ -258,6 +264,9 @@ struct GameOutcome {
     GameOutcome() {}
     std::optional<QuickGameResult> result;
     std::exception_ptr error;
+    // With --summary, the sides' column sums, so the reporting thread need not read the
+    // players' statistics.
+    ColumnSums visitorColumns, homeColumns;
 };
 
 // A worker's game: its player, what turns its record into a one-file form's bytes (when the
@@ -270,9 +279,12 @@ using PlayOne =
 // once for the run, each with a player of its own that keeps its room from game to game, and
 // each takes the next game as it comes free, at most `window` games ahead of the report. They
 // are never all put to sleep and woken together: workers woken at once start on one core and
-// share it until the scheduler moves one away. The game that saves (the run's last, with
-// `lastSaves`) is played only once every game before it has been reported, so a failed game
-// still stops the run before it.
+// share it until the scheduler moves one away. A worker waiting for room waits for the report
+// of one game, and only that report wakes it (waking every waiting worker at every report
+// made the workers and the reporting thread take turns at the lock, most of the run's time
+// in the system past eight workers). The game that saves (the run's last, with `lastSaves`)
+// is played only once every game before it has been reported, so a failed game still stops
+// the run before it.
 class Workers {
   public:
     Workers(unsigned count, std::uint64_t window, std::uint64_t total, bool lastSaves,
@@ -280,8 +292,12 @@ class Workers {
             PlayOne play)
         : play_(std::move(play)), window_(window), total_(total), lastSaves_(lastSaves),
           lineForm_(lineForm), slots_(window) {
-        // No more workers than games.
-        const std::uint64_t workers = std::min<std::uint64_t>(count, total);
+        // No more workers than games, nor than the machine's cores: a worker beyond them only
+        // takes turns on a core with the others, and a game the report awaits waits for its
+        // worker's turn.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::uint64_t workers =
+            std::min<std::uint64_t>({count, total, cores > 0 ? cores : count});
         threads_.reserve(workers);
         try {
             for (std::uint64_t t = 0; t < workers; ++t)
@@ -309,20 +325,27 @@ class Workers {
     }
     // Game i has been reported: its room takes a later game.
     void reported(std::uint64_t i) {
-        slot(i).done.store(false);
+        Slot& s = slot(i);
+        s.done.store(false);
         reported_.store(i + 1);
-        if (waitingForRoom_.load() > 0) {
+        if (s.waitingForReport.load() > 0) {
             { std::lock_guard<std::mutex> lock(mutex_); }
-            room_.notify_all();
+            s.reportedNow.notify_all();
         }
     }
 
   private:
     static constexpr std::uint64_t wakeEvery = 16; // less than any window
     static constexpr std::uint64_t nobody = ~std::uint64_t{0};
-    struct Slot {
+    // A slot's own cache lines: the worker that plays its game and the reporting thread write
+    // it, the other workers' slots are left alone.
+    struct alignas(64) Slot {
         GameOutcome outcome;
         std::atomic<bool> done{false};
+        // The workers waiting for this slot's game to be reported (usually none, at most one
+        // unless there are more workers than the window) and where they wait.
+        std::atomic<int> waitingForReport{0};
+        std::condition_variable reportedNow;
     };
     Slot& slot(std::uint64_t i) { return slots_[i % window_]; }
 
@@ -332,7 +355,7 @@ class Workers {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
-        room_.notify_all();
+        for (Slot& s : slots_) s.reportedNow.notify_all();
         for (std::thread& t : threads_) t.join();
         threads_.clear();
     }
@@ -357,10 +380,16 @@ class Workers {
             const std::uint64_t needed =
                 lastSaves_ && g + 1 == total_ ? g : (g >= window_ ? g + 1 - window_ : 0);
             if (reported_.load() < needed || stopping_.load()) {
+                // Made to wait, the worker waits for a quarter of the window more (never past
+                // its own game, which the report needs next): woken once for many reports.
+                const std::uint64_t resume =
+                    needed == g ? needed : std::min(g, needed + window_ / 4);
+                Slot& before = slot(resume - 1); // woken by the report of game resume - 1
                 std::unique_lock<std::mutex> lock(mutex_);
-                waitingForRoom_.fetch_add(1);
-                room_.wait(lock, [&] { return stopping_.load() || reported_.load() >= needed; });
-                waitingForRoom_.fetch_sub(1);
+                before.waitingForReport.fetch_add(1);
+                before.reportedNow.wait(
+                    lock, [&] { return stopping_.load() || reported_.load() >= resume; });
+                before.waitingForReport.fetch_sub(1);
                 if (stopping_.load()) return;
             }
             Slot& s = slot(g);
@@ -379,12 +408,13 @@ class Workers {
     const RecordFileForm lineForm_;
     std::vector<Slot> slots_;
     std::vector<std::thread> threads_;
-    std::atomic<std::uint64_t> next_{0};     // the next game a worker takes
-    std::atomic<std::uint64_t> reported_{0}; // the games reported
-    std::atomic<std::uint64_t> awaited_{nobody};
-    std::atomic<int> waitingForRoom_{0};
-    std::mutex mutex_;
-    std::condition_variable played_, room_;
+    // Each on a cache line of its own: every worker takes from next_, the reporting thread
+    // writes reported_ and awaited_ and the workers read them.
+    alignas(64) std::atomic<std::uint64_t> next_{0};     // the next game a worker takes
+    alignas(64) std::atomic<std::uint64_t> reported_{0}; // the games reported
+    alignas(64) std::atomic<std::uint64_t> awaited_{nobody};
+    alignas(64) std::mutex mutex_;
+    std::condition_variable played_;
     std::atomic<bool> stopping_{false}; // set under the mutex
 };
 
@@ -475,6 +505,10 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
             if (!outcome.result) outcome.result.emplace();
             player.play(choice, gameSeed(seed, i), o.check, keepRecords, *outcome.result);
             if (keepRecords && lines) lines->make(outcome.result->record);
+            if (o.summary) {
+                sumColumns(outcome.result->visitors, outcome.visitorColumns);
+                sumColumns(outcome.result->home, outcome.homeColumns);
+            }
             std::string error;
             if (keepRecords && !reportWrites && !writeRecord(i, outcome.result->record, error))
                 throw FatalError(error);
@@ -521,7 +555,7 @@ int runSimulate(const SimulateOptions& o, const std::filesystem::path& dir, std:
                 out << r.visitors.name << ' ' << r.visitors.score << ", " << r.home.name << ' '
                     << r.home.score << '\n';
         }
-        if (o.summary) summary.add(r);
+        if (o.summary) summary.add(r, outcome.visitorColumns, outcome.homeColumns);
         for (const std::string& v : r.violations) {
             ++violationCount;
             progress.clear();

@@ -34,8 +34,14 @@ void playResult(Game& g, int d) {
         say(g, "TOUCHDOWN!!!!!");
         pressAnyKey(g);
         g.score(g.offense()) += 6;
+        const bool pass = g.qbSneakCalled != 1 && g.offensivePlay >= 9 && g.offensivePlay <= 22;
         recordScore(g, g.offense(), "touchdown",
-                    g.offenseSide().playerName(roundInt(g.ballCarrier)), "TOUCHDOWN!!!!!");
+                    g.offenseSide().playerName(roundInt(g.ballCarrier)), "TOUCHDOWN!!!!!",
+                    {pass ? "pass" : "run",
+                     pass ? std::string_view(
+                                g.offenseSide().playerName(detail::quarterback(g.offenseSide())))
+                          : std::string_view(),
+                     roundInt(g.yardsToGoal)});
         drawScoreboard(g);
         g.offensivePlay = 0;
         g.kickType = 4;

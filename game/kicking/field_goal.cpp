@@ -85,7 +85,8 @@ void fieldGoal(Game& g) {
         g.kickAgainFlag = 1;
         accumulateStats(g);
         g.score(kicker) += 3;
-        recordScore(g, kicker, "field goal", kicking.playerName(kickerPlayer), "FIELD GOAL GOOD!");
+        recordScore(g, kicker, "field goal", kicking.playerName(kickerPlayer), "FIELD GOAL GOOD!",
+                    {"", "", roundInt(distance)});
         drawScoreboard(g);
         pressAnyKey(g);
 

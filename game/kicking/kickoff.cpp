@@ -154,7 +154,10 @@ void endOfReturn(Game& g, int kicker, int kickerPlayer, int receiver, int return
         say(g, "...TOUCHDOWN!!!");
         pressAnyKey(g);
         g.score(receiver) += 6;
-        recordScore(g, receiver, "touchdown", returning.playerName(returner), "...TOUCHDOWN!!!");
+        // From where he fielded it to the goal line.
+        const int fielded = receiver == 1 ? g.ballOn - g.playGain : g.ballOn + g.playGain;
+        recordScore(g, receiver, "touchdown", returning.playerName(returner), "...TOUCHDOWN!!!",
+                    {"kick-off return", "", receiver == 1 ? 110 - fielded : fielded});
         addStat(returning, returner, stat::kickoffReturnTouchdowns, 1);
         drawScoreboard(g);
         convertThenKickOff(g);

@@ -189,8 +189,12 @@ void returnKick(Game& g) {
         say(g, "TOUCHDOWN!");
         pressAnyKey(g);
         g.score(g.ballOn > 110 ? 1 : 2) += 6;
+        // From where he fielded it to the goal line.
+        const int fielded = receiver == 1 ? g.ballOn - g.playGain : g.ballOn + g.playGain;
         recordScore(g, g.ballOn > 110 ? 1 : 2, "touchdown", returning.playerName(returner),
-                    "TOUCHDOWN!");
+                    "TOUCHDOWN!",
+                    {g.singleChoiceFlag == 0 ? "punt return" : "missed field goal return", "",
+                     receiver == 1 ? 110 - fielded : fielded});
         addStat(returning, returner, stat::puntReturnTouchdowns, 1);
         drawScoreboard(g);
         g.singleChoiceFlag = 0;

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace duv {
@@ -85,8 +86,8 @@ bool isBackOrReceiver(const std::string& code) {
 }
 
 // A position code in its three-character field.
-std::string codeField(const std::string& code) {
-    std::string s = code.substr(0, 3);
+std::string codeField(std::string_view code) {
+    std::string s(code.substr(0, 3));
     s.resize(3, ' ');
     return s;
 }
@@ -202,7 +203,7 @@ float LineupScreen::backsAndReceivers() {
         const std::string& t = text[2];
         const std::string& u = text[3];
         const std::string& code = slotCode(g, side, s);
-        std::string shown;
+        std::string_view shown; // what the screen shows: kept as a view, made only to draw
         float rating = 1;
         bool extras = false;
         if (sameCode(t, code)) {
@@ -327,16 +328,22 @@ void LineupScreen::specialtyTeams() {
         sc.color(sideColour);
     };
     const auto& sp = team.specialists;
+    // The two returners' line is made only for a screen whose cursor someone reads (an
+    // unwatched screen's print does nothing).
+    auto returners = [&](int first, int second) {
+        if (sc.unwatched()) return;
+        sc.print(team.shownPlayerName(first) + "   " + team.shownPlayerName(second));
+    };
     label(17, "KICKOFFS:      ");
-    sc.print(team.shownPlayerName(sp[1]));
+    sc.print(team.shownPlayerNameView(sp[1]));
     label(18, "PUNTING:       ");
-    sc.print(team.shownPlayerName(sp[2]));
+    sc.print(team.shownPlayerNameView(sp[2]));
     label(19, "PLACE KICKING: ");
-    sc.print(team.shownPlayerName(sp[3]));
+    sc.print(team.shownPlayerNameView(sp[3]));
     label(20, "KO RETURNS:    ");
-    sc.print(team.shownPlayerName(sp[4]) + "   " + team.shownPlayerName(sp[5]));
+    returners(sp[4], sp[5]);
     label(21, "PUNT RETURNS:  ");
-    sc.print(team.shownPlayerName(sp[6]) + "   " + team.shownPlayerName(sp[7]));
+    returners(sp[6], sp[7]);
 }
 
 } // namespace

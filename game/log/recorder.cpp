@@ -72,33 +72,18 @@ PlayKind kickKind(int kickType) {
     }
 }
 
-// Nobody reads a message piece on an unwatched screen with the log off: say and sayNumber
-// return at once then, without the work (or the saved registers) of the piece's way to the
-// screen and the log.
-bool unread(const Game& g) {
-    return !g.log.on && g.io.screen.unwatched();
-}
+} // namespace
 
-[[gnu::noinline]] void sayShown(Game& g, std::string_view text) {
+void detail::sayShown(Game& g, std::string_view text) {
     g.io.screen.print(text);
     if (g.log.on) g.log.text += text;
 }
 
-[[gnu::noinline]] void sayNumberShown(Game& g, double value) {
+void detail::sayNumberShown(Game& g, double value) {
     char buf[numberTextMax];
     const std::string_view text(buf, static_cast<std::size_t>(formatNumber(value, buf)));
     g.io.screen.print(text);
     if (g.log.on) g.log.text += text;
-}
-
-} // namespace
-
-void say(Game& g, std::string_view text) {
-    if (!unread(g)) sayShown(g, text);
-}
-
-void sayNumber(Game& g, double value) {
-    if (!unread(g)) sayNumberShown(g, value);
 }
 
 void sayLine(Game& g, std::string_view text) {
@@ -108,8 +93,8 @@ void sayLine(Game& g, std::string_view text) {
     endLine(g.log);
 }
 
-void recordMessageBreak(Game& g) {
-    if (g.log.on) endLine(g.log);
+void detail::recordMessageBreakLogged(Game& g) {
+    endLine(g.log);
 }
 
 void recordGameStart(Game& g) {
@@ -127,11 +112,11 @@ void recordGameStart(Game& g) {
     }
 }
 
-void recordDownStart(Game& g) {
-    if (g.log.on) startPlay(g, PlayKind::run, true);
+void detail::recordDownStartLogged(Game& g) {
+    startPlay(g, PlayKind::run, true);
 }
 
-void recordCalls(Game& g) {
+void detail::recordCallsLogged(Game& g) {
     LoggedPlay* p = current(g);
     if (p == nullptr || !g.log.downOpen) return;
     const int play = g.offensivePlay;
@@ -154,8 +139,7 @@ void recordCalls(Game& g) {
     g.log.downOpen = false;
 }
 
-void recordKick(Game& g, int kickType) {
-    if (!g.log.on) return;
+void detail::recordKickLogged(Game& g, int kickType) {
     const PlayKind kind = kickKind(kickType);
     LoggedPlay* p = current(g);
     if (p != nullptr && g.log.downOpen && (kickType == 2 || kickType == 3)) {
@@ -170,7 +154,7 @@ void recordKick(Game& g, int kickType) {
 }
 
 void recordScore(Game& g, int team, std::string_view kind, std::string_view scorer,
-                 std::string_view text) {
+                 std::string_view text, const ScoreDetail& detail) {
     if (!g.log.on) return;
     GameLog& log = g.log;
     LoggedScore s;
@@ -190,6 +174,9 @@ void recordScore(Game& g, int team, std::string_view kind, std::string_view scor
     s.kind = log.keep(kind);
     s.scorer = log.keep(scorer);
     s.text = log.keep(text);
+    s.how = log.keep(detail.how);
+    s.passer = log.keep(detail.passer);
+    s.yards = detail.yards;
     s.visitors = now[0];
     s.home = now[1];
     log.scoring.push_back(std::move(s));
@@ -202,7 +189,7 @@ void recordPenalty(Game& g, std::string_view kind, int team, int yards, bool acc
     }
 }
 
-void recordFirstDown(Game& g, int team, bool byPenalty) {
+void detail::recordFirstDownLogged(Game& g, int team, bool byPenalty) {
     LoggedPlay* p = current(g);
     if (p == nullptr) return;
     p->firstDownTeam = team;
@@ -218,14 +205,14 @@ void recordInjury(Game& g, std::string_view name) {
     }
 }
 
-void recordRushingYards(Game& g, int team, int yards) {
+void detail::recordRushingYardsLogged(Game& g, int team, int yards) {
     if (LoggedPlay* p = current(g)) {
         if (team == p->possession) p->gain = yards;
         p->rushingYards += team == p->possession ? yards : 0;
     }
 }
 
-void recordPassingYards(Game& g, int team, int yards) {
+void detail::recordPassingYardsLogged(Game& g, int team, int yards) {
     if (LoggedPlay* p = current(g)) {
         if (team == p->possession) p->gain = yards;
         p->passingYards += team == p->possession ? yards : 0;
@@ -243,11 +230,11 @@ void recordFumbleLost(Game& g) {
     if (LoggedPlay* p = current(g)) p->fumbleLost = true;
 }
 
-void recordGain(Game& g, int yards) {
+void detail::recordGainLogged(Game& g, int yards) {
     if (LoggedPlay* p = current(g)) p->gain = yards;
 }
 
-void recordSeconds(Game& g, int seconds) {
+void detail::recordSecondsLogged(Game& g, int seconds) {
     if (LoggedPlay* p = current(g)) p->seconds += seconds;
 }
 

@@ -283,6 +283,9 @@ void buildGameRecord(Game& g, GameRecord& r, std::string_view statsFingerprintTe
         put(to.kind, log.word(s.kind)); // the program's own word, not converted
         setText(to.scorer, log.word(s.scorer), plainWords);
         setText(to.text, log.word(s.text), plainWords);
+        put(to.how, log.word(s.how)); // the program's own word, not converted
+        setText(to.passer, log.word(s.passer), plainWords);
+        to.yards = s.yards >= 0 ? std::optional<int>(s.yards) : std::nullopt;
         to.visitorsScore = s.visitors;
         to.homeScore = s.home;
         to.points = s.points;

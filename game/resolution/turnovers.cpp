@@ -104,7 +104,10 @@ namespace {
         say(g, "TOUCHDOWN!");
         pressAnyKey(g);
         g.score(g.offense()) += 6;
-        recordScore(g, g.offense(), "touchdown", def.playerName(recoverer), "TOUCHDOWN!");
+        // From where he picked it up to the goal line.
+        const int recovered = fumbler == 1 ? g.ballOn + yards : g.ballOn - yards;
+        recordScore(g, g.offense(), "touchdown", def.playerName(recoverer), "TOUCHDOWN!",
+                    {"fumble return", "", fumbler == 1 ? recovered : 110 - recovered});
         drawScoreboard(g);
         addStat(def, recoverer, stat::fumbleReturnTouchdowns, 1);
         // The play is credited now, while it is still the run or pass that was fumbled; the
@@ -190,8 +193,11 @@ namespace {
             say(g, "HE RUNS IT BACK FOR A TOUCHDOWN!");
             pressAnyKey(g);
             g.score(g.offense()) += 6;
+            // From where he caught it to the goal line.
+            const int caught = passer == 1 ? g.ballOn + yards : g.ballOn - yards;
             recordScore(g, g.offense(), "touchdown", def.playerName(interceptor),
-                        "HE RUNS IT BACK FOR A TOUCHDOWN!");
+                        "HE RUNS IT BACK FOR A TOUCHDOWN!",
+                        {"interception return", "", passer == 1 ? caught : 110 - caught});
             addStat(def, interceptor, stat::interceptionTouchdowns, 1);
             drawScoreboard(g);
             convertThenKickOff(g);

@@ -154,6 +154,10 @@ struct LoggedScore {
                      // "safety touch"
     LoggedText scorer;
     LoggedText text;
+    // How a touchdown came ("run", "pass", "interception return", ...; "" otherwise), the
+    // passer of a touchdown pass and the distance a fan counts (-1: none).
+    LoggedText how, passer;
+    int yards = -1;
     int points = 0;
     int visitors = 0, home = 0; // the score after it
 };

@@ -8,14 +8,18 @@
 
 namespace duv::site {
 
-namespace {
-
-std::string num(double v) {
+std::string svgNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     std::string s = buf;
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
     return s == "-0" ? "0" : s;
+}
+
+namespace {
+
+std::string num(double v) {
+    return svgNumber(v);
 }
 
 std::string tickText(double v) {

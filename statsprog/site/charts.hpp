@@ -37,6 +37,10 @@ std::string marginChart(const std::string& id, const std::string& title, const s
 std::string histogram(const std::string& id, const std::string& title, const std::string& xLabel,
                       const std::string& yLabel, const std::vector<Bar>& bins);
 
+// A coordinate or length as an SVG attribute takes it: one decimal at most, none when whole
+// ("12", "12.5", never "-0").
+std::string svgNumber(double v);
+
 // The step between axis ticks (1, 2 or 5 times a power of ten) for values up to `max`.
 double tickStep(double max, int ticks = 5);
 

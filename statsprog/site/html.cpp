@@ -62,10 +62,28 @@ void renderRow(std::string& s, const std::vector<TableCell>& row) {
     s += "</tr>\n";
 }
 
+// The text of a piece of HTML as an attribute's value: its tags left out, its entities kept.
+std::string withoutTags(std::string_view html) {
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            text += c == '"' ? std::string("&quot;") : std::string(1, c);
+    }
+    return text;
+}
+
 } // namespace
 
 std::string render(const Table& t) {
-    std::string s = "<div class=\"wide\"><table";
+    // The box scrolls sideways on a narrow screen: a named region the keyboard can reach, so
+    // that its hidden columns can be scrolled into view without a mouse.
+    std::string s = "<div class=\"wide\" role=\"region\" tabindex=\"0\" aria-label=\"" +
+                    withoutTags(t.caption) + "\"><table";
     if (!t.cssClass.empty()) s += " class=\"" + t.cssClass + "\"";
     s += ">\n<caption>" + t.caption + "</caption>\n<thead><tr>";
     // A column of running text gets a left-aligned heading, as its cells are.
@@ -140,6 +158,7 @@ h2 { font-size: 1.2rem; margin: 1.5rem 0 .5rem; border-bottom: 1px solid #999; }
 h3 { font-size: 1.05rem; margin: 1rem 0 .4rem; }
 a { color: #0645ad; }
 ul.links { padding-left: 1.2rem; }
+ul.links a { display: inline-block; min-width: 1.5rem; min-height: 1.5rem; line-height: 1.5rem; }
 ul.weeks { list-style: none; padding-left: 0; }
 ul.weeks li { display: inline-block; margin: 0 .8rem .3rem 0; }
 .wide { overflow-x: auto; margin: .5rem 0 1rem; }
@@ -152,6 +171,7 @@ th[scope=row], thead th:first-child, .t { text-align: left; }
 tbody th { font-weight: normal; }
 .plays td.t { white-space: normal; min-width: 12rem; }
 .small { font-size: .85em; color: #333; }
+.nw { white-space: nowrap; }
 tfoot th, tfoot td { border-top: 2px solid #111; font-weight: bold; }
 .note { font-style: italic; color: #333; }
 figure { margin: 1rem 0; }
@@ -190,6 +210,36 @@ a.team:hover, a.team:focus { text-decoration: underline; }
 .matchup .name { flex: 1; font-size: 1.2rem; font-weight: 600; }
 .matchup .score { font-size: 2rem; font-variant-numeric: tabular-nums; }
 .matchup .won { font-weight: 800; }
+ul.profile { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5rem 1.75rem;
+  margin: .75rem 0; }
+ul.profile .term { display: block; font-size: .8rem; text-transform: uppercase;
+  letter-spacing: .04em; color: #333; }
+ul.profile .value { font-size: 1.1rem; font-weight: 600; }
+nav.pager .steps { margin: .25rem 0 .75rem; }
+.bracket { display: flex; flex-direction: column; gap: 1rem; margin: 1rem 0; }
+.bracket .stage h2 { font-size: 1rem; margin: 0 0 .5rem; }
+ul.matches { list-style: none; padding: 0; margin: 0; display: flex; flex-direction: column;
+  justify-content: space-around; gap: 1rem; flex: 1; }
+li.match { position: relative; border: 1px solid #888; border-radius: .4rem;
+  padding: .3rem .6rem; background: #fff; }
+li.match .round-name { margin: 0 0 .2rem; font-size: .8rem; text-transform: uppercase;
+  letter-spacing: .04em; color: #333; }
+li.match .line { display: flex; align-items: center; gap: .5rem; padding: .15rem 0; }
+li.match .seed { min-width: 1.2em; font-size: .85rem; color: #333; text-align: right; }
+li.match .tbd { font-style: italic; color: #333; }
+li.match .pts { margin-left: auto; font-size: 1.15rem; font-variant-numeric: tabular-nums; }
+li.match .won .pts { font-weight: 800; }
+li.match .box { font-size: .85rem; border-top: 1px solid #ddd; margin-top: .2rem;
+  padding-top: .2rem; }
+.bracket .champion .trophy { font-size: 1.3rem; font-weight: 700; border: 2px solid #111;
+  border-radius: .4rem; padding: .6rem .8rem; margin: 0; }
+@media (min-width: 48rem) {
+  .bracket { flex-direction: row; align-items: stretch; gap: 2rem; }
+  .bracket .stage { flex: 1 1 0; min-width: 0; display: flex; flex-direction: column; }
+  .bracket .champion { justify-content: center; }
+  .bracket .stage:not(.champion) li.match::after { content: ""; position: absolute;
+    left: 100%; top: 50%; width: 2rem; border-top: 2px solid #888; }
+}
 @media print {
   a.team, .banner, .matchup .side { background: none !important; color: #000 !important;
     border: 1px solid #000; }

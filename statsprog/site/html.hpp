@@ -32,7 +32,8 @@ struct TableCell {
 };
 
 // A table: caption, column headings, rows whose first cell is the row's header cell, and
-// rows for the foot (totals). Wrapped so a wide table scrolls by itself on a narrow screen.
+// rows for the foot (totals). Wrapped so a wide table scrolls by itself on a narrow screen, in a
+// region the keyboard reaches, named by the caption's text.
 struct Table {
     std::string caption;               // HTML
     std::vector<std::string> headings; // HTML

@@ -3,11 +3,14 @@
 #include "statsprog/site/model.hpp"
 
 #include "common/cp437.hpp"
+#include "common/datareader.hpp"
 #include "common/errors.hpp"
+#include "common/files.hpp"
 #include "season/game_record.hpp"
 #include "season/history.hpp"
 #include "statsprog/records_command.hpp"
 #include "statsprog/site/html.hpp"
+#include "statsprog/stats_program.hpp"
 
 #include <set>
 
@@ -51,6 +54,27 @@ std::optional<Schedule> readArchivedSchedule(const std::filesystem::path& season
     return s;
 }
 
+// The odds file of a season in `seasonDir` (shown as `shownDir`/<STEM>.ODD), or none. Throws
+// DataError naming it when it is bad or names a team the league does not have.
+std::optional<OddsHistory> readSiteOdds(const std::filesystem::path& seasonDir,
+                                        const std::string& shownDir, const LeagueData& d) {
+    const std::string shown = (shownDir.empty() ? "" : shownDir + "/") + oddsFileName(d.fileName);
+    std::optional<OddsHistory> odds;
+    try {
+        odds = readOddsFile(seasonDir, d.fileName);
+    } catch (const DataError& e) {
+        if (shownDir.empty()) throw;
+        throw DataError(shownDir + "/" + e.what());
+    }
+    if (odds)
+        for (const WeekOdds& l : odds->lines)
+            if (l.team > d.league.teamCount)
+                throw DataError(shownFileName(shown) + " names team " + std::to_string(l.team) +
+                                ", " + d.fileName + " has " +
+                                plural(d.league.teamCount, "team", "teams"));
+    return odds;
+}
+
 LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
                          std::shared_ptr<std::deque<GameRecord>> records,
                          std::optional<Schedule> schedule,
@@ -82,6 +106,44 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
         ls.teams.push_back(std::move(info));
     }
     return ls;
+}
+
+// The team files and the player register of the season in `dir` (`shownDir` naming it in
+// messages, "" for the league directory), matched to the season files' players by name. The
+// team files are named by `league`, the league file as the game reads it.
+void attachRosters(LeagueSite& ls, const std::filesystem::path& dir, const std::string& shownDir,
+                   const LeagueFile& league) {
+    const std::string prefix = shownDir.empty() ? std::string() : shownDir + "/";
+    const std::optional<PlayerRegister> reg = readPlayers(dir, ls.data.fileName, ls.data.league);
+    for (int i = 0; i < ls.teamCount(); ++i) {
+        TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
+        const SeasonStatsFile& se = ls.season(i);
+        info.roster.assign(static_cast<std::size_t>(se.playerCount()), std::nullopt);
+        info.registered.assign(static_cast<std::size_t>(se.playerCount()), std::nullopt);
+        const std::string& teamFile = league.teams[static_cast<std::size_t>(i)].fileName;
+        const std::filesystem::path path = resolveDataFile(dir, teamFile, ls.data.fileName);
+        std::error_code ec;
+        std::optional<Roster> roster;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            DataReader in(path, shownFileName(prefix + teamFile), Links::refused);
+            roster = readRoster(in);
+        }
+        std::vector<bool> taken(roster ? roster->players.size() : 0, false);
+        for (int p = 1; p <= se.playerCount(); ++p) {
+            const std::string& name = se.seasonPlayerName[static_cast<std::size_t>(p)];
+            for (std::size_t r = 0; roster && r < roster->players.size(); ++r)
+                if (!taken[r] && roster->players[r].name == name) {
+                    taken[r] = true;
+                    info.roster[static_cast<std::size_t>(p - 1)] = roster->players[r];
+                    break;
+                }
+            if (!reg) continue;
+            const RegisteredPlayer* found = nullptr;
+            for (const RegisteredPlayer& rp : reg->players)
+                if (rp.team == i + 1 && rp.name == name && (!found || rp.active())) found = &rp;
+            if (found) info.registered[static_cast<std::size_t>(p - 1)] = *found;
+        }
+    }
 }
 
 } // namespace
@@ -117,6 +179,7 @@ SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league) {
         LeagueData data;
         std::optional<Schedule> schedule;
         std::optional<SeasonAwards> awards;
+        std::optional<OddsHistory> odds;
     };
     struct ReadLeague {
         int number = 0;
@@ -126,12 +189,13 @@ SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league) {
         std::shared_ptr<const LeagueCareers> careers;
         std::shared_ptr<RecordBook> book;
         RecordsInput input;
+        std::optional<OddsHistory> odds;
     };
     std::vector<ReadLeague> read;
     for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
         ReadLeague r{
-            n,       readLeagueData(leagueDir, fileName),         std::nullopt, {}, nullptr,
-            nullptr, readRecordsInput(leagueDir, fileName, false)};
+            n,       readLeagueData(leagueDir, fileName),          std::nullopt, {}, nullptr,
+            nullptr, readRecordsInput(leagueDir, fileName, false), std::nullopt};
         // The book as the navigation bar sees it until the records are read.
         r.book = std::make_shared<RecordBook>();
         r.book->teams = r.input.teams;
@@ -140,6 +204,7 @@ SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league) {
             r.book->lastSeason = r.input.seasons.back().number;
         }
         r.schedule = readSchedule(leagueDir, fileName, r.data.league);
+        r.odds = readSiteOdds(leagueDir, "", r.data);
         rankLeagueData(r.data, r.schedule);
         for (const ArchivedSeason& a : archivedSeasons(leagueDir, fileName)) {
             if (!a.complete) continue; // still being archived by duvstats new-season
@@ -151,8 +216,10 @@ SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league) {
                 shown,
                 readArchivedLeagueData(r.data, a.dir, shown),
                 std::nullopt,
-                readSeasonAwards(a.dir, shown, fileName, a.number, r.data.league.teamCount)};
+                readSeasonAwards(a.dir, shown, fileName, a.number, r.data.league.teamCount),
+                std::nullopt};
             season.schedule = readArchivedSchedule(a.dir, shown, season.data);
+            season.odds = readSiteOdds(a.dir, shown, season.data);
             rankLeagueData(season.data, season.schedule);
             r.archived.push_back(std::move(season));
         }
@@ -180,13 +247,19 @@ SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league) {
                                       std::move(r.schedule), colours);
         ls.recordsDir = leagueDir;
         ls.recordBook = r.book;
+        ls.odds = std::move(r.odds);
+        const LeagueFile gameLeague =
+            readLeagueFile(leagueDir, ls.data.fileName, maxStatsTeams, LeagueReader::game);
+        attachRosters(ls, leagueDir, "", gameLeague);
         for (ReadSeason& a : r.archived) {
             LeagueSite past = prepareLeague(r.number, std::move(a.data), dir,
                                             std::make_shared<std::deque<GameRecord>>(),
                                             std::move(a.schedule), colours);
             past.recordsDir = a.dir;
             past.recordsShown = a.shown;
+            attachRosters(past, a.dir, a.shown, gameLeague);
             past.seasonNumber = a.number;
+            past.odds = std::move(a.odds);
             past.dir = dir + "/seasons/" + std::to_string(a.number);
             past.depth = 3;
             past.careers = r.careers;

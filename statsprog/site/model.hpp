@@ -4,7 +4,10 @@
 // the game records is read first (readLeagues); the records are then read a season at a time
 // and a record at a time (readSeasonRecords), each record's box score made while its plays are
 // held. The current season carries its archived seasons.
+#include "common/team_file.hpp"
 #include "season/awards.hpp"
+#include "season/odds_file.hpp"
+#include "season/players.hpp"
 #include "season/schedule.hpp"
 #include "season/team_colours.hpp"
 #include "statsprog/career.hpp"
@@ -28,6 +31,11 @@ struct TeamInfo {
     std::string page;                     // "team-RAVENHLT.html"
     TeamColours colours;                  // COLOURS.DAT's, or derived from the team's name
     std::vector<std::string> playerPages; // player p at [p - 1]
+    // What the team file of the season's folder says of player p ([p - 1]: his number, positions,
+    // remark and ratings), none when the folder keeps no team file or it has no player of his
+    // name; and his entry in the player register kept with the season, when there is one.
+    std::vector<std::optional<RosterPlayer>> roster;
+    std::vector<std::optional<RegisteredPlayer>> registered;
 };
 
 struct GameRef {
@@ -61,6 +69,8 @@ struct LeagueSite {
     std::filesystem::path recordsDir;
     std::string recordsShown;
     std::optional<Schedule> schedule;
+    // The playoff chances `duv season` kept after each week (<STEM>.ODD), when there are any.
+    std::optional<OddsHistory> odds;
     // The current season's finished seasons from the history folder, oldest first (the
     // archived seasons themselves have none).
     std::vector<LeagueSite> archived;
@@ -139,7 +149,8 @@ struct SiteLeagues {
 
 // Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
 // schedule and its complete archived seasons (season files and schedule of the history
-// folder), the teams' colours (COLOURS.DAT) and what its record book is made of
+// folder), the team files and the player register of each season where its folder keeps
+// them, the teams' colours (COLOURS.DAT) and what its record book is made of
 // (readRecordsInput without the games), and names every page: a league's folder is its file's
 // stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
 // "<STEM>/seasons/<n>". No game record is read: every season's `games` and `playoffs` are

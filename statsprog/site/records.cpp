@@ -124,10 +124,17 @@ GameRecord siteRecord(const duv::GameRecord& r, const std::string& fileName) {
     g.home = sideOf(r, duv::GameRecord::home);
     for (const duv::GameRecord::Score& s : r.scoring)
         g.scoring.push_back({s.quarter, s.clock, std::string(sideName(s.team)), s.kind, s.scorer,
-                             s.text, s.visitorsScore, s.homeScore});
+                             s.text, s.visitorsScore, s.homeScore, s.how, s.passer,
+                             s.yards ? *s.yards : -1});
+    if (r.winProbability)
+        g.winProbability = GameRecord::WinLine{
+            r.winProbability->rollouts, r.winProbability->preGame, r.winProbability->excitement};
     g.plays = Json::array();
     g.plays.get_ref<Json::array_t&>().reserve(r.plays.size());
-    for (const duv::GameRecord::Play& p : r.plays) g.plays.push_back(playJson(p));
+    for (const duv::GameRecord::Play& p : r.plays) {
+        g.plays.push_back(playJson(p));
+        if (p.winProbability) g.plays.back()["winProbability"] = *p.winProbability;
+    }
     return g;
 }
 

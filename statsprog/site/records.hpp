@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct ScoringPlay {
     long quarter = 0;
     std::string clock, team, kind, scorer, text;
     long visitorsScore = 0, homeScore = 0;
+    // How a touchdown came, its passer and the distance a fan counts ("" and -1 in records
+    // that do not say).
+    std::string how = {}, passer = {};
+    long yards = -1;
 };
 
 struct GameRecord {
@@ -40,6 +45,13 @@ struct GameRecord {
     RecordSide visitors, home;
     std::vector<ScoringPlay> scoring;
     nlohmann::json plays; // the record's plays, each with every key a play has
+    // The record's win-probability line as a whole (the plays then carry "winProbability", the
+    // home team's chance at the play's start), or none.
+    struct WinLine {
+        long rollouts = 0;
+        double preGame = 0, excitement = 0;
+    };
+    std::optional<WinLine> winProbability;
 };
 
 // Parses one record (readGameRecord); throws its DataError naming `fileName` and the field

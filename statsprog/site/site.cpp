@@ -11,6 +11,9 @@
 //   pages/league.cpp   <season>/index.html: summary, standings, charts, teams
 //   pages/leaders.cpp  <season>/leaders.html
 //   pages/schedule.cpp <season>/schedule.html: weeks, playoffs, results
+//   pages/weeks.cpp    <season>/week-*.html, round-*.html: a week's or a playoff stage's scores
+//   pages/playoffs.cpp <season>/playoffs.html (the bracket), championship.html; rounds.cpp
+//                      the weeks and rounds as fans name them
 //   pages/players.cpp  <season>/players.html: every player by surname
 //   pages/history.cpp  <STEM>/history.html: the archived seasons and their champions
 //   pages/draft.cpp    <STEM>/draft.html: each season's draft, pick by pick
@@ -48,6 +51,7 @@
 #include "statsprog/site/pages/draft.hpp"
 #include "statsprog/site/pages/pages.hpp"
 #include "statsprog/site/pages/record_pages.hpp"
+#include "statsprog/site/pages/rounds.hpp"
 
 #include <functional>
 
@@ -71,6 +75,14 @@ std::vector<PageToBuild> seasonPages(const LeagueSite& ls) {
     pages.push_back({dir / "leaders.html", [&ls] { return leadersPage(ls); }});
     pages.push_back({dir / "schedule.html", [&ls] { return schedulePage(ls); }});
     pages.push_back({dir / "players.html", [&ls] { return playersPage(ls); }});
+    if (ls.schedule) {
+        pages.push_back({dir / bracketPageName, [&ls] { return bracketPage(ls); }});
+        pages.push_back({dir / championshipPageName, [&ls] { return championshipPage(ls); }});
+        const std::vector<Scoreboard> boards = scoreboards(ls);
+        for (std::size_t b = 0; b < boards.size(); ++b)
+            if (boards[b].page != championshipPageName)
+                pages.push_back({dir / boards[b].page, [&ls, b] { return scoreboardPage(ls, b); }});
+    }
     for (int i = 0; i < ls.teamCount(); ++i) {
         const TeamInfo& info = ls.teams[static_cast<std::size_t>(i)];
         pages.push_back({dir / info.page, [&ls, i] { return teamPage(ls, i); }});

@@ -184,7 +184,7 @@ TEST(ProgressLine, OnATerminalItIsDrawnAndClearedBeforeOutputAndNeverChangesIt) 
         {{}, "duv", "simulate --games 4 --seed 5", "games"}, // a line of output per game
         {{}, "duv", "simulate --games 40 --seed 5 --summary --jobs 3", "games"},
         {{}, "duv", "season --seed 7 --no-win-probability", "games"},
-        {scheduled, "duv", "season --seed 8 --weeks 3 --no-win-probability", "games"},
+        {scheduled, "duv", "season --seed 8 --weeks 3 --no-win-probability --no-odds", "games"},
         {played, "duvstats", "site --out site", "(pages built|files written)"},
     };
     for (const Case& c : cases) {
@@ -223,7 +223,8 @@ TEST(ProgressLine, WithOutputInAFileTheLineStaysUpBetweenItsLines) {
         std::string args;
     } cases[] = {
         {{}, "simulate --games 400 --seed 5"},
-        {{{"duv", "schedule --seed 3"}}, "season --seed 8 --weeks 4 --no-win-probability"},
+        {{{"duv", "schedule --seed 3"}},
+         "season --seed 8 --weeks 4 --no-win-probability --no-odds"},
     };
     for (const auto& [setUp, args] : cases) {
         League plain(setUp), shown(setUp);

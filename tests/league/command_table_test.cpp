@@ -43,6 +43,7 @@ struct Programs {
             {&duv, "next", {}, &duvOptions.next.league, 1},
             {&duv, "playoffs", {}, &duvOptions.playoffs.league, 1},
             {&duv, "odds", {}, &duvOptions.odds.league, 1},
+            {&duv, "seasons", {}, &duvOptions.seasons.league, 1},
             {&stats,
              "export",
              {"--out", outDir + "/export"},
@@ -173,7 +174,7 @@ TEST(CommandTable, TheProgramsHelpListsItsCommandsByTask) {
     } cases[] = {
         {&p.duv,
          {{"Play games", {"simulate"}},
-          {"Run a league", {"season", "schedule", "next", "playoffs", "odds"}}}},
+          {"Run a league", {"season", "schedule", "next", "playoffs", "odds", "seasons"}}}},
         {&p.stats,
          {{"Look at results",
            {"export", "standings", "site", "player", "boxscore", "awards", "records"}},

@@ -73,6 +73,7 @@ CommandRun season(const TempDir& dir, int weeks = 0, bool winProbability = true)
     o.seedText = "4";
     o.weeks = weeks;
     o.winProbabilityRollouts = winProbability ? testRollouts : 0;
+    o.oddsRuns = 0; // the week's chances have tests of their own
     return run(
         [&](std::ostream& out, std::ostream& err) { return runSeason(o, dir.path, out, err); });
 }
@@ -530,6 +531,7 @@ TEST(LeagueSeason, AKillDuringAScheduledWeekLeavesOneStory) {
             SeasonOptions o;
             o.seedText = "4";
             o.winProbabilityRollouts = 0; // the folds are what is killed
+            o.oddsRuns = 0;
             runSeason(o, dir.path, out, err);
             ::_exit(0);
         }

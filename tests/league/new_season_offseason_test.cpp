@@ -70,6 +70,7 @@ const Files& playedSeason() {
         schedule.seedText = "3";
         SeasonOptions season;
         season.winProbabilityRollouts = 0; // not what these tests are about, and slow
+        season.oddsRuns = 0;
         season.league = 2;
         season.seedText = "7";
         season.progress = false;
@@ -195,6 +196,7 @@ TEST(NewSeasonOffseason, TurnsTheLeagueAndKeepsTheFinishedRostersInTheHistory) {
     ASSERT_EQ(runSchedule(schedule, dir.path, out, err), 0) << err.str();
     SeasonOptions season;
     season.winProbabilityRollouts = 0; // not what these tests are about, and slow
+    season.oddsRuns = 0;
     season.league = 2;
     season.seedText = "8";
     season.progress = false;

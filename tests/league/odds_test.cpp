@@ -283,6 +283,7 @@ TEST(Odds, TheRunsGoOnFromThePlayoffsTheScheduleHolds) {
     scheduleOptions.seedText = "3";
     SeasonOptions seasonOptions;
     seasonOptions.winProbabilityRollouts = 0; // not what these tests are about, and slow
+    seasonOptions.oddsRuns = 0;
     seasonOptions.seedText = "4";
     PlayoffsOptions playoffsOptions;
     playoffsOptions.winProbabilityRollouts = 0; // not what these tests are about, and slow

@@ -43,6 +43,7 @@ void playSeason(const TempDir& dir, int league) {
     ASSERT_EQ(runSchedule(schedule, dir.path, out, err), 0) << err.str();
     SeasonOptions season;
     season.winProbabilityRollouts = 0; // not what these tests are about, and slow
+    season.oddsRuns = 0;
     season.league = league;
     season.seedText = "7";
     season.progress = false;
@@ -94,13 +95,13 @@ SlotCodes shippedSlots() {
 TEST(OffseasonDevelopment, TheAgeCurveImprovesTheYoungAndWearsDownTheOld) {
     struct Case {
         int age;
-        double normal, late; // kickers, punters and quarterbacks three years later
+        double normal, late; // kickers, punters and quarterbacks: a prime two years longer
     };
     const Case cases[] = {
-        {21, 0.5, 0.5},    {24, 0.5, 0.5}, {25, 0.25, 0.5},   {26, 0.25, 0.5},
-        {27, 0, 0.5},      {28, 0, 0.25},  {29, 0, 0.25},     {30, -0.25, 0},
-        {31, -0.25, 0},    {32, -0.5, 0},  {33, -0.5, -0.25}, {34, -0.75, -0.25},
-        {35, -0.75, -0.5}, {36, -1, -0.5}, {38, -1, -0.75},   {40, -1, -1},
+        {21, 0.5, 0.5},    {23, 0.5, 0.5},    {24, 0.25, 0.25},  {25, 0.25, 0.25},
+        {26, 0, 0},        {28, 0, 0},        {29, -0.25, 0},    {30, -0.25, 0},
+        {31, -0.5, -0.25}, {32, -0.5, -0.25}, {33, -0.75, -0.5}, {34, -0.75, -0.5},
+        {35, -1, -0.75},   {36, -1, -0.75},   {38, -1, -1},      {40, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.age);
@@ -119,10 +120,10 @@ TEST(OffseasonDevelopment, AChangeKeepsABreakdownThatAddsUp) {
     RosterPlayer qb = player("QB");
     qb.ratings[rating::completion] = 0.70f;
     qb.ratings[rating::interception] = 0.74f;
-    // Age 28, a quarterback: +0.25. Play: a starter, (67.96 - 65.98) * 0.25 = 0.495, +0.5.
+    // Age 25, a quarterback: +0.25. Play: a starter, (67.96 - 65.98) * 0.25 = 0.495, +0.5.
     // Luck: (0.9 + 0.8 - 1) * 0.75 = 0.525; 1.275 makes 1 step, luck +0.25.
     ScriptedRandom rng({0.9f, 0.8f});
-    const SkillChange change = skillChange(Skill::passing, 28, starter, league, rng);
+    const SkillChange change = skillChange(Skill::passing, 25, starter, league, rng);
     EXPECT_EQ(change.steps, 1);
     EXPECT_EQ(change.age, 0.25);
     EXPECT_EQ(change.play, 0.5);
@@ -209,10 +210,17 @@ TEST(OffseasonDevelopment, EverySkillOfAPositionMovesAndNothingElse) {
         for (int s = 0; s < skillCount; ++s)
             for (const SkillColumn* row :
                  skillColumnsOf(static_cast<Skill>(s), after.firstPosition)) {
-                double v = after.ratings[static_cast<std::size_t>(row->column)];
-                if (row->column == rating::interception) v -= after.ratings[rating::completion];
-                EXPECT_GE(v, row->lo - 1e-6) << after.firstPosition << " " << row->column;
-                EXPECT_LE(v, row->hi + 1e-6) << after.firstPosition << " " << row->column;
+                auto valueOf = [&row](const RosterPlayer& pl) {
+                    double v = pl.ratings[static_cast<std::size_t>(row->column)];
+                    if (row->column == rating::interception) v -= pl.ratings[rating::completion];
+                    return v;
+                };
+                // Within the bounds, or no further beyond them than the shipped value was.
+                const double v = valueOf(after), was = valueOf(roster.players[p]);
+                EXPECT_GE(v, std::min(row->lo, was) - 1e-6)
+                    << after.firstPosition << " " << row->column;
+                EXPECT_LE(v, std::max(row->hi, was) + 1e-6)
+                    << after.firstPosition << " " << row->column;
             }
         // A lineman's passing columns are no skill of his: they stay the placeholder.
         if (after.firstPosition == "G") {
@@ -232,13 +240,13 @@ TEST(OffseasonRetirement, ChancesRiseWithAgeDeclineAndTheBench) {
     };
     const Role starter = Role::starter;
     const Case cases[] = {
-        {22, false, false, starter, 0.03},        {25, false, false, starter, 0.03},
-        {29, false, false, starter, 0.05},        {30, false, false, starter, 0.08},
-        {33, false, false, starter, 0.25},        {35, false, false, starter, 0.42},
-        {39, false, false, starter, 0.88},        {40, false, false, starter, 1.0},
-        {33, true, false, starter, 0.08},         {39, true, false, starter, 0.52},
-        {40, true, false, starter, 1.0},          {31, false, true, starter, 0.22},
-        {31, false, false, Role::reserve, 0.17},  {31, false, false, Role::notDressed, 0.27},
+        {22, false, false, starter, 0.06},        {25, false, false, starter, 0.06},
+        {29, false, false, starter, 0.08},        {30, false, false, starter, 0.12},
+        {33, false, false, starter, 0.32},        {35, false, false, starter, 0.50},
+        {39, false, false, starter, 0.90},        {40, false, false, starter, 1.0},
+        {33, true, false, starter, 0.12},         {39, true, false, starter, 0.60},
+        {40, true, false, starter, 1.0},          {31, false, true, starter, 0.27},
+        {31, false, false, Role::reserve, 0.25},  {31, false, false, Role::notDressed, 0.37},
         {39, false, true, Role::notDressed, 1.0},
     };
     for (const Case& c : cases) {

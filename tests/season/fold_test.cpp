@@ -2,6 +2,7 @@
 // the log holds is folded again only when asked.
 #include "season/fingerprint.hpp"
 #include "season/fold.hpp"
+#include "season/fold_index.hpp"
 #include "season/fold_log.hpp"
 #include "tests/statsprog/stats_fixture.hpp"
 #include "tests/support/planted.hpp"
@@ -273,6 +274,66 @@ TEST_F(FoldTest, FingerprintsOfTheOlderFormStillNameTheirGame) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].fingerprint, older);
     EXPECT_EQ(log[1].fingerprint, statsFingerprint(game));
+}
+
+// After new-season moved the season's lines out of the log, the index of archived folds
+// keeps its games known and the numbers rising, in a fold alone and in a run's session.
+TEST_F(FoldTest, AGameOfAnArchivedSeasonIsKnownAndTheNumbersGoOn) {
+    FoldIndex index;
+    FoldLogEntry archived;
+    archived.number = 40;
+    archived.fingerprint = statsFingerprint(game);
+    archived.visitorFile = "S1.SEA";
+    archived.homeFile = "S2.SEA";
+    archived.time = "T";
+    addArchivedFolds(index, {archived}, "L-2");
+    fs::create_directories(dir.path / "HISTORY");
+    dir.write("HISTORY/FOLDS.IDX", foldIndexText(index));
+    FoldResult r = fold();
+    EXPECT_EQ(r.status, FoldResult::Status::alreadyFolded);
+    EXPECT_TRUE(r.archived);
+    EXPECT_EQ(r.archivedSeason, "L-2");
+    EXPECT_EQ(r.foldNumber, 40);
+    EXPECT_FALSE(fs::exists(dir.path / "FOLDS.LOG"));
+    r = fold(true);
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.foldNumber, 41);
+    // Now the log holds it: the log's fold is named, not the archived one.
+    r = fold();
+    EXPECT_EQ(r.status, FoldResult::Status::alreadyFolded);
+    EXPECT_FALSE(r.archived);
+    EXPECT_EQ(r.foldNumber, 41);
+    // A log whose last line is below the archived last (another league's) numbers after both.
+    fs::remove(dir.path / "FOLDS.LOG");
+    dir.write("FOLDS.LOG",
+              "7\t" + statsFingerprint("other") + "\tS2.SEA\t0\tS2.SEA\t0\t2026-01-02T03:04:05Z\n");
+    FoldSession session(dir.path);
+    EXPECT_EQ(session.nextFoldNumber(dir.path), 41);
+    FoldRequest request;
+    request.game = readGameToFold(dir.path);
+    request.again = true;
+    request.session = &session;
+    r = foldGame(dir.path, request);
+    ASSERT_EQ(r.status, FoldResult::Status::folded) << r.message;
+    EXPECT_EQ(r.foldNumber, 41);
+    EXPECT_EQ(readFoldLog(dir.path).back().number, 41);
+    const std::string log = dir.read("FOLDS.LOG");
+    // The index's last number is the last there is: the fold is refused with what to move.
+    index.lastFold = maxFoldNumber;
+    dir.write("HISTORY/FOLDS.IDX", foldIndexText(index));
+    r = fold(true);
+    EXPECT_EQ(r.status, FoldResult::Status::failed);
+    EXPECT_NE(r.message.find("HISTORY/FOLDS.IDX holds fold 999999999999, the last number it can "
+                             "give: nothing was folded. Move FOLDS.LOG and HISTORY/FOLDS.IDX out"),
+              std::string::npos)
+        << r.message;
+    EXPECT_EQ(dir.read("FOLDS.LOG"), log);
+    // A damaged index stops the fold with its name; nothing is written.
+    dir.write("HISTORY/FOLDS.IDX", "damaged");
+    r = fold(true);
+    EXPECT_EQ(r.status, FoldResult::Status::failed);
+    EXPECT_NE(r.message.find("HISTORY/FOLDS.IDX is damaged"), std::string::npos) << r.message;
+    EXPECT_EQ(dir.read("FOLDS.LOG"), log);
 }
 
 TEST(FoldLog, ReadsItsLinesAndRefusesAnythingElse) {

@@ -180,6 +180,29 @@ TEST(GameRecordReader, TheWinProbabilityLineRoundTrips) {
     EXPECT_EQ(readGameRecord(text, "again"), r);
 }
 
+// A score's fan details (how a touchdown came, its passer, the distance) are written only
+// when the score has them, and read back; the fixture's older scores have none.
+TEST(GameRecordReader, AScoresFanDetailsRoundTrip) {
+    GameRecord r = readGameRecord(fixtureJson().dump(), "fixture");
+    ASSERT_GE(r.scoring.size(), 2u);
+    for (const GameRecord::Score& s : r.scoring) {
+        EXPECT_TRUE(s.how.empty());
+        EXPECT_TRUE(s.passer.empty());
+        EXPECT_FALSE(s.yards);
+    }
+    for (const char* key : {"\"how\"", "\"passer\"", "\"yards\""})
+        EXPECT_EQ(gameRecordText(r).find(key), std::string::npos) << key;
+    r.scoring[0].how = "pass";
+    r.scoring[0].passer = "V. PENLEY";
+    r.scoring[0].yards = 12;
+    r.scoring[1].yards = 34;
+    const std::string text = gameRecordText(r);
+    EXPECT_NE(text.find(",\"how\":\"pass\",\"passer\":\"V. PENLEY\",\"yards\":12,\"text\":"),
+              std::string::npos)
+        << text;
+    expectRoundTrip(r, "fan details");
+}
+
 // A play's swing is the next play's chance less its own, the last play's the result less its
 // own; the excitement adds them up whole.
 TEST(GameRecordReader, SwingsAndExcitementFollowTheResult) {

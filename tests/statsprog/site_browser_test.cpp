@@ -5,6 +5,7 @@
 // a page (and anchor) the site holds; tidy finds nothing to report. The browser and tidy tests
 // are skipped, with a message, when the program is not installed (tools/ensure-deps.sh
 // installs both when DUV_NEED_BROWSER=1, as ./test does).
+#include "league/new_season.hpp"
 #include "statsprog/site.hpp"
 
 #include "tests/statsprog/site_fixture.hpp"
@@ -45,8 +46,8 @@ std::string shellQuoted(const fs::path& p) {
     return s + "'";
 }
 
-// The fixture league's site with its schedule and an archived season, written as `duvstats
-// site` writes it.
+// The fixture league's site with its schedule (the championship's record too), its team files
+// and an archived season, written as `duvstats site` writes it.
 struct BuiltSite {
     SiteFixture league;
     fs::path root;
@@ -56,6 +57,8 @@ struct BuiltSite {
         league.writeRecords();
         league.writeSchedule();
         league.writeArchive();
+        league.writeTeamFiles();
+        league.writeChampionshipRecord();
         root = league.dir.path / "site";
         writeSite(root, buildSite(league.dir.path, {}));
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -130,6 +133,99 @@ async function measure(url, width) {
 })();
 </script></body></html>
 )";
+}
+
+// axe-core's script as tools/ensure-deps.sh installs it for the test build.
+const fs::path axeScript = fs::path(DUV_TESTS_DIR).parent_path() / ".cache" / "npm" /
+                           "node_modules" / "axe-core" / "axe.min.js";
+
+// A page that loads each of `pages` in a frame of 390 and of 1280 px (a table box scrolls only
+// on the narrow one), runs axe-core inside it for the rules of WCAG 2 levels A and AA (colour
+// contrast among them) and writes each page's violations into <pre id="result">: the rule, and
+// the first few elements it found, with their HTML.
+std::string axeHarness(const std::vector<std::string>& pages) {
+    std::string list;
+    for (const std::string& p : pages) list += (list.empty() ? "\"site/" : ",\"site/") + p + "\"";
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>axe</title></head>
+<body><pre id="result">pending</pre><script>
+const pages = [)" +
+           list + R"(];
+const axeUrl = )" +
+           "\"file://" + axeScript.string() + "\"" + R"(;
+async function check(url, width) {
+  const f = document.createElement('iframe');
+  f.style.width = width + 'px'; f.style.height = '900px'; f.style.border = '0';
+  document.body.appendChild(f);
+  await new Promise(r => { f.onload = r; f.src = url; });
+  const d = f.contentDocument, r = {url: url + ' at ' + width + ' px'};
+  if (!d || !d.body) { r.error = 'not loaded'; f.remove(); return r; }
+  const s = d.createElement('script');
+  await new Promise(ok => { s.onload = ok; s.onerror = ok; s.src = axeUrl; d.head.appendChild(s); });
+  if (!f.contentWindow.axe) { r.error = 'axe-core did not load'; f.remove(); return r; }
+  const res = await f.contentWindow.axe.run(d, {runOnly: {type: 'tag',
+      values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}, resultTypes: ['violations']});
+  r.violations = res.violations.map(v => ({id: v.id, count: v.nodes.length,
+      nodes: v.nodes.slice(0, 3).map(n => n.html.slice(0, 160) + ' ' + n.failureSummary.slice(0, 200))}));
+  f.remove();
+  return r;
+}
+(async () => {
+  const out = [];
+  for (const p of pages) for (const w of [390, 1280]) out.push(await check(p, w));
+  document.getElementById('result').textContent = JSON.stringify(out);
+})();
+</script></body></html>
+)";
+}
+
+std::string chromium(const fs::path& work, const std::string& what);
+
+// Runs axe-core over `pages` of work/site and fails on each violation it reports.
+void expectNoAccessibilityViolation(const fs::path& work, const std::vector<std::string>& pages) {
+    { std::ofstream(work / "axe.html") << axeHarness(pages); }
+    const fs::path dom = work / "axe-dom.html", log = work / "axe.log";
+    const int status =
+        std::system((chromium(work, "--allow-file-access-from-files --virtual-time-budget=120000 "
+                                    "--dump-dom " +
+                                        shellQuoted("file://" + (work / "axe.html").string())) +
+                     " >" + shellQuoted(dom) + " 2>" + shellQuoted(log))
+                        .c_str());
+    ASSERT_EQ(status, 0) << readText(log);
+    const std::string out = readText(dom);
+    const std::size_t at = out.find("<pre id=\"result\">");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::size_t from = at + 17, to = out.find("</pre>", from);
+    const nlohmann::json results =
+        nlohmann::json::parse(out.substr(from, to - from), nullptr, false);
+    ASSERT_TRUE(results.is_array()) << out.substr(from, to - from);
+    ASSERT_EQ(results.size(), 2 * pages.size());
+    for (const nlohmann::json& r : results) {
+        SCOPED_TRACE(r.value("url", ""));
+        ASSERT_FALSE(r.contains("error")) << r.dump();
+        EXPECT_TRUE(r["violations"].empty()) << r["violations"].dump(1);
+    }
+}
+
+// The first page of each kind among the site's `pages`: a kind is the file name less its
+// team's, player's, game's or week's key ("team-S1.html" is a "team"), in its folder (the
+// site's front page, a league's, a season's archive, the box scores).
+std::vector<std::string> onePageOfEachKind(std::vector<std::string> pages) {
+    std::sort(pages.begin(), pages.end());
+    std::map<std::string, std::string> first;
+    for (const std::string& p : pages) {
+        const fs::path path(p);
+        std::string name = path.stem().string();
+        if (const std::size_t dash = name.find('-'); dash != std::string::npos) name.resize(dash);
+        std::string where = path.parent_path().generic_string();
+        if (const std::size_t slash = where.find('/'); slash != std::string::npos)
+            where = where.substr(slash); // the league's folder left out
+        else if (!where.empty())
+            where = "league";
+        first.emplace(where + ":" + name, p);
+    }
+    std::vector<std::string> kinds;
+    for (const auto& [kind, page] : first) kinds.push_back(page);
+    return kinds;
 }
 
 std::string chromium(const fs::path& work, const std::string& what) {
@@ -209,8 +305,10 @@ TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
                 (*it)[2].str();
         const std::map<std::string, std::string> expected{
             {"Standings", season + "index.html"},
+            {"Scores", season + "championship.html"}, // the last scoreboard played
             {"Schedule", season + "schedule.html"},
-            {"Playoffs", season + "schedule.html#playoffs"},
+            {"Playoffs", season + "playoffs.html"},
+            {"Championship", season + "championship.html"},
             {"Leaders", season + "leaders.html"},
             {"Teams", season + "index.html#teams"},
             {"Players A&#8211;Z", season + "players.html"},
@@ -219,13 +317,24 @@ TEST(SiteLinks, EveryPageOpensWithTheNavigationBarOfItsSeason) {
             {"Hall of fame", "TEST/hall-of-fame.html"}};
         EXPECT_EQ(to.size(), expected.size()) << nav;
         for (const auto& [text, target] : expected) EXPECT_EQ(to[text], target) << text;
-        // The bar marks the page's own place: a section's page, none for a team, a player or
-        // a game.
-        static const std::map<std::string, std::string> own{
-            {"index.html", "Standings"},          {"schedule.html", "Schedule"},
-            {"leaders.html", "Leaders"},          {"players.html", "Players A&#8211;Z"},
-            {"history.html", "History"},          {"records.html", "Records"},
-            {"hall-of-fame.html", "Hall of fame"}};
+        // The bar marks the page's own place: a section's page (a week's or a playoff round's
+        // scores under Scores), none for a team, a player or a game.
+        static const std::map<std::string, std::string> own{{"index.html", "Standings"},
+                                                            {"schedule.html", "Schedule"},
+                                                            {"leaders.html", "Leaders"},
+                                                            {"players.html", "Players A&#8211;Z"},
+                                                            {"history.html", "History"},
+                                                            {"records.html", "Records"},
+                                                            {"hall-of-fame.html", "Hall of fame"},
+                                                            {"playoffs.html", "Playoffs"},
+                                                            {"championship.html", "Championship"},
+                                                            {"week-1.html", "Scores"},
+                                                            {"week-2.html", "Scores"},
+                                                            {"week-3.html", "Scores"},
+                                                            {"week-4.html", "Scores"},
+                                                            {"week-5.html", "Scores"},
+                                                            {"week-6.html", "Scores"},
+                                                            {"round-2.html", "Scores"}};
         const auto it = own.find(file.filename().string());
         static const std::regex current(R"re(<a class="current" href="[^"]*">([^<]*)</a>)re");
         std::smatch m;
@@ -334,4 +443,74 @@ TEST(SiteBrowser, EveryPageLoadsAndLaysOutItsTablesAndCharts) {
     EXPECT_GT(shot("file://" + (site.root / "index.html").string(), "index.png"), 4 * blank);
     EXPECT_GT(shot("file://" + (site.root / "TEST/games/game-0001.html").string(), "box.png"),
               4 * blank);
+
+    // Screenshots for a person to look at, in the build folder: the index, a box score, a team
+    // page and the bracket on a phone and on a desktop (site-screenshots/<page>-<width>.png).
+    const fs::path shots = fs::path(DUV_BIN_DIR).parent_path() / "site-screenshots";
+    fs::create_directories(shots);
+    const std::pair<const char*, const char*> kinds[] = {{"index", "index.html"},
+                                                         {"boxscore", "TEST/games/game-0001.html"},
+                                                         {"team", "TEST/team-S1.html"},
+                                                         {"bracket", "TEST/playoffs.html"}};
+    for (const auto& [name, page] : kinds)
+        for (const int width : {390, 1280}) {
+            const fs::path png = shots / (std::string(name) + "-" + std::to_string(width) + ".png");
+            fs::remove(png);
+            std::system((chromium(work, "--hide-scrollbars --window-size=" + std::to_string(width) +
+                                            ",1600 --screenshot=" + shellQuoted(png) + " " +
+                                            shellQuoted("file://" + (site.root / page).string())) +
+                         " >/dev/null 2>&1")
+                            .c_str());
+            std::error_code ec;
+            EXPECT_GT(fs::file_size(png, ec), 2 * blank) << png;
+        }
+}
+
+TEST(SiteAccessibility, OnePageOfEachKindHasNoWcagViolation) {
+    if (!onPath("chromium") || !onPath("timeout"))
+        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it): the site was not checked for accessibility";
+    if (!fs::is_regular_file(axeScript))
+        GTEST_SKIP() << "axe-core is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it in .cache/npm): the site was not checked for accessibility";
+    BuiltSite site;
+    const std::vector<std::string> kinds{
+        "index.html",         "TEST/index.html",           "TEST/leaders.html",
+        "TEST/schedule.html", "TEST/players.html",         "TEST/history.html",
+        "TEST/team-S1.html",  "TEST/player-S1-1.html",     "TEST/games/game-0002.html",
+        "TEST/playoffs.html", "TEST/championship.html",    "TEST/week-1.html",
+        "TEST/round-2.html",  "TEST/seasons/1/index.html", "TEST/seasons/1/player-S1-1.html"};
+    for (const std::string& k : kinds)
+        ASSERT_TRUE(std::count(site.pages.begin(), site.pages.end(), k)) << k;
+    expectNoAccessibilityViolation(site.league.dir.path, kinds);
+}
+
+// The shipped leagues in their chosen team colours, COASTAL turned to its second season: its
+// draft, awards and records pages, and player pages with their ratings by season.
+TEST(SiteAccessibility, TheShippedLeaguesAfterANewSeasonHaveNoWcagViolation) {
+    if (!onPath("chromium") || !onPath("timeout"))
+        GTEST_SKIP() << "chromium is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it): the site was not checked for accessibility";
+    if (!fs::is_regular_file(axeScript))
+        GTEST_SKIP() << "axe-core is not installed (DUV_NEED_BROWSER=1 tools/ensure-deps.sh "
+                        "installs it in .cache/npm): the site was not checked for accessibility";
+    TempDir dir("site-axe-shipped");
+    for (const auto& entry : fs::directory_iterator(DUV_DATA_DIR))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), dir.path / entry.path().filename());
+    NewSeasonOptions o;
+    o.league = 2;
+    o.seed = 5;
+    o.force = true;
+    o.schedule = false;
+    std::ostringstream out, err;
+    ASSERT_EQ(runNewSeason(dir.path, o, out, err), 0) << err.str();
+    writeSite(dir.path / "site", buildSite(dir.path, {}));
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path / "site"))
+        if (e.path().extension() == ".html")
+            all.push_back(fs::relative(e.path(), dir.path / "site").generic_string());
+    const std::vector<std::string> pages = onePageOfEachKind(all);
+    ASSERT_TRUE(std::count(pages.begin(), pages.end(), "COASTAL/draft.html"));
+    expectNoAccessibilityViolation(dir.path, pages);
 }

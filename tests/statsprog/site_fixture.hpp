@@ -3,6 +3,7 @@
 // characters and a code page 437 letter), their season files and hand-made game records in
 // GAMES/ shaped as every game record is (the keys in the record's order); on demand a schedule
 // (three of six weeks played, the playoffs with a champion) and one archived season.
+#include "common/team_file.hpp"
 #include "season/history.hpp"
 #include "season/player_json.hpp"
 #include "season/schedule.hpp"
@@ -181,6 +182,74 @@ struct SiteFixture : StatsFixture {
                       PlayoffGame{3, 1, played(10, 27)}};
         s.champion = 1;
         dir.write("TEST.SCH", scheduleText(s));
+    }
+
+    // The schedule above with the championship's record (TEAM3 at TEAM1, 10-27):
+    // GAMES/playoff-TEST-2.json, its scoring a touchdown pass and its convert.
+    void writeChampionshipRecord() const {
+        writeSchedule();
+        Schedule s = parseSchedule(dir.read("TEST.SCH"), "TEST.SCH");
+        s.playoffs[1].result->record = "playoff-TEST-2.json";
+        dir.write("TEST.SCH", scheduleText(s));
+        Json r = record(27, 10, {7, 10, 3, 7}, {0, 3, 7, 0}, true);
+        r["visitors"] = side("TEAM3", "The Team 3", "S3.SEA", 10, {0, 3, 7, 0});
+        r["players"]["visitors"] =
+            Json::array({playerJson("Idle", row({{duv::stat::tackles, 4}}))});
+        r["scoring"][0]["team"] = "home";
+        r["scoring"][0]["how"] = "pass";
+        r["scoring"][0]["passer"] = "Runner One";
+        r["scoring"][0]["yards"] = 12;
+        r["scoring"][1]["team"] = "home";
+        for (Json& score : r["scoring"]) {
+            score["homeScore"] = score["visitorsScore"];
+            score["visitorsScore"] = 0;
+        }
+        writeRecord("playoff-TEST-2.json", r);
+    }
+
+    // The team files T1.TM .. T3.TM: the passer a national QB of 25 (#12, completion 62 %), Runner
+    // One an import RB, Kicker One a K; team 2's receiver an SE, Tackler Two an MLB; Idle a G.
+    // Each player's age and seasons stand in his remark.
+    void writeTeamFiles() const {
+        struct Player {
+            const char* jersey;
+            std::string name;
+            const char* first;
+            const char* second;
+            const char* remark;
+            std::vector<std::pair<int, float>> ratings;
+        };
+        const std::vector<std::vector<Player>> teams{
+            {{"#12",
+              trickyName,
+              "QB",
+              "RB",
+              "AGE 25  3RD SEASON",
+              {{rating::firstPosition, 4}, {rating::completion, 0.62f}, {rating::mobility, 3}}},
+             {"#33",
+              "Runner One",
+              "RB",
+              "F",
+              "AGE 23  ROOKIE  IMPORT",
+              {{rating::firstPosition, 3}, {rating::insideRun, 7}, {rating::import, 1}}},
+             {"#5",
+              "Kicker One",
+              "K",
+              "P",
+              "AGE 31  9TH SEASON",
+              {{rating::convert, 0.97f}, {rating::fieldGoal40to49, 0.7f}}}},
+            {{"#81", accentName, "SE", "WR", "AGE 27  5TH SEASON", {{rating::hook, 74}}},
+             {"#44", "Tackler Two", "MLB", "OLB", "AGE 29  7TH SEASON", {{rating::passRush, 3}}}},
+            {{"#60", "Idle", "G", "T", "AGE 24  2ND SEASON", {}}}};
+        for (std::size_t t = 0; t < teams.size(); ++t) {
+            Roster r;
+            for (const Player& p : teams[t]) {
+                RosterPlayer rp{p.jersey, p.name, p.first, p.second, p.remark, {}};
+                for (auto [c, v] : p.ratings) rp.ratings[static_cast<std::size_t>(c)] = v;
+                r.players.push_back(rp);
+            }
+            dir.write("T" + std::to_string(t + 1) + ".TM", rosterText(r));
+        }
     }
 
     // HISTORY/TEST-1: season 1, every game played, TEAM3 the champion; one game record.

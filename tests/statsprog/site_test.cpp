@@ -1,15 +1,18 @@
-// duvstats site: the pages of a small league (escaping, code page 437, standings in the
-// screen's order, box scores from records), what it says when nothing is recorded yet, and a
-// site that is written whole or not at all.
+// duvstats site: the pages of a small league (escaping, code page 437, a table's box, standings
+// in the screen's order, box scores from records), what it says when nothing is recorded yet,
+// and a site that is written whole or not at all.
 #include "statsprog/site.hpp"
 
 #include "common/files.hpp"
 #include "common/league_lock.hpp"
 #include "season/game_record.hpp"
+#include "season/players.hpp"
 
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/html.hpp"
 #include "statsprog/site/pages/pages.hpp"
+#include "statsprog/site/pages/scoring.hpp"
+#include "statsprog/site/pages/team_parts.hpp"
 #include "statsprog/site/records.hpp"
 #include "tests/statsprog/site_fixture.hpp"
 #include "tests/support/planted.hpp"
@@ -79,6 +82,22 @@ TEST(SiteHtml, TextIsEscapedAndCodePage437BecomesUtf8) {
                   "del\xEF\xBF\xBD"}};
     for (const Case& c : cases) EXPECT_EQ(site::escape(c.in), c.out) << c.in;
     EXPECT_EQ(site::escape437("Ren\x82 <"), "Ren\xC3\xA9 &lt;");
+}
+
+TEST(SiteHtml, ATablesBoxIsARegionNamedByItsCaptionsText) {
+    // The box scrolls sideways on a phone: the keyboard reaches it, and its name is the
+    // caption's text, a plain quote of the caption escaped.
+    site::Table t;
+    t.caption = "<a href=\"team-S1.html\">TEAM1</a> said \"go\" &amp; won";
+    t.headings = {"Week"};
+    t.rows = {{site::TableCell{"1", false}}};
+    const std::string html = site::render(t);
+    EXPECT_EQ(html.rfind("<div class=\"wide\" role=\"region\" tabindex=\"0\" aria-label=\"TEAM1 "
+                         "said &quot;go&quot; &amp; won\"><table>\n<caption>" +
+                             t.caption + "</caption>",
+                         0),
+              0u)
+        << html;
 }
 
 TEST(SiteCharts, TickStepsAreRoundNumbers) {
@@ -228,6 +247,22 @@ TEST(SiteBuild, BadFilesAreNamed) {
             EXPECT_NE(std::string(e.what()).find("S2.SEA"), std::string::npos) << e.what();
         }
     }
+    {
+        // A team file the season's folder keeps is read for the roster: a bad one is named,
+        // the archive's with its folder.
+        for (const char* bad : {"T2.TM", "HISTORY/TEST-1/T2.TM"}) {
+            SiteFixture f;
+            f.writeArchive();
+            f.writeTeamFiles();
+            f.dir.write(bad, crlf({"2", "#1", "ONLY ONE"}));
+            try {
+                buildSite(f.dir.path, {});
+                ADD_FAILURE() << "a short team file was accepted: " << bad;
+            } catch (const DataError& e) {
+                EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+            }
+        }
+    }
     struct Case {
         const char* text;
         const char* says;
@@ -364,7 +399,7 @@ TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
                               "td><td>Home</td><td></td><td></td><td class=\"t\">Not played"},
         {"TEST/team-S1.html", "Week 2</th><td class=\"t\"><a href=\"team-S2.html\">TEAM2</a></"
                               "td><td>Home</td><td>20&#8211;17</td><td>W</td>"},
-        {"TEST/team-S1.html", "CHAMPIONSHIP</th><td class=\"t\"><a "
+        {"TEST/team-S1.html", "Championship</th><td class=\"t\"><a "
                               "href=\"team-S3.html\">TEAM3</a></td><td>Home</td><td>27&#8211;10</"
                               "td><td>W</td>"},
         {"TEST/team-S1.html", "Point margin week by week"},
@@ -626,9 +661,89 @@ TEST(SiteText, EachKindOfScoreIsNamedCalmlyWithItsScorer) {
     const std::string box = pageOf(buildSite(f.dir.path, {}), "TEST/games/game-0001.html");
     const std::size_t from = box.find("<h2 id=\"scoring\">");
     const std::string summary = box.substr(from, box.find("<h2", from + 1) - from);
-    EXPECT_NE(summary.find("Convert by Kicker One"), std::string::npos);
+    EXPECT_NE(summary.find("Touchdown by Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co (Kicker One "
+                           "convert)"),
+              std::string::npos)
+        << summary;
     EXPECT_EQ(summary.find("TOUCHDOWN"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("CONVERT GOOD"), std::string::npos) << summary;
+}
+
+TEST(SiteText, EachKindOfScoreReadsAsAFanSaysIt) {
+    // A record's score with how a touchdown came, its passer and the distance; a record
+    // without them (older ones) falls back to the kind and the scorer.
+    struct Case {
+        const char* kind;
+        const char* scorer;
+        const char* how;
+        const char* passer;
+        long yards;
+        const char* shown;
+    } cases[] = {
+        {"touchdown", "R. UNNER", "run", "", 3, "R. UNNER 3-yard run"},
+        {"touchdown", "L. YARSON", "pass", "V. PENLEY", 12,
+         "L. YARSON 12-yard pass from V. PENLEY"},
+        {"touchdown", "D. BACK", "interception return", "", 45,
+         "D. BACK 45-yard interception return"},
+        {"touchdown", "L. INEMAN", "fumble return", "", 8, "L. INEMAN 8-yard fumble return"},
+        {"touchdown", "K. RETURNER", "punt return", "", 71, "K. RETURNER 71-yard punt return"},
+        {"touchdown", "K. RETURNER", "kick-off return", "", 104,
+         "K. RETURNER 104-yard kick-off return"},
+        {"touchdown", "K. RETURNER", "missed field goal return", "", 115,
+         "K. RETURNER 115-yard missed field goal return"},
+        {"field goal", "V. MILHAM", "", "", 34, "V. MILHAM 34-yard field goal"},
+        {"single", "P. UNTER", "", "", -1, "Single by P. UNTER"},
+        {"safety touch", "", "", "", -1, "Safety touch"},
+        {"convert", "V. MILHAM", "", "", -1, "Convert by V. MILHAM"},
+        {"two-point convert", "", "", "", -1, "Two-point convert"},
+        // An older record: no how, passer or distance.
+        {"touchdown", "L. YARSON", "", "", -1, "Touchdown by L. YARSON"},
+        {"field goal", "V. MILHAM", "", "", -1, "Field goal by V. MILHAM"},
+        {"touchdown", "O'Brien <Jr>", "pass", "A&B", 5,
+         "O&#39;Brien &lt;Jr&gt; 5-yard pass from A&amp;B"},
+    };
+    for (const Case& c : cases) {
+        site::ScoringPlay s;
+        s.kind = c.kind;
+        s.scorer = c.scorer;
+        s.how = c.how;
+        s.passer = c.passer;
+        s.yards = c.yards;
+        EXPECT_EQ(site::scoringPlayText(s), c.shown) << c.shown;
+    }
+
+    // A convert goes with the touchdown of its side before it, the line showing the score
+    // after the convert; a convert of the other side, or with nothing before it, stands alone.
+    auto score = [](const char* team, const char* kind, const char* scorer, long v, long h) {
+        site::ScoringPlay s;
+        s.team = team;
+        s.kind = kind;
+        s.scorer = scorer;
+        s.visitorsScore = v;
+        s.homeScore = h;
+        return s;
+    };
+    std::vector<site::ScoringPlay> plays{
+        score("visitors", "touchdown", "L. YARSON", 6, 0),
+        score("visitors", "convert", "V. MILHAM", 7, 0),
+        score("home", "touchdown", "R. UNNER", 7, 6),
+        score("home", "two-point convert", "", 7, 8),
+        score("visitors", "touchdown", "L. YARSON", 13, 8),
+        score("home", "convert", "K. ICKER", 13, 9),
+        score("visitors", "single", "P. UNTER", 14, 9),
+    };
+    plays[0].how = "pass";
+    plays[0].passer = "V. PENLEY";
+    plays[0].yards = 12;
+    const std::vector<site::ScoringLine> lines = site::scoringLines(plays);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].html, "L. YARSON 12-yard pass from V. PENLEY (V. MILHAM convert)");
+    EXPECT_EQ(lines[0].visitorsScore, 7);
+    EXPECT_EQ(lines[1].html, "Touchdown by R. UNNER (two-point convert)");
+    EXPECT_EQ(lines[1].homeScore, 8);
+    EXPECT_EQ(lines[2].html, "Touchdown by L. YARSON");
+    EXPECT_EQ(lines[3].html, "Convert by K. ICKER");
+    EXPECT_EQ(lines[4].html, "Single by P. UNTER");
 }
 
 TEST(SiteText, NoPageShowsAFileName) {
@@ -709,4 +824,356 @@ TEST(SiteText, PercentagesReadAsPercentagesOnEveryPage) {
         if (file.path.extension() != ".html") continue;
         EXPECT_FALSE(std::regex_search(file.content, std::regex(">0\\.[0-9]{3}<"))) << file.path;
     }
+}
+
+TEST(SitePlayoffs, TheBracketDrawsEveryGameWithSeedsScoresAndTheChampion) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string bracket = withoutChips(pageOf(files, "TEST/playoffs.html"));
+    // A column a stage (EAST has two seeds: its final; WEST's one seed goes straight to the
+    // championship), then the champion.
+    const std::size_t finals = bracket.find("<h2 id=\"stage2\">Division finals</h2>");
+    const std::size_t title = bracket.find("<h2 id=\"stage3\">Championship</h2>");
+    const std::size_t champion = bracket.find("<h2 id=\"champion\">Champion</h2>");
+    ASSERT_NE(finals, std::string::npos) << bracket;
+    EXPECT_LT(finals, title);
+    EXPECT_LT(title, champion);
+    EXPECT_EQ(bracket.find("id=\"stage1\""), std::string::npos);
+    // The East final: TEAM1 (seed 2) won at TEAM2 (seed 1), 21-20, with its box score; the
+    // championship: TEAM3 (WEST's seed 1) at TEAM1, 10-27, without a record.
+    for (const std::string& holds : {
+             std::string("<p class=\"round-name\">East final</p><div class=\"line won\"><span "
+                         "class=\"seed\">2</span><a href=\"team-S1.html\">TEAM1</a><span "
+                         "class=\"pts\">21</span></div><div class=\"line\"><span "
+                         "class=\"seed\">1</span><a href=\"team-S2.html\">TEAM2</a><span "
+                         "class=\"pts\">20</span></div><div class=\"box\"><a "
+                         "href=\"games/playoff-TEST-1.html\">Box score</a></div>"),
+             std::string("<p class=\"round-name\">Championship</p><div class=\"line\"><span "
+                         "class=\"seed\">1</span><a href=\"team-S3.html\">TEAM3</a><span "
+                         "class=\"pts\">10</span></div><div class=\"line won\"><span "
+                         "class=\"seed\">2</span><a href=\"team-S1.html\">TEAM1</a><span "
+                         "class=\"pts\">27</span></div><div class=\"box\">No record kept</div>"),
+             std::string("<p class=\"trophy\"><a href=\"team-S1.html\">TEAM1</a></p>"),
+         })
+        EXPECT_NE(bracket.find(holds), std::string::npos) << holds << "\n" << bracket;
+
+    // Before the championship is set, its box names who will play it.
+    Schedule s = parseSchedule(f.dir.read("TEST.SCH"), "TEST.SCH");
+    s.playoffs.pop_back();
+    s.playoffs[0].result.reset();
+    s.champion = 0;
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> early = buildSite(f.dir.path, {});
+    const std::string open = withoutChips(pageOf(early, "TEST/playoffs.html"));
+    EXPECT_NE(open.find("<span class=\"tbd\">Winner of the East final</span>"), std::string::npos)
+        << open;
+    EXPECT_NE(open.find("<div class=\"box\">Not set yet</div>"), std::string::npos);
+    EXPECT_NE(open.find("<p class=\"trophy\">To be decided</p>"), std::string::npos);
+    EXPECT_NE(open.find("<div class=\"box\">Not played yet</div>"), std::string::npos);
+    EXPECT_NE(pageOf(early, "TEST/championship.html").find("Not set yet"), std::string::npos);
+
+    // Not seeded yet: the page says so, and there is no round page.
+    s.brackets.clear();
+    s.playoffs.clear();
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> unseeded = buildSite(f.dir.path, {});
+    EXPECT_NE(pageOf(unseeded, "TEST/playoffs.html").find("once they are seeded"),
+              std::string::npos);
+    EXPECT_EQ(find(unseeded, "TEST/round-2.html"), nullptr);
+}
+
+TEST(SitePlayoffs, WeekPagesAreScoreboardsAsFansReadThem) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    struct Case {
+        const char* page;
+        std::string holds;
+    } cases[] = {
+        {"TEST/week-1.html", "<title>Week 1: TEST LEAGUE</title>"},
+        // A card a game: the winner's line marked, the box score linked.
+        {"TEST/week-1.html",
+         "<li class=\"game\"><div class=\"line won\"><a href=\"team-S1.html\">TEAM1</a><span "
+         "class=\"pts\">24</span></div><div class=\"line\"><a href=\"team-S2.html\">TEAM2</"
+         "a><span class=\"pts\">17</span></div><div class=\"box\"><a "
+         "href=\"games/game-0001.html\">Box score</a></div></li>"},
+        {"TEST/week-1.html", "<p>Bye: <a href=\"team-S3.html\">TEAM3</a>.</p>"},
+        // The way to the other weeks and rounds, the page's own marked.
+        {"TEST/week-1.html", "<li><strong>Week 1</strong></li>"},
+        {"TEST/week-1.html", "<a href=\"week-2.html\">Week 2 &#8594;</a>"},
+        {"TEST/week-3.html", "<div class=\"box\">No record kept</div>"},
+        {"TEST/week-4.html", "<div class=\"box\">Not played yet</div>"},
+        {"TEST/week-6.html", "<a href=\"round-2.html\">Division finals &#8594;</a>"},
+        // The playoffs' rounds by their fan names.
+        {"TEST/round-2.html", "<title>Division finals: TEST LEAGUE</title>"},
+        {"TEST/round-2.html", "<h2>East final</h2>"},
+        {"TEST/round-2.html", "href=\"games/playoff-TEST-1.html\">Box score</a>"},
+        {"TEST/round-2.html", "<a href=\"championship.html\">Championship &#8594;</a>"},
+        {"TEST/championship.html", "<a href=\"round-2.html\">&#8592; Division finals</a>"},
+        // The schedule leads to them.
+        {"TEST/schedule.html", "<a href=\"week-3.html\">Scoreboard of Week 3</a>"},
+        {"TEST/schedule.html", "<a href=\"playoffs.html\">The playoff bracket</a>"},
+        {"TEST/schedule.html", "<a href=\"championship.html\">The championship</a>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(withoutChips(pageOf(files, c.page)).find(c.holds), std::string::npos)
+            << c.page << " lacks " << c.holds;
+    // Six weeks and a round below the championship: a page each.
+    for (int w = 1; w <= 6; ++w)
+        EXPECT_NE(find(files, "TEST/week-" + std::to_string(w) + ".html"), nullptr) << w;
+    EXPECT_EQ(find(files, "TEST/week-7.html"), nullptr);
+    EXPECT_EQ(find(files, "TEST/round-3.html"), nullptr);
+    // A league without a schedule has none of these pages.
+    SiteFixture plain;
+    plain.writeRecords();
+    for (const ExportFile& file : buildSite(plain.dir.path, {}))
+        for (const char* name : {"week-", "round-", "playoffs.html", "championship.html"})
+            EXPECT_EQ(file.path.string().find(name), std::string::npos) << file.path;
+}
+
+TEST(SitePlayoffs, TheChampionshipPageTellsTheFinal) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    // Without its record: the teams and the score, and what is not known.
+    const std::string bare =
+        withoutChips(pageOf(buildSite(f.dir.path, {}), "TEST/championship.html"));
+    EXPECT_NE(bare.find("Champion: TEAM1"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("<span class=\"name\">TEAM3</span> <span class=\"score\">10</span>"),
+              std::string::npos)
+        << bare;
+    EXPECT_NE(bare.find("No record was kept of this game"), std::string::npos);
+    // With it: the box score, the line score, the scoring in a fan's words, the leaders.
+    f.writeChampionshipRecord();
+    const std::string page =
+        withoutChips(pageOf(buildSite(f.dir.path, {}), "TEST/championship.html"));
+    for (const std::string& holds : {
+             std::string("<a href=\"games/playoff-TEST-2.html\">The box score of the "
+                         "championship</a>"),
+             std::string("<caption>Line score</caption>"),
+             std::string("<td>10</td><td>3</td><td>7</td><td><strong>27</strong></td>"),
+             // A word with a hyphen is kept on one line.
+             std::string(
+                 "Al &quot;Ace&quot; &lt;Ray&gt; &amp; Co <span class=\"nw\">12-yard</span> "
+                 "pass from Runner One (Kicker One convert)</td><td>0&#8211;7</td>"),
+             std::string("<caption>Leaders of the game</caption>"),
+             std::string("Passing</th><td class=\"t\"></td><td class=\"t\"><a "
+                         "href=\"player-S1-1.html\">Al &quot;Ace&quot; &lt;Ray&gt; &amp; "
+                         "Co</a><br><span class=\"small\">20 of 30, 301 yards, 3 TD</span></td>"),
+             std::string(
+                 "Tackles</th><td class=\"t\"><a href=\"player-S3-1.html\">Idle</a><br><span "
+                 "class=\"small\">4 tackles, 0 sacks</span></td>"),
+         })
+        EXPECT_NE(page.find(holds), std::string::npos) << holds << "\n" << page;
+}
+
+TEST(SiteTeam, TheRosterIsGroupedByPositionWithoutColumnsOfZeros) {
+    SiteFixture f;
+    f.writeTeamFiles();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string one = pageOf(files, "TEST/team-S1.html");
+    const std::string roster =
+        one.substr(one.find("<h2>Roster</h2>"),
+                   one.find("<h2>Season statistics</h2>") - one.find("<h2>Roster</h2>"));
+    // The caption and headings of each group's table, in the roster's order.
+    auto headings = [&roster](const std::string& caption) {
+        const std::size_t at = roster.find("<caption>" + caption + "</caption>");
+        if (at == std::string::npos) return std::string("(none)");
+        const std::size_t from = roster.find("<thead>", at);
+        std::string row = roster.substr(from, roster.find("</thead>", from) - from);
+        return std::regex_replace(row, std::regex("<[^>]*>"), " ");
+    };
+    auto squeezed = [](std::string s) {
+        return std::regex_replace(std::regex_replace(s, std::regex(" +"), " "), std::regex("^ | $"),
+                                  "");
+    };
+    // The quarterback threw no interception and ran for nothing: no INT, no RUSH YDS.
+    EXPECT_EQ(squeezed(headings("Quarterbacks")), "NAME NO. POS AGE N/I COMP ATT PCT YDS TD");
+    EXPECT_EQ(squeezed(headings("Running backs")), "NAME NO. POS AGE N/I CAR YDS AVG LONG");
+    EXPECT_EQ(squeezed(headings("Kickers and punters")), "NAME NO. POS AGE N/I CONV");
+    EXPECT_EQ(headings("Receivers"), "(none)");
+    EXPECT_LT(roster.find("Quarterbacks"), roster.find("Running backs"));
+    EXPECT_LT(roster.find("Running backs"), roster.find("Kickers and punters"));
+    // A row: the name linked, number, position, age, national or import, the figures.
+    EXPECT_NE(roster.find("Runner One</a></th><td>33</td><td class=\"t\">RB</td><td>23</td><td "
+                          "class=\"t\">I</td><td>20</td><td>97</td><td>4.9</td><td>31</td></tr>"),
+              std::string::npos)
+        << roster;
+    EXPECT_NE(
+        withoutChips(pageOf(files, "TEST/team-S2.html")).find("<caption>Linebackers</caption>"),
+        std::string::npos);
+    const std::string three = pageOf(files, "TEST/team-S3.html");
+    EXPECT_NE(three.find("<caption>Offensive line</caption>"), std::string::npos);
+
+    // Without team files: one table, still without a column of zeros.
+    SiteFixture plain;
+    const std::string two = pageOf(buildSite(plain.dir.path, {}), "TEST/team-S2.html");
+    const std::size_t at = two.find("<caption>Every player of TEAM2</caption>");
+    ASSERT_NE(at, std::string::npos) << two;
+    const std::string head = two.substr(at, two.find("</thead>", at) - at);
+    for (const char* shown : {"REC YDS", "TACKLES", "SACKS"})
+        EXPECT_NE(head.find(shown), std::string::npos) << shown;
+    for (const char* hidden : {"PASS YDS", "RUSH YDS", "INT", "CONV"})
+        EXPECT_EQ(head.find(hidden), std::string::npos) << hidden;
+}
+
+TEST(SiteTeam, StreaksAndTheRecordAgainstEachOpponent) {
+    // Streaks from runs of results: a tie ends a run of wins or losses.
+    struct Case {
+        const char* results; // W, L, T in the order played
+        int current;
+        bool tied;
+        int won, lost;
+    } cases[] = {
+        {"WWLWWW", 3, false, 3, 1}, {"LLLWL", -1, false, 1, 3}, {"WWTT", 2, true, 2, 0},
+        {"WWWTWW", 2, false, 3, 0}, {"", 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<site::PlayedGame> games;
+        for (const char* r = c.results; *r; ++r)
+            games.push_back({0, "", *r == 'W' ? 2 : 1, *r == 'L' ? 2 : 1, false});
+        const site::Streaks s = site::streaksOf(games);
+        EXPECT_EQ(s.current, c.current) << c.results;
+        EXPECT_EQ(s.currentTied, c.tied) << c.results;
+        EXPECT_EQ(s.longestWon, c.won) << c.results;
+        EXPECT_EQ(s.longestLost, c.lost) << c.results;
+    }
+
+    // The fixture's schedule: TEAM1 won its three weeks, the East final and the championship.
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string one = withoutChips(pageOf(files, "TEST/team-S1.html"));
+    EXPECT_NE(one.find("Current streak: <strong>Won 5</strong></li><li>Longest winning streak: "
+                       "<strong>5</strong></li><li>Longest losing streak: <strong>0</strong>"),
+              std::string::npos)
+        << one;
+    // Against TEAM2: 24-17, 20-17 and 21-20 in the East final; against TEAM3: 14-10, 27-10.
+    EXPECT_NE(one.find("<a href=\"team-S2.html\">TEAM2</a></th><td>3</td><td>0</td><td>0</"
+                       "td><td>65</td><td>54</td>"),
+              std::string::npos);
+    EXPECT_NE(one.find("<a href=\"team-S3.html\">TEAM3</a></th><td>2</td><td>0</td><td>0</"
+                       "td><td>41</td><td>20</td>"),
+              std::string::npos);
+    EXPECT_NE(withoutChips(pageOf(files, "TEST/team-S2.html"))
+                  .find("Current streak: <strong>Lost 3</strong>"),
+              std::string::npos);
+    // A team that has not played: nothing to count.
+    SiteFixture fresh;
+    EXPECT_NE(pageOf(buildSite(fresh.dir.path, {}), "TEST/team-S3.html")
+                  .find("<h2 id=\"streaks\">Streaks and head to head</h2>\n<p class=\"note\">No "
+                        "game played yet."),
+              std::string::npos);
+}
+
+TEST(SitePlayer, NumberPositionAgeRatingsAndHisGames) {
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    f.writeArchive();
+    f.writeTeamFiles();
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string qb = withoutChips(pageOf(files, "TEST/player-S1-1.html"));
+    auto item = [](const char* term, const std::string& value) {
+        return std::string("<li><span class=\"term\">") + term + "</span> <span class=\"value\">" +
+               value + "</span></li>";
+    };
+    for (const std::string& holds : {
+             item("Number", "12"),
+             item("Position", "QB (also RB)"),
+             item("Age", "25"),
+             item("Status", "National"),
+             item("In the league", "3rd season"),
+             // The ratings of a quarterback under readable names, chances as percentages.
+             std::string("<caption>Ratings as QB</caption>"),
+             std::string("Grade at QB</th><td>4</td>"),
+             std::string("Completion</th><td>62.0&#160;%</td>"),
+             std::string("Mobility</th><td>3</td>"),
+             // His games: the week or round, the opponent, the result with its box score, his
+             // figures (no interception, no rushing: no such column).
+             std::string("<th scope=\"col\" class=\"t\">Result</th><th scope=\"col\">COMP</th><th "
+                         "scope=\"col\">ATT</th><th scope=\"col\">PCT</th><th "
+                         "scope=\"col\">YDS</th><th scope=\"col\">TD</th></tr>"),
+             std::string("<a href=\"week-1.html\">Week 1</a></th><td class=\"t\">at <a "
+                         "href=\"team-S2.html\">TEAM2</a></td><td class=\"t\"><a "
+                         "href=\"games/game-0001.html\">W 24&#8211;17</a></td><td>20</td><td>30</"
+                         "td><td>66.7&#160;%</td><td>301</td><td>3</td></tr>"),
+             std::string("<a href=\"week-2.html\">Week 2</a></th><td class=\"t\"><a "
+                         "href=\"team-S2.html\">TEAM2</a></td><td class=\"t\"><a "
+                         "href=\"games/game-0002.html\">W 20&#8211;17</a></td>"),
+             std::string("East final</th><td class=\"t\">at <a href=\"team-S2.html\">TEAM2</a></"
+                         "td><td class=\"t\"><a href=\"games/playoff-TEST-1.html\">W "
+                         "21&#8211;20</a></td>"),
+         })
+        EXPECT_NE(qb.find(holds), std::string::npos) << holds << "\n" << qb;
+    const std::size_t games = qb.find("id=\"games\"");
+    EXPECT_EQ(qb.substr(games, qb.find("<h2>Career</h2>") - games).find(">INT<"),
+              std::string::npos);
+    // The ratings come before the season's lines, the games after them.
+    EXPECT_LT(qb.find("id=\"ratings\""), qb.find("<h2>This season</h2>"));
+    EXPECT_LT(qb.find("<h2>This season</h2>"), qb.find("id=\"games\""));
+    // An import; a kicker's ratings are his kicks.
+    EXPECT_NE(pageOf(files, "TEST/player-S1-2.html").find(item("Status", "Import")),
+              std::string::npos);
+    const std::string kicker = pageOf(files, "TEST/player-S1-3.html");
+    EXPECT_NE(kicker.find("Field goal 40-49</th><td>70.0&#160;%</td>"), std::string::npos);
+    EXPECT_EQ(kicker.find("Completion"), std::string::npos);
+    EXPECT_NE(kicker.find("No game record of this season holds a line of his."), std::string::npos);
+    // An archived season shows what its archive holds: here no team file.
+    EXPECT_NE(pageOf(files, "TEST/seasons/1/player-S1-1.html")
+                  .find("The archive of this season keeps no team file, so no ratings."),
+              std::string::npos);
+    // The register, when the league keeps one, gives his age and status.
+    PlayerRegister reg;
+    reg.leagueFile = "TEST.LGE";
+    reg.players = {RegisteredPlayer{7, SiteFixture::trickyName, 1, 26, 4, true, std::nullopt, 0}};
+    f.dir.write("TEST.PLY", playersText(reg));
+    const std::string registered = pageOf(buildSite(f.dir.path, {}), "TEST/player-S1-1.html");
+    EXPECT_NE(registered.find(item("Age", "26")), std::string::npos);
+    EXPECT_NE(registered.find(item("Status", "Import")), std::string::npos);
+    EXPECT_NE(registered.find(item("In the league", "4th season")), std::string::npos);
+}
+
+TEST(SitePlayoffs, OneDivisionPlaysSemiFinalsAndAFinal) {
+    // One division: the top three, 3 at 2 in the semi-final, its winner at 1 in the final
+    // (the championship page's game); an archived season's player pages show its archive's
+    // team file.
+    SiteFixture f;
+    f.writeRecords();
+    f.writeSchedule();
+    Schedule s = parseSchedule(f.dir.read("TEST.SCH"), "TEST.SCH");
+    s.brackets = {PlayoffBracket{"", {2, 1, 3}}};
+    s.playoffs = {PlayoffGame{3, 1, SiteFixture::played(13, 22)}};
+    s.champion = 0;
+    f.dir.write("TEST.SCH", scheduleText(s));
+    const std::vector<ExportFile> files = buildSite(f.dir.path, {});
+    const std::string bracket = withoutChips(pageOf(files, "TEST/playoffs.html"));
+    EXPECT_NE(bracket.find("<h2 id=\"stage1\">Semi-finals</h2>"), std::string::npos) << bracket;
+    EXPECT_NE(bracket.find("<h2 id=\"stage2\">Final</h2>"), std::string::npos);
+    EXPECT_NE(bracket.find("<p class=\"round-name\">Semi-final</p>"), std::string::npos);
+    EXPECT_NE(bracket.find("<span class=\"seed\">1</span><a href=\"team-S2.html\">TEAM2</a>"),
+              std::string::npos);
+    // The semi-final decided who plays the final, not set yet.
+    EXPECT_NE(bracket.find("<p class=\"round-name\">Final</p><div class=\"line\"><span "
+                           "class=\"seed\">2</span><a href=\"team-S1.html\">TEAM1</a>"),
+              std::string::npos);
+    EXPECT_NE(bracket.find("<div class=\"box\">Not set yet</div>"), std::string::npos);
+    EXPECT_NE(find(files, "TEST/round-1.html"), nullptr);
+    EXPECT_EQ(find(files, "TEST/round-2.html"), nullptr);
+    EXPECT_NE(pageOf(files, "TEST/round-1.html")
+                  .find("<a href=\"championship.html\">Final "
+                        "&#8594;</a>"),
+              std::string::npos);
+
+    f.writeArchive();
+    f.writeTeamFiles();
+    std::filesystem::copy_file(f.dir.path / "T1.TM", f.dir.path / "HISTORY/TEST-1/T1.TM");
+    const std::string archived =
+        pageOf(buildSite(f.dir.path, {}), "TEST/seasons/1/player-S1-1.html");
+    EXPECT_NE(archived.find("<caption>Ratings as RB in season 1</caption>"), std::string::npos)
+        << archived;
 }

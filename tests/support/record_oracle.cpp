@@ -153,16 +153,21 @@ nlohmann::ordered_json gameRecordJson(Game& g) {
     record["visitors"] = sideJson(g, 1, lines);
     record["home"] = sideJson(g, 2, lines);
     Json scoring = Json::array();
-    for (const LoggedScore& s : g.log.scoring)
-        scoring.push_back({{"quarter", s.quarter},
-                           {"clock", recordClockText(s.elapsed)},
-                           {"team", sideKey(s.team)},
-                           {"kind", g.log.word(s.kind)},
-                           {"scorer", cp437ToUtf8(g.log.word(s.scorer))},
-                           {"text", cp437ToUtf8(g.log.word(s.text))},
-                           {"visitorsScore", s.visitors},
-                           {"homeScore", s.home},
-                           {"points", s.points}});
+    for (const LoggedScore& s : g.log.scoring) {
+        Json score = {{"quarter", s.quarter},
+                      {"clock", recordClockText(s.elapsed)},
+                      {"team", sideKey(s.team)},
+                      {"kind", g.log.word(s.kind)},
+                      {"scorer", cp437ToUtf8(g.log.word(s.scorer))}};
+        if (!g.log.word(s.how).empty()) score["how"] = g.log.word(s.how);
+        if (!g.log.word(s.passer).empty()) score["passer"] = cp437ToUtf8(g.log.word(s.passer));
+        if (s.yards >= 0) score["yards"] = s.yards;
+        score["text"] = cp437ToUtf8(g.log.word(s.text));
+        score["visitorsScore"] = s.visitors;
+        score["homeScore"] = s.home;
+        score["points"] = s.points;
+        scoring.push_back(std::move(score));
+    }
     record["scoring"] = std::move(scoring);
     record["teamTotals"] = {{"visitors", totalsJson(teamTotals(g, 1))},
                             {"home", totalsJson(teamTotals(g, 2))}};

@@ -5,6 +5,8 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/scoring.hpp"
+#include "statsprog/site/win_chart.hpp"
 
 #include <algorithm>
 #include <map>
@@ -106,6 +108,7 @@ std::string opening(const BoxScore& b) {
                        escape(g.visitors.title) + " at " + escape(g.home.title) +
                        (g.quarters > 4 ? ", after overtime" : "") + ".</p>\n";
     body += "<ul class=\"links\"><li>" + link("#line", "Line score") + "</li><li>" +
+            (hasWinProbabilityChart(g) ? link("#chance", "Win probability") + "</li><li>" : "") +
             link("#scoring", "Scoring summary") + "</li><li>" + link("#totals", "Team totals") +
             "</li><li>" + link("#visitors", "Players: " + escape(g.visitors.name)) + "</li><li>" +
             link("#home", "Players: " + escape(g.home.name)) + "</li><li>" +
@@ -149,35 +152,11 @@ std::string lineScore(const BoxScore& b) {
     return body;
 }
 
-} // namespace
-
-std::string scoringPlayText(const ScoringPlay& s) {
-    // The record's kind is the calm name of the score; the game's own message (its capitals
-    // and exclamation marks) stays in the play-by-play.
-    std::string kind = s.kind.empty() ? std::string("score") : s.kind;
-    if (kind[0] >= 'a' && kind[0] <= 'z') kind[0] = static_cast<char>(kind[0] - 'a' + 'A');
-    std::string play = escape(kind);
-    if (!s.scorer.empty()) play += " by " + escape(s.scorer);
-    return play;
-}
-
-namespace {
-
-// Every scoring play with its time, team, scorer and the score after it.
+// Every scoring play in a fan's words with its time, team and the score after it.
 std::string scoringSummary(const BoxScore& b) {
     std::string body = "<h2 id=\"scoring\">Scoring summary</h2>\n";
     if (b.g.scoring.empty()) return body + note("Neither side scored.");
-    Table t;
-    t.caption = "Scoring plays";
-    t.cssClass = "plays";
-    t.headings = {"Time", "Team", "Play", "Score"};
-    for (const ScoringPlay& s : b.g.scoring) {
-        const std::string play = scoringPlayText(s);
-        t.rows.push_back({periodLabel(s.quarter) + " " + escape(s.clock),
-                          TableCell(s.team == "home" ? b.hName : b.vName, true),
-                          TableCell(play, true), scoreText(s.visitorsScore, s.homeScore)});
-    }
-    return body + render(t);
+    return body + scoringTable(b.g.scoring, b.vName, b.hName);
 }
 
 // The team totals side by side (the rows the record holds), and a chart of the yards gained.
@@ -328,7 +307,8 @@ std::string boxScorePage(const LeagueSite& ls, const GameRef& ref) {
     const GameRecord& g = b.g;
     const std::string title = escape(g.visitors.name) + " " + std::to_string(g.visitors.score) +
                               " at " + escape(g.home.name) + " " + std::to_string(g.home.score);
-    const std::string body = header(b) + opening(b) + lineScore(b) + scoringSummary(b) +
+    const std::string body = header(b) + opening(b) + lineScore(b) +
+                             winProbabilitySection(g, b.vName, b.hName) + scoringSummary(b) +
                              teamTotals(b) + playerLines(b) + playByPlay(b);
     std::vector<std::string> crumbs = leagueCrumbs(ls, 1);
     crumbs.push_back(link("../schedule.html", "Schedule and results"));

@@ -1,6 +1,7 @@
 #include "statsprog/site/pages/layout.hpp"
 
 #include "statsprog/site/pages/record_pages.hpp"
+#include "statsprog/site/pages/rounds.hpp"
 
 namespace duv::site {
 
@@ -114,9 +115,13 @@ std::string navBar(const LeagueSite& ls, Section current, int extra) {
     if (ls.seasonNumber > 0)
         s += "<li class=\"season\">Season " + std::to_string(ls.seasonNumber) + "</li>";
     s += navItem(up + "index.html", "Standings", current == Section::standings);
+    if (ls.schedule && !ls.schedule->weeks.empty())
+        s += navItem(up + latestScoreboardPage(ls), "Scores", current == Section::scores);
     s += navItem(up + "schedule.html", "Schedule", current == Section::schedule);
-    if (ls.schedule)
-        s += navItem(up + "schedule.html#playoffs", "Playoffs", current == Section::playoffs);
+    if (ls.schedule) {
+        s += navItem(up + bracketPageName, "Playoffs", current == Section::playoffs);
+        s += navItem(up + championshipPageName, "Championship", current == Section::championship);
+    }
     s += navItem(up + "leaders.html", "Leaders", current == Section::leaders);
     s += navItem(up + "index.html#teams", "Teams", current == Section::teams);
     s += navItem(up + "players.html", "Players A&#8211;Z", current == Section::players);

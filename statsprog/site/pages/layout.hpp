@@ -44,14 +44,16 @@ enum class Section {
     draft,
     awards,
     records,
-    hallOfFame
+    hallOfFame,
+    scores,
+    championship
 };
 // The bar every page opens with: the site and its leagues (`currentDir` the one the page
 // belongs to, "" for none), then, for a page of a league's season (`ls`, the page `extra`
-// folders below the season's folder), that season's standings, schedule, playoffs, leaders,
-// teams, players A-Z, the league's history, its draft and awards pages (when it has held a
-// draft, when it has awards), records and hall of fame, `current` marked as the page's own.
-// Links only to pages the site writes.
+// folders below the season's folder), that season's standings, scores (the latest week's),
+// schedule, playoffs (the bracket), championship, leaders, teams, players A-Z, the league's
+// history, its draft and awards pages (when it has held a draft, when it has awards), records
+// and hall of fame, `current` marked as the page's own. Links only to pages the site writes.
 std::string navBar(const std::vector<LeagueLink>& leagues, int depth,
                    const std::string& currentDir);
 std::string navBar(const LeagueSite& ls, Section current, int extra = 0);

@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/odds.hpp"
 
 #include <algorithm>
 
@@ -143,6 +144,11 @@ std::pair<std::string, std::vector<ScoreCard>> latestGames(const LeagueSite& ls,
 
 } // namespace
 
+std::string scheduledScoreCard(const LeagueSite& ls, int visitors, int home,
+                               const std::optional<GameOutcome>& result, const std::string& up) {
+    return scoreCard(scheduledCard(ls, visitors, home, result, up));
+}
+
 std::string frontSection(const LeagueSite& ls, const std::string& up, const std::string& id,
                          int level) {
     const std::string h = "h" + std::to_string(level);
@@ -240,6 +246,7 @@ std::string pointsChart(const LeagueSite& ls, const std::string& id) {
 std::string leaguePage(const LeagueSite& ls) {
     std::string body = "<p>" + leagueSummary(ls, "") + "</p>\n";
     body += frontSection(ls, "", "front", 2);
+    body += chancesSection(ls, "", "chances") + excitingGames(ls, "", 2);
     body += "<h2>Charts</h2>\n<div class=\"charts\">\n";
     body += pointsChart(ls, "pfpa");
     body += scoreDistribution(ls, "dist");

@@ -51,6 +51,19 @@ std::string standingsTables(const LeagueSite& ls, const std::string& up);
 // `id` unique on its page, `level` the level of their headings.
 std::string frontSection(const LeagueSite& ls, const std::string& up, const std::string& id,
                          int level);
+// The score card of a scheduled game (teams 1-based, as the schedule numbers them): both sides
+// with their scores, the winner's in bold, and its box score, as an item of a ul.games list.
+std::string scheduledScoreCard(const LeagueSite& ls, int visitors, int home,
+                               const std::optional<GameOutcome>& result, const std::string& up);
+// <season>/week-*.html, round-*.html: a week's (or a playoff stage's) scoreboard, board `b` of
+// scoreboards(ls) (pages/rounds.hpp).
+std::string scoreboardPage(const LeagueSite& ls, std::size_t b);
+// <season>/playoffs.html: the brackets drawn as a bracket, with seeds, scores, box scores and
+// the champion.
+std::string bracketPage(const LeagueSite& ls);
+// <season>/championship.html: the final game: teams, score, line score, scoring, the game's
+// leaders and its box score; or what is known of it before it is played.
+std::string championshipPage(const LeagueSite& ls);
 // The chart of every team's points for and against; `id` unique on its page.
 std::string pointsChart(const LeagueSite& ls, const std::string& id);
 

@@ -1,8 +1,10 @@
-// A player's page: this season's statistics and the career season by season.
+// A player's page: who he is, his ratings, this season's statistics, his games and the
+// career season by season.
 #include "statsprog/site/pages/pages.hpp"
 
 #include "statsprog/site/pages/layout.hpp"
 #include "statsprog/site/pages/player_career.hpp"
+#include "statsprog/site/pages/player_parts.hpp"
 
 namespace duv::site {
 
@@ -52,12 +54,15 @@ std::string careerTables(const LeagueSite& ls, int i, int p) {
 std::string playerPage(const LeagueSite& ls, int i, int p) {
     const SeasonStatsFile& se = ls.season(i);
     const std::string name = escape437(se.seasonPlayerName[static_cast<std::size_t>(p)]);
-    std::string body = "<p>" + teamLink(ls, i, "") + ", " + escape437(ls.data.league.name) +
-                       ".</p>\n<h2>This season</h2>\n";
+    // Who he is and his ratings, then his season, his games and his career.
+    std::string body = playerProfile(ls, i, p);
+    body += playerRatings(ls, i, p);
+    body += "<h2>This season</h2>\n";
     std::vector<SectionRow> rows{
         {"This season", statLine(se.seasonStats[static_cast<std::size_t>(p)])}};
     std::string tables = sectionTables(rows, nullptr, "", "SEASON");
     body += tables.empty() ? note("No statistics this season.") : tables;
+    body += playerGameLog(ls, i, p);
     if (ls.seasonNumber == 0) body += "<h2>Career</h2>\n" + careerTables(ls, i, p);
     body += ratingsBySeasonSection(ls, i, p);
     std::vector<std::string> crumbs = leagueCrumbs(ls);

@@ -3,6 +3,8 @@
 
 #include "season/playoffs.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/odds.hpp"
+#include "statsprog/site/pages/rounds.hpp"
 
 #include <set>
 
@@ -42,7 +44,9 @@ std::string teamList(const LeagueSite& ls, const std::vector<int>& teams) {
 
 std::string playoffsSection(const LeagueSite& ls) {
     const Schedule& sc = *ls.schedule;
-    std::string body = "<h2 id=\"playoffs\">Playoffs</h2>\n";
+    std::string body = "<h2 id=\"playoffs\">Playoffs</h2>\n<p>" +
+                       link(bracketPageName, "The playoff bracket") + " &#183; " +
+                       link(championshipPageName, "The championship") + "</p>\n";
     if (sc.brackets.empty())
         return body + note(sc.regularSeasonOver()
                                ? "The regular season is over; the playoffs are not seeded yet."
@@ -119,12 +123,24 @@ std::string schedulePage(const LeagueSite& ls) {
         body += "<li>" + link("#playoffs", "Playoffs") + "</li></ul>\n";
         for (std::size_t w = 1; w <= sc.weeks.size(); ++w) {
             const std::string week = "Week " + std::to_string(w);
-            body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n";
+            body += "<h2 id=\"week" + std::to_string(w) + "\">" + week + "</h2>\n<p>" +
+                    link(weekPageName(static_cast<int>(w)), "Scoreboard of " + week) + "</p>\n";
             Table t;
             t.caption = "Games of week " + std::to_string(w);
             t.headings = {"Visitors", "Score", "Home", "Score", "Box score"};
-            for (const ScheduledGame& g : sc.weeks[w - 1].games)
+            // The home team's chance before each game, when a record of the week has it.
+            std::vector<TableCell> chances;
+            bool anyChance = false;
+            for (const ScheduledGame& g : sc.weeks[w - 1].games) {
                 t.rows.push_back(scheduledGameCells(ls, g.visitors, g.home, g.result));
+                chances.push_back(preGameCell(ls, g.result));
+                anyChance = anyChance || !chances.back().html.empty();
+            }
+            if (anyChance) {
+                t.headings.push_back("Home&#8217;s chance before");
+                for (std::size_t k = 0; k < t.rows.size(); ++k)
+                    t.rows[k].push_back(std::move(chances[k]));
+            }
             if (!t.rows.empty()) body += render(t);
             const std::vector<int> byes = byesOf(sc, static_cast<int>(w));
             if (!byes.empty()) body += "<p class=\"note\">Bye: " + teamList(ls, byes) + ".</p>\n";

@@ -1,11 +1,13 @@
-// A team's page: its record, the game log with its chart of margins, the roster and the season
-// statistics.
+// A team's page: its record, the game log with its chart of margins, its streaks and its
+// record against each opponent, the roster by position and the season statistics.
 #include "statsprog/site/pages/pages.hpp"
 
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
 #include "statsprog/site/pages/record_pages.hpp"
+#include "statsprog/site/pages/rounds.hpp"
+#include "statsprog/site/pages/team_parts.hpp"
 
 namespace duv::site {
 
@@ -106,11 +108,12 @@ std::string scheduledGameLog(const LeagueSite& ls, int i) {
             t.rows.push_back(
                 {TableCell("Week " + week, true), TableCell("Bye", true), "", "", "", ""});
     }
+    const std::vector<PlayoffPlanGame> plan = playoffPlan(sc);
     for (std::size_t k = 0; k < sc.playoffs.size(); ++k) {
         const PlayoffGame& g = sc.playoffs[k];
         if (g.visitors == team || g.home == team)
-            add(escape437(playoffRoundName(sc, static_cast<int>(k) + 1)),
-                "P" + std::to_string(k + 1), g.visitors, g.home, g.result);
+            add(fanRoundName(ls, plan, static_cast<int>(k) + 1), "P" + std::to_string(k + 1),
+                g.visitors, g.home, g.result);
     }
     std::string body = render(t);
     body += margins.empty()
@@ -139,6 +142,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
     body += "<h2>Game log</h2>\n";
     body += "<div class=\"charts\">\n" +
             (ls.schedule ? scheduledGameLog(ls, i) : recordedGameLog(ls, i)) + "</div>\n";
+    body += streaksAndRivals(ls, i);
 
     std::vector<SectionRow> rows;
     SectionRow total{"Team totals", {}};
@@ -153,23 +157,7 @@ std::string teamPage(const LeagueSite& ls, int i) {
     if (rows.empty()) {
         body += note("No players on the roster.");
     } else {
-        using namespace stat;
-        StatSection roster{
-            "Roster",
-            [](const StatLine&) { return true; },
-            {{"PASS YDS", [](const StatLine& l) { return double(l[passYards]); }},
-             {"RUSH YDS", [](const StatLine& l) { return double(l[rushYards]); }},
-             {"REC YDS", [](const StatLine& l) { return double(l[receivingYards]); }},
-             {"TD",
-              [](const StatLine& l) {
-                  return double(sumOfColumns(
-                      touchdownColumns, [&](int c) { return l[static_cast<std::size_t>(c)]; }));
-              }},
-             {"TACKLES", [](const StatLine& l) { return double(l[tackles]); }},
-             {"SACKS", [](const StatLine& l) { return double(l[sacks]); }},
-             {"INT", [](const StatLine& l) { return double(l[interceptions]); }}}};
-        body += sectionTable(roster, "Every player of " + escape437(ls.team(i).name), rows, &total,
-                             true);
+        body += rosterTables(ls, i, rows);
         body += "<h2>Season statistics</h2>\n" + sectionTables(rows, &total, "");
     }
     body += teamHistorySection(ls, i);

@@ -294,7 +294,8 @@ TEST(BatchFidelity, APlayerPlaysEachGameAsAGameOfItsOwn) {
             EXPECT_EQ(x->score, y->score) << seed;
             EXPECT_EQ(x->penalties, y->penalties) << seed;
             EXPECT_EQ(x->playerCount, y->playerCount) << seed;
-            EXPECT_EQ(x->players, y->players) << seed;
+            for (int p = 1; p <= x->playerCount; ++p)
+                EXPECT_EQ(x->playerName(p), y->playerName(p)) << seed << " player " << p;
             EXPECT_EQ(x->stats, y->stats) << seed;
         }
     };
@@ -410,7 +411,7 @@ TEST(BatchSimulate, ALongRunOnSeveralThreadsReportsAndSavesAsOneThread) {
     ASSERT_EQ(simulate(dir.path, o, one, err), 0) << err;
     const std::string saved = dir.read("STATS.DAT");
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 700);
-    for (int jobs : {2, 3}) {
+    for (int jobs : {2, 3, 16}) {
         std::filesystem::remove(dir.path / "STATS.DAT");
         o.jobs = jobs;
         std::string many;
@@ -692,6 +693,7 @@ TEST(BatchSeason, FoldsEveryGameOnceIntoBothTeamsSeasonFiles) {
     SeasonOptions o;
     o.seedText = "12";
     o.winProbabilityRollouts = 0; // the folds are what is tested, not the records' line
+    o.oddsRuns = 0;
     o.rounds = 2;
     std::ostringstream out, err;
     ASSERT_EQ(runSeason(o, dir.path, out, err), 0) << err.str();
@@ -757,6 +759,7 @@ TEST(BatchSeason, CtrlCStopsBetweenGamesWithEveryFileHoldingWholeGames) {
     SeasonOptions o;
     o.seedText = "3";
     o.winProbabilityRollouts = 0; // the folds are what is tested, not the records' line
+    o.oddsRuns = 0;
     o.rounds = 100;
     std::ostringstream out, err;
     std::atomic<bool> done{false};
