@@ -423,7 +423,7 @@ TEST(SiteSchedule, WeeksPlayoffsHistoryAndCareerFromTheScheduleAndTheArchive) {
         // A box score says where the schedule has its game.
         {"TEST/games/game-0002.html", "<p><a href=\"../schedule.html#week2\">Week 2</a>: Game 2"},
         {"TEST/games/playoff-TEST-1.html",
-         "<p><a href=\"../schedule.html#playoffs\">EAST FINAL</a>: Playoff game 1"},
+         "<p><a href=\"../playoffs.html\">East final</a>: Playoff game 1"},
         {"TEST/seasons/1/player-S1-2.html", "<h1>Gone Since, season 1</h1>"},
     };
     for (const Case& c : cases)
@@ -539,7 +539,7 @@ TEST(SiteFront, TheLatestScoresOpenTheIndexAndTheLeaguePage) {
              f.writeRecords();
              f.writeSchedule();
          },
-         "Scores: CHAMPIONSHIP",
+         "Scores: Championship",
          {"TEAM3 10 TEAM1 27 No record kept"}},
     };
     for (const Case& c : cases) {

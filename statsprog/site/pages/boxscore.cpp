@@ -5,6 +5,7 @@
 #include "season/playoffs.hpp"
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
+#include "statsprog/site/pages/rounds.hpp"
 #include "statsprog/site/pages/scoring.hpp"
 #include "statsprog/site/win_chart.hpp"
 
@@ -43,7 +44,8 @@ std::string ordinal(long n) {
     }
 }
 
-// Where the schedule has the game of record `name`: "Week 3: ", "EAST FINAL: " or "".
+// Where the schedule has the game of record `name`, as a fan reads it: "Week 3: ", "East
+// final: " or "".
 std::string scheduledAs(const LeagueSite& ls, const std::string& name) {
     if (!ls.schedule) return "";
     const Schedule& sc = *ls.schedule;
@@ -52,10 +54,11 @@ std::string scheduledAs(const LeagueSite& ls, const std::string& name) {
             if (g.result && g.result->record == name)
                 return "<a href=\"../schedule.html#week" + std::to_string(w + 1) + "\">Week " +
                        std::to_string(w + 1) + "</a>: ";
+    const std::vector<PlayoffPlanGame> plan = playoffPlan(sc);
     for (std::size_t k = 0; k < sc.playoffs.size(); ++k)
         if (sc.playoffs[k].result && sc.playoffs[k].result->record == name)
-            return "<a href=\"../schedule.html#playoffs\">" +
-                   escape437(playoffRoundName(sc, static_cast<int>(k) + 1)) + "</a>: ";
+            return "<a href=\"../" + std::string(bracketPageName) + "\">" +
+                   fanRoundName(ls, plan, static_cast<int>(k) + 1) + "</a>: ";
     return "";
 }
 

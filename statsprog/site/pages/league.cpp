@@ -6,6 +6,7 @@
 #include "statsprog/site/charts.hpp"
 #include "statsprog/site/pages/layout.hpp"
 #include "statsprog/site/pages/odds.hpp"
+#include "statsprog/site/pages/rounds.hpp"
 
 #include <algorithm>
 
@@ -111,14 +112,16 @@ std::pair<std::string, std::vector<ScoreCard>> latestGames(const LeagueSite& ls,
         int lastPlayoff = -1;
         for (std::size_t k = 0; k < sc.playoffs.size(); ++k)
             if (sc.playoffs[k].result) lastPlayoff = static_cast<int>(k);
-        if (lastPlayoff >= 0) {
-            const std::string round = playoffRoundName(sc, lastPlayoff + 1);
-            for (std::size_t k = 0; k < sc.playoffs.size(); ++k) {
+        const std::vector<PlayoffPlanGame> plan = playoffPlan(sc);
+        if (lastPlayoff >= 0 && static_cast<std::size_t>(lastPlayoff) < plan.size()) {
+            // The stage of the last playoff game played, by its fans' name ("Division finals").
+            const int stage = plan[static_cast<std::size_t>(lastPlayoff)].stage;
+            for (std::size_t k = 0; k < sc.playoffs.size() && k < plan.size(); ++k) {
                 const PlayoffGame& g = sc.playoffs[k];
-                if (g.result && playoffRoundName(sc, static_cast<int>(k) + 1) == round)
+                if (g.result && plan[k].stage == stage)
                     cards.push_back(scheduledCard(ls, g.visitors, g.home, g.result, up));
             }
-            return {escape437(round), cards};
+            return {stageName(plan, stage), cards};
         }
         for (std::size_t w = sc.weeks.size(); w-- > 0;) {
             const auto& games = sc.weeks[w].games;
