@@ -6,7 +6,11 @@
 //  - site_buildPlayedSeasons: the default league as the season commands leave it, built in
 //    memory: `duv schedule`, `duv season` and `duv playoffs` (the records the games wrote),
 //    `duvstats new-season`, and a second season scheduled and played, so the site holds the
-//    schedule by week, the playoffs, an archived season's pages and the career lines.
+//    schedule by week, the playoffs, an archived season's pages and the career lines;
+//  - site_writeArchivedSeasons/N: `duvstats site` (pages written as they are made, swapped in
+//    whole) on the default league after N seasons played with their playoffs and archived,
+//    and one more played, records without the win-probability line: what the site costs as
+//    the history grows (its peak memory: docs/performance.md, measured with /usr/bin/time).
 // The records are made here in the shape every game record has (the league's own players,
 // 40 plays a quarter), as large as a played game's.
 #include "league/commands.hpp"
@@ -19,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
@@ -101,10 +106,27 @@ const fs::path& seasonDirectory() {
                                                 {"text", "TOUCHDOWN!"},
                                                 {"visitorsScore", 7 * (k + 1) / 2},
                                                 {"homeScore", 7 * (k / 2)}});
-                Json totals{{"firstDowns", 18},           {"plays", 64},
-                            {"totalYards", 352},          {"passingYards", 240},
-                            {"rushingYards", 112},        {"puntAverage", 41.5},
-                            {"timeOfPossession", "30:00"}};
+                // Every key a record's totals hold (the reader needs each).
+                Json totals{{"firstDowns", 18},
+                            {"firstDownsRushing", 7},
+                            {"firstDownsPassing", 10},
+                            {"firstDownsPenalty", 1},
+                            {"plays", 64},
+                            {"totalYards", 352},
+                            {"passingYards", 240},
+                            {"rushingYards", 112},
+                            {"sacks", 2},
+                            {"sackYardsLost", 14},
+                            {"fumblesLost", 1},
+                            {"interceptionsThrown", 1},
+                            {"penalties", 5},
+                            {"penaltyYards", 45},
+                            {"punts", 4},
+                            {"puntAverage", 41.5},
+                            {"timeOfPossession", "30:00"},
+                            {"timeOfPossessionSeconds", 1800},
+                            {"secondDownAttempts", 12},
+                            {"secondDownConversions", 6}};
                 r["teamTotals"] = Json{{"visitors", totals}, {"home", totals}};
                 r["plays"] = Json::array();
                 for (int q = 1; q <= 4; ++q)
@@ -161,6 +183,66 @@ const fs::path& playedSeasonsDirectory() {
     }()};
     return dir.path;
 }
+
+// The default league after `seasons` archived seasons and one more, each scheduled by
+// new-season, played with its playoffs (seeded, records without the win-probability line):
+// made once per count.
+const fs::path& archivedSeasonsDirectory(int seasons) {
+    static std::map<int, RemovedAtExit> made;
+    if (auto it = made.find(seasons); it != made.end()) return it->second.path;
+    const fs::path d = freshLeague("site-archived-" + std::to_string(seasons));
+    std::ostringstream out, err;
+    auto check = [&err](int status) {
+        if (status != 0) throw std::runtime_error(err.str());
+    };
+    duv::ScheduleOptions schedule;
+    schedule.seedText = "1";
+    check(duv::runSchedule(schedule, d, out, err));
+    for (int season = 1; season <= seasons + 1; ++season) {
+        duv::SeasonOptions play;
+        play.seedText = std::to_string(season);
+        play.progress = false;
+        play.winProbabilityRollouts = 0;
+        check(duv::runScheduledSeason(play, d, out, err));
+        duv::PlayoffsOptions playoffs;
+        playoffs.seedText = std::to_string(season);
+        playoffs.winProbabilityRollouts = 0;
+        check(duv::runPlayoffs(playoffs, d, out, err));
+        if (season > seasons) break;
+        duv::NewSeasonOptions next;
+        next.seed = static_cast<std::uint64_t>(season);
+        next.autoDraft = true;
+        check(duv::runNewSeason(d, next, out, err));
+        out.str("");
+    }
+    RemovedAtExit& kept = made[seasons]; // in place: a copy would remove it when dropped
+    kept.path = d;
+    return kept.path;
+}
+
+void siteWriteArchivedSeasons(benchmark::State& state) {
+    const fs::path& dir = archivedSeasonsDirectory(static_cast<int>(state.range(0)));
+    duv::SiteOptions options;
+    options.out = dir / "site";
+    options.progress = false;
+    for (auto _ : state) {
+        std::ostringstream o, e;
+        if (duv::runSite(dir, options, o, e) != 0) {
+            state.SkipWithError(e.str().c_str());
+            return;
+        }
+    }
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(options.out))
+        files += entry.is_regular_file() ? 1 : 0;
+    state.counters["files"] = static_cast<double>(files);
+}
+BENCHMARK(siteWriteArchivedSeasons)
+    ->Name("site_writeArchivedSeasons")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 void siteBuild(benchmark::State& state) {
     const fs::path& dir = seasonDirectory();

@@ -38,13 +38,14 @@ int foldNumber(const std::string& name) {
     return n;
 }
 
-// The regular-season game records of league `fileName` in `folder`/GAMES, in fold order.
-std::vector<RecordGame> readGames(const fs::path& folder, const std::string& shownDir,
-                                  const LeagueFile& league, const std::string& fileName) {
+// The regular-season game records of league `fileName` in `folder`/GAMES, in fold order, to
+// `season` through `lines`.
+void readGames(const fs::path& folder, const std::string& shownDir, RecordGameLines& lines,
+               RecordSeason& season) {
     std::vector<std::pair<int, std::string>> names;
     const fs::path games = folder / "GAMES";
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(games, ec))) return {};
+    if (!fs::is_directory(fs::symlink_status(games, ec))) return;
     for (fs::directory_iterator it(games, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (const int n = foldNumber(name); n > 0) names.emplace_back(n, name);
@@ -52,31 +53,15 @@ std::vector<RecordGame> readGames(const fs::path& folder, const std::string& sho
     const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
     if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
     std::sort(names.begin(), names.end());
-    std::vector<RecordGame> out;
     for (const auto& [number, name] : names) {
         const std::string shownName = shown + "/" + name;
-        const GameRecord r =
+        lines.add(
+            season,
             readGameRecord(readLimitedFile(games / name, shownFileName(shownName),
                                            maxGameRecordBytes, "a game record", Links::refused),
-                           shownName);
-        if (upperText(r.league) != upperText(fileName)) continue;
-        RecordGame g;
-        g.record = name;
-        g.number = number;
-        for (std::size_t side = 0; side < 2; ++side) {
-            for (int t = 1; t <= league.teamCount; ++t)
-                if (upperText(league.teams[static_cast<std::size_t>(t - 1)].statsFileName) ==
-                    upperText(r.teams[side].statsFile))
-                    g.team[side] = t;
-            for (const GameRecord::Player& p : r.players[side]) {
-                RecordGamePlayer line{p.name, {}};
-                for (std::size_t c = 1; c <= statColumnCount; ++c) line.stats[c] = p.stats[c];
-                g.players[side].push_back(std::move(line));
-            }
-        }
-        out.push_back(std::move(g));
+                           shownName),
+            name);
     }
-    return out;
 }
 
 // Each team's roster places as its team file in `folder` gives them (none for a team whose
@@ -279,7 +264,54 @@ std::string hallText(const RecordBook& book) {
 
 } // namespace
 
+RecordGameLines::RecordGameLines(const LeagueFile& league, std::string fileName)
+    : league_(league), fileName_(std::move(fileName)),
+      best_(static_cast<std::size_t>(league.teamCount)) {}
+
+void RecordGameLines::add(RecordSeason& season, const GameRecord& r, const std::string& name) {
+    const int number = foldNumber(name);
+    if (number <= 0 || upperText(r.league) != upperText(fileName_)) return;
+    RecordGame g;
+    g.record = name;
+    g.number = number;
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (int t = 1; t <= league_.teamCount; ++t)
+            if (upperText(league_.teams[static_cast<std::size_t>(t - 1)].statsFileName) ==
+                upperText(r.teams[side].statsFile))
+                g.team[side] = t;
+        // The records take the first line of the highest figure in the order of the games:
+        // a line no higher than the best of its team's earlier games in every statistic never
+        // becomes one.
+        const int t = g.team[side];
+        if (t < 1 || static_cast<std::size_t>(t) > best_.size()) continue;
+        const auto& best = best_[static_cast<std::size_t>(t - 1)];
+        for (const GameRecord::Player& p : r.players[side]) {
+            RecordGamePlayer line{p.name, {}};
+            for (std::size_t c = 1; c <= statColumnCount; ++c) line.stats[c] = p.stats[c];
+            bool kept = false;
+            for (std::size_t k = 0; k < allRecordStats.size() && !kept; ++k) {
+                const long figure = recordFigure(allRecordStats[k], line.stats);
+                kept = figure > 0 && figure > best[k];
+            }
+            if (kept) g.players[side].push_back(std::move(line));
+        }
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+        const int t = g.team[side];
+        if (t < 1 || static_cast<std::size_t>(t) > best_.size()) continue;
+        auto& best = best_[static_cast<std::size_t>(t - 1)];
+        for (const RecordGamePlayer& line : g.players[side])
+            for (std::size_t k = 0; k < allRecordStats.size(); ++k)
+                best[k] = std::max(best[k], recordFigure(allRecordStats[k], line.stats));
+    }
+    season.games.push_back(std::move(g));
+}
+
 RecordsInput readRecordsInput(const fs::path& dir, const std::string& fileName) {
+    return readRecordsInput(dir, fileName, true);
+}
+
+RecordsInput readRecordsInput(const fs::path& dir, const std::string& fileName, bool withGames) {
     const LeagueData current = readLeagueData(dir, fileName);
     const LeagueFile& league = current.league;
     // The team files' names, which the season program's reading of the league file passes
@@ -295,6 +327,7 @@ RecordsInput readRecordsInput(const fs::path& dir, const std::string& fileName) 
                              : std::vector<std::vector<PlayerRole>>{};
     };
     RecordsInput in;
+    RecordGameLines lines(league, fileName);
     for (const LeagueTeam& t : league.teams) in.teams.push_back(t.name);
     int last = 0;
     for (const ArchivedSeason& a : archivedSeasons(dir, fileName)) {
@@ -303,7 +336,7 @@ RecordsInput readRecordsInput(const fs::path& dir, const std::string& fileName) 
         RecordSeason s;
         s.number = a.number;
         s.teams = readArchivedLeagueData(current, a.dir, shown).seasons;
-        s.games = readGames(a.dir, shown, league, fileName);
+        if (withGames) readGames(a.dir, shown, lines, s);
         s.players = readArchivedPlayers(a.dir, shown, fileName, league);
         s.roles = rolesOf(a.dir, shown, true);
         last = a.number;
@@ -312,7 +345,7 @@ RecordsInput readRecordsInput(const fs::path& dir, const std::string& fileName) 
     RecordSeason now;
     now.number = last + 1;
     now.teams = current.seasons;
-    now.games = readGames(dir, "", league, fileName);
+    if (withGames) readGames(dir, "", lines, now);
     now.players = readPlayers(dir, fileName, league);
     now.roles = rolesOf(dir, "", false);
     in.seasons.push_back(std::move(now));

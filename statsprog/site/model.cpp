@@ -1,11 +1,12 @@
-// The site's model read whole: the leagues, their archived seasons and the game records, with
-// the name of every page.
+// The site's model: the leagues and their archived seasons, with the name of every page, then
+// the game records a season at a time.
 #include "statsprog/site/model.hpp"
 
 #include "common/cp437.hpp"
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
 #include "common/files.hpp"
+#include "season/game_record.hpp"
 #include "season/history.hpp"
 #include "statsprog/records_command.hpp"
 #include "statsprog/site/html.hpp"
@@ -75,7 +76,7 @@ std::optional<OddsHistory> readSiteOdds(const std::filesystem::path& seasonDir,
 }
 
 LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
-                         std::shared_ptr<const std::vector<GameRecord>> records,
+                         std::shared_ptr<std::deque<GameRecord>> records,
                          std::optional<Schedule> schedule,
                          const std::map<std::string, TeamColours>& colours) {
     LeagueSite ls;
@@ -103,13 +104,6 @@ LeagueSite prepareLeague(int number, LeagueData data, const std::string& dir,
         for (int p = 1; p <= ls.season(i).playerCount(); ++p)
             info.playerPages.push_back("player-" + base + "-" + std::to_string(p) + ".html");
         ls.teams.push_back(std::move(info));
-    }
-    for (const GameRecord& g : *ls.records) {
-        if (upper(g.league) != upper(ls.data.fileName)) continue;
-        GameRef ref{
-            &g, "games/" + safeName(std::filesystem::path(g.fileName).stem().string()) + ".html",
-            ls.teamByStatsFile(g.visitors.statsFile), ls.teamByStatsFile(g.home.statsFile)};
-        (g.playoff ? ls.playoffs : ls.games).push_back(ref);
     }
     return ls;
 }
@@ -160,17 +154,30 @@ int LeagueSite::teamByStatsFile(const std::string& file) const {
     return -1;
 }
 
-std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league) {
-    // Everything is read first; the pages are named once all of it is in.
-    // A finished season: its season files, schedule and game records as the history folder
-    // keeps them.
+void BookReading::add(int season, const duv::GameRecord& r, const std::string& name) {
+    if (input.seasons.empty()) return;
+    RecordSeason* to = &input.seasons.back();
+    if (season > 0)
+        for (RecordSeason& s : input.seasons)
+            if (s.number == season) to = &s;
+    if (season > 0 && to->number != season) return;
+    lines.add(*to, r, name);
+}
+
+void BookReading::finish() {
+    *book = recordBook(input);
+    input = {};
+}
+
+SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league) {
+    // Everything but the game records is read first; the pages are named once all of it is in.
+    // A finished season: its season files and schedule as the history folder keeps them.
     struct ReadSeason {
         int number = 0;
         std::filesystem::path dir;
         std::string shown;
         LeagueData data;
         std::optional<Schedule> schedule;
-        std::shared_ptr<const std::vector<GameRecord>> records;
         std::optional<SeasonAwards> awards;
         std::optional<OddsHistory> odds;
     };
@@ -180,16 +187,22 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         std::optional<Schedule> schedule;
         std::vector<ReadSeason> archived;
         std::shared_ptr<const LeagueCareers> careers;
-        std::shared_ptr<const RecordBook> book;
+        std::shared_ptr<RecordBook> book;
+        RecordsInput input;
         std::optional<OddsHistory> odds;
     };
     std::vector<ReadLeague> read;
     for (const auto& [n, fileName] : chosenLeagues(leagueDir, league)) {
         ReadLeague r{
-            n,           readLeagueData(leagueDir, fileName), std::nullopt, {}, nullptr, nullptr,
-            std::nullopt};
-        r.book =
-            std::make_shared<const RecordBook>(recordBook(readRecordsInput(leagueDir, fileName)));
+            n,       readLeagueData(leagueDir, fileName),          std::nullopt, {}, nullptr,
+            nullptr, readRecordsInput(leagueDir, fileName, false), std::nullopt};
+        // The book as the navigation bar sees it until the records are read.
+        r.book = std::make_shared<RecordBook>();
+        r.book->teams = r.input.teams;
+        if (!r.input.seasons.empty()) {
+            r.book->firstSeason = r.input.seasons.front().number;
+            r.book->lastSeason = r.input.seasons.back().number;
+        }
         r.schedule = readSchedule(leagueDir, fileName, r.data.league);
         r.odds = readSiteOdds(leagueDir, "", r.data);
         rankLeagueData(r.data, r.schedule);
@@ -203,14 +216,11 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
                 shown,
                 readArchivedLeagueData(r.data, a.dir, shown),
                 std::nullopt,
-                nullptr,
                 readSeasonAwards(a.dir, shown, fileName, a.number, r.data.league.teamCount),
                 std::nullopt};
             season.schedule = readArchivedSchedule(a.dir, shown, season.data);
             season.odds = readSiteOdds(a.dir, shown, season.data);
             rankLeagueData(season.data, season.schedule);
-            season.records =
-                std::make_shared<const std::vector<GameRecord>>(readGameRecords(a.dir, shown));
             r.archived.push_back(std::move(season));
         }
         if (leagueHasRosters(leagueDir, fileName))
@@ -218,11 +228,12 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
                 std::make_shared<const LeagueCareers>(readLeagueHistory(leagueDir, fileName));
         read.push_back(std::move(r));
     }
-    const auto records =
-        std::make_shared<const std::vector<GameRecord>>(readGameRecords(leagueDir));
+    // The league directory's records, shared by every league's current season.
+    const auto records = std::make_shared<std::deque<GameRecord>>();
     const std::map<std::string, TeamColours> colours = readColoursFile(leagueDir);
 
-    std::vector<LeagueSite> leagues;
+    SiteLeagues site;
+    std::vector<LeagueSite>& leagues = site.leagues;
     std::set<std::string> dirs{"GAMES"};
     for (ReadLeague& r : read) {
         std::string dir = safeName(fileStem(r.data.fileName));
@@ -230,16 +241,22 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             dir += "-" + std::to_string(r.number);
             dirs.insert(upper(dir));
         }
+        const LeagueFile league = r.data.league;
+        const std::string fileName = r.data.fileName;
         LeagueSite ls = prepareLeague(r.number, std::move(r.data), dir, records,
                                       std::move(r.schedule), colours);
+        ls.recordsDir = leagueDir;
         ls.recordBook = r.book;
         ls.odds = std::move(r.odds);
         const LeagueFile gameLeague =
             readLeagueFile(leagueDir, ls.data.fileName, maxStatsTeams, LeagueReader::game);
         attachRosters(ls, leagueDir, "", gameLeague);
         for (ReadSeason& a : r.archived) {
-            LeagueSite past = prepareLeague(r.number, std::move(a.data), dir, a.records,
+            LeagueSite past = prepareLeague(r.number, std::move(a.data), dir,
+                                            std::make_shared<std::deque<GameRecord>>(),
                                             std::move(a.schedule), colours);
+            past.recordsDir = a.dir;
+            past.recordsShown = a.shown;
             attachRosters(past, a.dir, a.shown, gameLeague);
             past.seasonNumber = a.number;
             past.odds = std::move(a.odds);
@@ -253,6 +270,8 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
         }
         ls.careers = r.careers;
         leagues.push_back(std::move(ls));
+        site.books.push_back(
+            BookReading{r.book, std::move(r.input), RecordGameLines(league, fileName)});
     }
     std::vector<LeagueLink> links;
     for (const LeagueSite& ls : leagues) links.push_back({ls.dir, ls.data.league.name});
@@ -263,7 +282,51 @@ std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int 
             past.leagueHasAwards = ls.leagueHasAwards;
         }
     }
-    return leagues;
+    return site;
+}
+
+void readSeasonRecords(const std::filesystem::path& dir, const std::string& shownDir,
+                       const std::vector<LeagueSite*>& seasons,
+                       const std::vector<BookReading*>& books,
+                       const std::function<void(const LeagueSite&, const GameRef&)>& made) {
+    // The records command reads no GAMES that is a link; the book here neither.
+    std::error_code ec;
+    const bool booked =
+        std::filesystem::is_directory(std::filesystem::symlink_status(dir / "GAMES", ec));
+    for (const RecordFile& file : listGameRecords(dir, shownDir)) {
+        const duv::GameRecord record = readRecordFile(file);
+        GameRecord* kept = nullptr;
+        for (std::size_t i = 0; i < seasons.size(); ++i) {
+            LeagueSite& ls = *seasons[i];
+            if (upper(record.league) != upper(ls.data.fileName)) continue;
+            if (booked && i < books.size() && books[i])
+                books[i]->add(ls.seasonNumber, record, file.name);
+            if (!kept || &ls.records->back() != kept) {
+                ls.records->push_back(siteRecord(record, file));
+                kept = &ls.records->back();
+            }
+            GameRecord& g = *kept;
+            GameRef ref{
+                &g,
+                "games/" + safeName(std::filesystem::path(g.fileName).stem().string()) + ".html",
+                ls.teamByStatsFile(g.visitors.statsFile), ls.teamByStatsFile(g.home.statsFile)};
+            (g.playoff ? ls.playoffs : ls.games).push_back(ref);
+            made(ls, ref);
+        }
+        if (kept) kept->plays = nlohmann::json();
+    }
+}
+
+void dropRecordDetails(LeagueSite& season) {
+    for (GameRecord& g : *season.records) {
+        // (Moved from, not cleared: a cleared list keeps its room.)
+        g.scoring = std::vector<ScoringPlay>();
+        g.plays = nlohmann::json();
+        for (RecordSide* side : {&g.visitors, &g.home}) {
+            side->totals = nlohmann::json();
+            side->players = std::vector<std::pair<std::string, StatLine>>();
+        }
+    }
 }
 
 } // namespace duv::site

@@ -1,7 +1,9 @@
 #pragma once
 // The site's model: a league's season as the pages see it (the league and season files, the
-// schedule, the game records and the page every team, player and game gets), read whole
-// before any page is made. The current season carries its archived seasons.
+// schedule, the game records and the page every team, player and game gets). Everything but
+// the game records is read first (readLeagues); the records are then read a season at a time
+// and a record at a time (readSeasonRecords), each record's box score made while its plays are
+// held. The current season carries its archived seasons.
 #include "common/team_file.hpp"
 #include "season/awards.hpp"
 #include "season/odds_file.hpp"
@@ -11,8 +13,10 @@
 #include "statsprog/career.hpp"
 #include "statsprog/league_data.hpp"
 #include "statsprog/league_records.hpp"
+#include "statsprog/records_command.hpp"
 #include "statsprog/site/records.hpp"
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -54,9 +58,16 @@ struct LeagueSite {
     int seasonNumber = 0;  // an archived season's number, 0 for the current one
     LeagueData data;
     std::vector<TeamInfo> teams;
-    std::vector<GameRef> games;                             // regular season, in fold order
-    std::vector<GameRef> playoffs;                          // playoff games
-    std::shared_ptr<const std::vector<GameRecord>> records; // what `games` and `playoffs` point to
+    std::vector<GameRef> games;    // regular season, in fold order
+    std::vector<GameRef> playoffs; // playoff games
+    // What `games` and `playoffs` point to: each record without its plays (dropped once its box
+    // score is made); an archived season's also without its scoring, totals and player lines
+    // once its pages are made (dropRecordDetails).
+    std::shared_ptr<std::deque<GameRecord>> records;
+    // Where the season's game records lie: `recordsDir`/GAMES, named in messages as
+    // `recordsShown`/GAMES ("" for the league directory's).
+    std::filesystem::path recordsDir;
+    std::string recordsShown;
     std::optional<Schedule> schedule;
     // The playoff chances `duv season` kept after each week (<STEM>.ODD), when there are any.
     std::optional<OddsHistory> odds;
@@ -72,6 +83,8 @@ struct LeagueSite {
     // Every player's career, shared by the league's seasons; null for a league without rosters.
     std::shared_ptr<const LeagueCareers> careers;
     // The league's records and hall of fame, shared by the current season and its archived ones.
+    // Until every game record is read it holds only its teams and seasons (what the navigation
+    // bar asks of it): pages that show records are made after that (BookReading::finish).
     std::shared_ptr<const RecordBook> recordBook;
 
     const LeagueTeam& team(int i) const { return data.league.teams[static_cast<std::size_t>(i)]; }
@@ -116,15 +129,47 @@ struct LeagueSite {
     std::vector<std::map<std::string, int, std::less<>>> utf8Players;
 };
 
+// A league's record book while its game records are read: what it is made of (the season
+// files, registers and rosters of every season, readRecordsInput) and the regular-season
+// games' lines as they are read.
+struct BookReading {
+    std::shared_ptr<RecordBook> book; // the book the league's seasons share
+    RecordsInput input;
+    RecordGameLines lines;
+    // Adds record `r` (`name` in GAMES/) of the season numbered `season` (0: the current one).
+    void add(int season, const duv::GameRecord& r, const std::string& name);
+    // Makes the book from every record added.
+    void finish();
+};
+
+struct SiteLeagues {
+    std::vector<LeagueSite> leagues;
+    std::vector<BookReading> books; // leagues[i]'s at [i]
+};
+
 // Reads the chosen leagues of `leagueDir` (`league` as SiteOptions::league), each with its
-// schedule and its complete archived seasons (season files, schedule and game records of
-// the history folder), the game records in GAMES/, the teams' colours (COLOURS.DAT) and its
-// record book (readRecordsInput), and names every page: a league's
-// the history folder), the team files and the player register of each season where its folder
-// keeps them, the game records in GAMES/ and the teams' colours (COLOURS.DAT), and
-// names every page: a league's
-// folder is its file's stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
-// "<STEM>/seasons/<n>". Throws DataError naming a missing or bad file.
-std::vector<LeagueSite> readLeagues(const std::filesystem::path& leagueDir, int league);
+// schedule and its complete archived seasons (season files and schedule of the history
+// folder), the team files and the player register of each season where its folder keeps
+// them, the teams' colours (COLOURS.DAT) and what its record book is made of
+// (readRecordsInput without the games), and names every page: a league's folder is its file's
+// stem ("MAPLE"; "-<n>" added when two stems meet), an archived season's
+// "<STEM>/seasons/<n>". No game record is read: every season's `games` and `playoffs` are
+// empty until readSeasonRecords. Throws DataError naming a missing or bad file.
+SiteLeagues readLeagues(const std::filesystem::path& leagueDir, int league);
+
+// Reads the game records of `dir`/GAMES (`shownDir` as readGameRecords'), one at a time in
+// their order: each goes to the seasons of `seasons` whose league it names, as a GameRef of
+// theirs (the lists' order as readGameRecords gives it), and `made(season, ref)` is called
+// with it while its plays are held; the plays are then dropped. A regular-season game goes to
+// the season's book as well (`books[i]` for `seasons[i]`, null for none; not when GAMES is a
+// link). Throws DataError naming a bad record.
+void readSeasonRecords(const std::filesystem::path& dir, const std::string& shownDir,
+                       const std::vector<LeagueSite*>& seasons,
+                       const std::vector<BookReading*>& books,
+                       const std::function<void(const LeagueSite&, const GameRef&)>& made);
+
+// Drops what only the season's own pages read of its records (scoring, totals, player lines),
+// once they are made: the names, teams and scores stay for the pages that link to them.
+void dropRecordDetails(LeagueSite& season);
 
 } // namespace duv::site

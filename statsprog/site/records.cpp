@@ -54,34 +54,49 @@ RecordSide sideOf(const duv::GameRecord& r, duv::GameRecord::Side side) {
     return s;
 }
 
-// A play as the pages read it: the record's keys and values.
+// A play as the pages read it: the record's keys and values. (Each member put in place: an
+// object from a list of pairs copies every value twice.)
 Json playJson(const duv::GameRecord::Play& p) {
-    Json penalties = Json::array();
-    for (const duv::GameRecord::Penalty& f : p.penalties)
-        penalties.push_back({{"kind", f.kind},
-                             {"team", sideName(f.team)},
-                             {"yards", f.yards},
-                             {"accepted", f.accepted}});
-    return {{"quarter", p.quarter},
-            {"clock", p.clock},
-            {"possession", sideName(p.possession)},
-            {"down", p.down},
-            {"distance", p.distance},
-            {"spot", p.spot},
-            {"ballOn", p.ballOn},
-            {"offence", p.offence},
-            {"defence", p.defence},
-            {"messages", p.messages},
-            {"gain", p.gain},
-            {"penalties", std::move(penalties)},
-            {"injuries", p.injuries},
-            {"kind", p.kind},
-            {"rushingYards", p.rushingYards},
-            {"passingYards", p.passingYards},
-            {"sack", p.sack},
-            {"fumbleLost", p.fumbleLost},
-            {"firstDown", p.firstDown},
-            {"seconds", p.seconds}};
+    Json play(Json::value_t::object);
+    auto& o = play.get_ref<Json::object_t&>();
+    const auto texts = [](const std::vector<std::string>& list) {
+        Json a(Json::value_t::array);
+        auto& items = a.get_ref<Json::array_t&>();
+        items.reserve(list.size());
+        for (const std::string& t : list) items.emplace_back(t);
+        return a;
+    };
+    Json penalties(Json::value_t::array);
+    for (const duv::GameRecord::Penalty& f : p.penalties) {
+        Json penalty(Json::value_t::object);
+        auto& m = penalty.get_ref<Json::object_t&>();
+        m.emplace("kind", f.kind);
+        m.emplace("team", sideName(f.team));
+        m.emplace("yards", f.yards);
+        m.emplace("accepted", f.accepted);
+        penalties.get_ref<Json::array_t&>().push_back(std::move(penalty));
+    }
+    o.emplace("quarter", p.quarter);
+    o.emplace("clock", p.clock);
+    o.emplace("possession", sideName(p.possession));
+    o.emplace("down", p.down);
+    o.emplace("distance", p.distance);
+    o.emplace("spot", p.spot);
+    o.emplace("ballOn", p.ballOn);
+    o.emplace("offence", p.offence);
+    o.emplace("defence", p.defence);
+    o.emplace("messages", texts(p.messages));
+    o.emplace("gain", p.gain);
+    o.emplace("penalties", std::move(penalties));
+    o.emplace("injuries", texts(p.injuries));
+    o.emplace("kind", p.kind);
+    o.emplace("rushingYards", p.rushingYards);
+    o.emplace("passingYards", p.passingYards);
+    o.emplace("sack", p.sack);
+    o.emplace("fumbleLost", p.fumbleLost);
+    o.emplace("firstDown", p.firstDown);
+    o.emplace("seconds", p.seconds);
+    return play;
 }
 
 // The number after the last '-' of the name's stem, or -1.
@@ -98,8 +113,7 @@ long trailingNumber(const std::string& stem) {
 
 } // namespace
 
-GameRecord parseGameRecord(const std::string& text, const std::string& fileName) {
-    const duv::GameRecord r = readGameRecord(text, fileName);
+GameRecord siteRecord(const duv::GameRecord& r, const std::string& fileName) {
     GameRecord g;
     g.fileName = fileName;
     g.recordName = std::filesystem::path(fileName).filename().string();
@@ -116,6 +130,7 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
         g.winProbability = GameRecord::WinLine{
             r.winProbability->rollouts, r.winProbability->preGame, r.winProbability->excitement};
     g.plays = Json::array();
+    g.plays.get_ref<Json::array_t&>().reserve(r.plays.size());
     for (const duv::GameRecord::Play& p : r.plays) {
         g.plays.push_back(playJson(p));
         if (p.winProbability) g.plays.back()["winProbability"] = *p.winProbability;
@@ -123,39 +138,59 @@ GameRecord parseGameRecord(const std::string& text, const std::string& fileName)
     return g;
 }
 
-std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+GameRecord parseGameRecord(const std::string& text, const std::string& fileName) {
+    return siteRecord(readGameRecord(text, fileName), fileName);
+}
+
+std::vector<RecordFile> listGameRecords(const std::filesystem::path& dir,
                                         const std::string& shownDir) {
-    std::vector<GameRecord> games;
+    std::vector<RecordFile> files;
     const std::filesystem::path folder = dir / "GAMES";
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return games;
-    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(folder, ec)) return files;
+    const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (it->path().extension() != ".json") continue;
         if (name.rfind("game-", 0) != 0 && name.rfind("playoff-", 0) != 0) continue;
-        files.push_back(it->path());
-    }
-    const std::string shown = shownDir.empty() ? "GAMES" : shownDir + "/GAMES";
-    if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
-    for (const auto& path : files) {
-        const std::string name = path.filename().string();
-        const long number = trailingNumber(path.stem().string());
+        const long number = trailingNumber(it->path().stem().string());
         if (number < 0) continue; // not a record the fold or the playoffs wrote
-        GameRecord g =
-            parseGameRecord(readLimitedFile(path, shownFileName(shown + "/" + name),
-                                            maxGameRecordBytes, "a game record", Links::refused),
-                            shown + "/" + name);
-        g.playoff = name.rfind("playoff-", 0) == 0;
-        g.number = number;
-        games.push_back(std::move(g));
+        files.push_back(
+            {it->path(), shown + "/" + name, name, number, name.rfind("playoff-", 0) == 0});
     }
-    std::sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) {
+    if (ec) throw DataError("Cannot read the folder " + shown + ": " + ec.message());
+    // A league's records in the order of its pages: the fold's, then the playoffs' (the
+    // records of one league only ever stand together, so the league is no key here).
+    std::sort(files.begin(), files.end(), [](const RecordFile& a, const RecordFile& b) {
         if (a.playoff != b.playoff) return !a.playoff;
-        if (a.playoff && a.league != b.league) return a.league < b.league;
         if (a.number != b.number) return a.number < b.number;
-        return a.fileName < b.fileName;
+        return a.shownName < b.shownName;
+    });
+    return files;
+}
+
+duv::GameRecord readRecordFile(const RecordFile& file) {
+    return readGameRecord(readLimitedFile(file.path, shownFileName(file.shownName),
+                                          maxGameRecordBytes, "a game record", Links::refused),
+                          file.shownName);
+}
+
+GameRecord siteRecord(const duv::GameRecord& record, const RecordFile& file) {
+    GameRecord g = siteRecord(record, file.shownName);
+    g.playoff = file.playoff;
+    g.number = file.number;
+    return g;
+}
+
+std::vector<GameRecord> readGameRecords(const std::filesystem::path& dir,
+                                        const std::string& shownDir) {
+    std::vector<GameRecord> games;
+    for (const RecordFile& file : listGameRecords(dir, shownDir))
+        games.push_back(siteRecord(readRecordFile(file), file));
+    std::stable_sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) {
+        if (a.playoff != b.playoff) return !a.playoff;
+        return a.playoff && a.league < b.league;
     });
     return games;
 }

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace duv {
+struct GameRecord;
+}
+
 namespace duv::site {
 
 struct RecordSide {
@@ -53,6 +57,27 @@ struct GameRecord {
 // Parses one record (readGameRecord); throws its DataError naming `fileName` and the field
 // when it is not one.
 GameRecord parseGameRecord(const std::string& text, const std::string& fileName);
+// The same from a record read already (`fileName` as above).
+GameRecord siteRecord(const duv::GameRecord& record, const std::string& fileName);
+
+// A record file of a GAMES folder, named but not read yet.
+struct RecordFile {
+    std::filesystem::path path;
+    std::string shownName; // "HISTORY/MAPLE-1/GAMES/game-0003.json"
+    std::string name;      // "game-0003.json"
+    long number = 0;       // as GameRecord::number
+    bool playoff = false;
+};
+
+// The records of `dir`/GAMES in the order readGameRecords gives them, named in messages as
+// there; none for a missing folder.
+std::vector<RecordFile> listGameRecords(const std::filesystem::path& dir,
+                                        const std::string& shownDir = "");
+// The record of a listed file, with its number and kind (DataError as parseGameRecord's, or
+// naming a file that cannot be read or is too large).
+duv::GameRecord readRecordFile(const RecordFile& file);
+// The record as the pages read it.
+GameRecord siteRecord(const duv::GameRecord& record, const RecordFile& file);
 
 // Every record of `dir`/GAMES (game-NNNN.json in fold order, then playoff-*.json by name and
 // number). A missing folder gives none. Throws DataError naming a bad record as

@@ -1,5 +1,5 @@
-// The site written as a whole: built in a new directory beside the output, which then takes
-// the output's place (common/files.hpp, DirectoryReplacement).
+// The site written as a whole: its pages written in a new directory beside the output as they
+// come, which then takes the output's place (common/files.hpp, DirectoryReplacement).
 #include "statsprog/site.hpp"
 
 #include "common/errors.hpp"
@@ -37,8 +37,9 @@ bool isEarlierSite(const fs::path& dir) {
 
 } // namespace
 
-void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files, Progress* progress) {
-    const fs::path out = outArg.has_filename() ? outArg : outArg.parent_path();
+SiteWriter::SiteWriter(const fs::path& outArg)
+    : out_(outArg.has_filename() ? outArg : outArg.parent_path()) {
+    const fs::path& out = out_;
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(out, ec);
     const bool exists = st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
@@ -55,22 +56,41 @@ void writeSite(const fs::path& outArg, const std::vector<ExportFile>& files, Pro
     fs::create_directories(parent, ec);
     if (ec) fail("Cannot create", parent, ec.message());
 
-    DirectoryReplacement site(out);
+    site_ = std::make_unique<DirectoryReplacement>(out);
     DirectoryReplacement::Failure failure;
-    if (!site.begin(failure)) fail("Cannot create a directory beside", out, failure.why);
-    for (const ExportFile& f : files) {
-        const fs::path path = site.path() / f.path;
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) fail("Cannot create", path.parent_path(), ec.message());
-        if (std::string why; !writeNewFile(path, f.content, why)) fail("Cannot write", path, why);
-        if (progress) progress->advance();
+    if (!site_->begin(failure)) fail("Cannot create a directory beside", out, failure.why);
+}
+
+SiteWriter::~SiteWriter() = default;
+
+void SiteWriter::write(const fs::path& relative, const std::string& content) {
+    const fs::path path = site_->path() / relative;
+    if (fs::path dir = path.parent_path(); dir != lastDir_) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) fail("Cannot create", dir, ec.message());
+        lastDir_ = std::move(dir);
     }
-    if (!site.swapIn(failure)) {
+    if (std::string why; !writeNewFile(path, content, why)) fail("Cannot write", path, why);
+}
+
+void SiteWriter::finish() {
+    DirectoryReplacement::Failure failure;
+    if (!site_->swapIn(failure)) {
         switch (failure.step) {
         case DirectoryReplacement::Step::flush: fail("Cannot write", failure.path, failure.why);
-        case DirectoryReplacement::Step::aside: fail("Cannot replace", out, failure.why);
-        default: fail("Cannot move the new site to", out, failure.why);
+        case DirectoryReplacement::Step::aside: fail("Cannot replace", out_, failure.why);
+        default: fail("Cannot move the new site to", out_, failure.why);
         }
+    }
+    site_->finish();
+}
+
+void writeSite(const fs::path& out, const std::vector<ExportFile>& files, Progress* progress) {
+    SiteWriter site(out);
+    for (const ExportFile& f : files) {
+        site.write(f.path, f.content);
+        if (progress) progress->advance();
     }
     site.finish();
 }
