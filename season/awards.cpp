@@ -123,24 +123,15 @@ SeasonAwards parseAwards(std::string_view text, const std::string& fileName, int
     std::string_view line;
     while (r.next(text, pos, line)) {
         if (r.lineNumber == 1) {
-            if (line != headerLine)
-                r.fail("not an awards file (the first line is not \"" + std::string(headerLine) +
-                       "\")");
+            r.requireHeader(line, headerLine, "an awards file");
             continue;
         }
         if (line.empty()) continue;
         const std::string_view kind = line.substr(0, line.find(','));
         if (kind == "LEAGUE") {
-            const auto f = fields(line, 2);
-            if (f.size() != 2 || seenLeague) r.fail("one LEAGUE line with the league file");
-            a.leagueFile = std::string(f[1]);
-            if (!isPlainFileName(a.leagueFile)) r.fail("the league file name is not plain");
-            seenLeague = true;
+            a.leagueFile = r.leagueLine(line, seenLeague);
         } else if (kind == "SEASON") {
-            const auto f = fields(line, 2);
-            if (f.size() != 2 || seenSeason) r.fail("one SEASON line with the season");
-            a.season = static_cast<int>(r.number(f[1], 1, 999999, "the season"));
-            seenSeason = true;
+            a.season = r.seasonLine(line, seenSeason);
         } else if (kind == "AWARD") {
             const auto f = fields(line, 8);
             if (f.size() != 8)

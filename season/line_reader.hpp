@@ -4,6 +4,7 @@
 // values that name the file and the line when they fail.
 #include "common/datareader.hpp"
 #include "common/errors.hpp"
+#include "common/files.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -46,6 +47,28 @@ struct LineReader {
         if (line.ends_with('\r')) line.remove_suffix(1);
         ++lineNumber;
         return true;
+    }
+    // The first line must be `header`: else "not <what> (the first line is not "<header>")".
+    void requireHeader(std::string_view line, std::string_view header, const char* what) const {
+        if (line != header)
+            fail(std::string("not ") + what + " (the first line is not \"" + std::string(header) +
+                 "\")");
+    }
+    // "LEAGUE,<league file>" (once: `seen` says whether it came before): the plain file name.
+    std::string leagueLine(std::string_view line, bool& seen) const {
+        const auto f = fields(line, 2);
+        if (f.size() != 2 || seen) fail("one LEAGUE line with the league file");
+        std::string name(f[1]);
+        if (!isPlainFileName(name)) fail("the league file name is not plain");
+        seen = true;
+        return name;
+    }
+    // "SEASON,<n>" (once): the season 1..999999.
+    int seasonLine(std::string_view line, bool& seen) const {
+        const auto f = fields(line, 2);
+        if (f.size() != 2 || seen) fail("one SEASON line with the season");
+        seen = true;
+        return static_cast<int>(number(f[1], 1, 999999, "the season"));
     }
     // Throws DataError "<file>: line <n>: <why>".
     [[noreturn]] void fail(const std::string& why) const {

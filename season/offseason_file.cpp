@@ -88,24 +88,15 @@ OffseasonReport parseOffseason(std::string_view text, const std::string& fileNam
     std::string_view line;
     while (r.next(text, pos, line)) {
         if (r.lineNumber == 1) {
-            if (line != headerLine)
-                r.fail("not an offseason (the first line is not \"" + std::string(headerLine) +
-                       "\")");
+            r.requireHeader(line, headerLine, "an offseason");
             continue;
         }
         if (line.empty()) continue;
         const std::string_view kind = line.substr(0, line.find(','));
         if (kind == "LEAGUE") {
-            const auto f = fields(line, 2);
-            if (f.size() != 2 || seenLeague) r.fail("one LEAGUE line with the league file");
-            report.leagueFile = std::string(f[1]);
-            if (!isPlainFileName(report.leagueFile)) r.fail("the league file name is not plain");
-            seenLeague = true;
+            report.leagueFile = r.leagueLine(line, seenLeague);
         } else if (kind == "SEASON") {
-            const auto f = fields(line, 2);
-            if (f.size() != 2 || seenSeason) r.fail("one SEASON line with the season");
-            report.season = static_cast<int>(r.number(f[1], 1, 999999, "the season"));
-            seenSeason = true;
+            report.season = r.seasonLine(line, seenSeason);
         } else if (kind == "SEED") {
             const auto f = fields(line, 2);
             if (f.size() != 2 || seenSeed) r.fail("one SEED line with the seed");
