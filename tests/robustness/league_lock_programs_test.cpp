@@ -173,13 +173,17 @@ TEST_F(LeagueLockPrograms, TwoSeasonsAtOnceEndBalancedWithEveryReportedGame) {
             EXPECT_EQ(foldedBy(*f), 12) << f->out;
             folded += foldedBy(*f);
         } else {
-            // Refused before it changed anything.
-            EXPECT_EQ(f->status, 1);
+            // Refused before it changed anything: while the other held the league, or, when
+            // the other had finished before this one looked, because the season files now hold
+            // its games.
             EXPECT_EQ(f->out, "");
-            EXPECT_NE(f->err.find("duv season: The league directory is in use by duv season "
-                                  "(process "),
-                      std::string::npos)
-                << f->err;
+            const bool inUse =
+                f->status == 1 && f->err.find("duv season: The league directory is in use by duv "
+                                              "season (process ") != std::string::npos;
+            const bool played =
+                f->status == 2 &&
+                f->err.find("already hold 12 games; add --continue") != std::string::npos;
+            EXPECT_TRUE(inUse || played) << f->status << ": " << f->err;
         }
     }
     EXPECT_GE(succeeded, 1);
