@@ -186,6 +186,7 @@ void applyRoster(const Roster& roster, std::shared_ptr<const PlayerTexts::Rows> 
     side.penaltyFactor = roster.penaltyTendency;
     side.runBias = roster.runBias;
     for (int s = 1; s <= n; ++s) side.lineup[s] = static_cast<i16>(s);
+    side.cachedRoster = nullptr;
 }
 
 } // namespace
@@ -216,6 +217,7 @@ void loadTeam(Game& g, int s) {
             return LoadedTeam{roster, rosterTexts(*roster)};
         });
         applyRoster(*team->roster, team->texts, g.side(s));
+        g.side(s).cachedRoster = team->roster.get();
     }
     g.side(s).name = entry[0];
 }

@@ -88,6 +88,9 @@ struct TeamSide {
     float runBias = 0;                        // the computer coach's run bias
     float lineSumA = 0;                       // offensive slots' position ratings
     float lineSumB = 0;                       // defensive slots' position ratings
+    // The cached roster (batch play) the side's texts and position ratings were put from;
+    // nothing when they were read for this game alone.
+    const Roster* cachedRoster = nullptr;
     std::array<std::array<i16, 61>, maxPlayers + 1> gameStats{}; // [player][column 1..60]
     int penaltiesCalled = 0; // flags thrown against this side in the game, declined or not
 
@@ -266,6 +269,17 @@ struct Game : GameState {
     // The cached tables `tables` is a copy of (nothing without a cache): a game of a batch run
     // reading the same cached tables again keeps its copy. Nothing in a game changes them.
     std::shared_ptr<const PlayTables> tablesFrom;
+    // The line strength sums of the line-ups met so far in a batch run, each with what they
+    // are worked out from (a side's cached roster, formation and slots 1..24 under the same
+    // tables): a line-up screen that is not drawn takes them instead of adding them up again.
+    struct LineSums {
+        const Roster* roster = nullptr;
+        const PlayTables* tables = nullptr;
+        float formation = 0;
+        std::array<i16, 25> lineup{};
+        float sumA = 0, sumB = 0;
+    };
+    std::vector<LineSums> lineSumsMet;
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record
