@@ -43,7 +43,7 @@ void advanceClock(Game& g) {
     // Time beyond the end of the quarter is dropped: the play is charged what was left, and
     // nothing once the game is over.
     if (g.gameOverFlag != 1)
-        recordSeconds(g, roundInt(std::min(t, std::max(0.0f, 900.0f - g.quarterElapsed))));
+        recordSeconds(g, std::min(t, std::max(0.0f, 900.0f - g.quarterElapsed)));
     g.quarterElapsed += t;
     if (g.quarterElapsed >= 900) {
         g.quarterElapsed = 0; // time beyond the quarter is dropped

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace duv {
 
@@ -28,6 +30,19 @@ std::string fileKey(std::string_view kind, const std::filesystem::path& dir,
     if (!d.empty() && d.back() != '/') key += '/';
     key += file;
     return key;
+}
+
+// The value a batch game met before under `name` in `met`, else the one `take()` gives,
+// kept there for the next game.
+template <class T, class Take>
+std::shared_ptr<const T>
+metBefore(std::vector<std::pair<std::string, std::shared_ptr<const T>>>& met,
+          const std::string& name, Take&& take) {
+    for (const auto& [metName, value] : met)
+        if (metName == name) return value;
+    std::shared_ptr<const T> value = std::forward<Take>(take)();
+    met.emplace_back(name, value);
+    return value;
 }
 
 } // namespace
@@ -61,7 +76,9 @@ PlayTables readPlayTables(DataReader& in) {
 void readGameData(Game& g) {
     const std::filesystem::path& dir = g.io.dir;
     // Copied into the game's own tables, whose texts keep the room they had; a batch game
-    // whose tables are already a copy of the cached ones keeps them.
+    // whose tables are already a copy of the cached ones keeps them (the cache would hand
+    // back the same tables).
+    if (g.io.cache != nullptr && g.tablesFrom != nullptr) return;
     std::shared_ptr<const PlayTables> shared =
         sharedThrough<PlayTables>(g.io.cache, "tables:" + dir.string(), [&dir] {
             return readPlayTables(resolveDataFile(dir, "GAME.DAT"));
@@ -87,8 +104,10 @@ void loadLeague(Game& g) {
     Screen& sc = g.io.screen;
     const std::filesystem::path& dir = g.io.dir;
     // Shared with the cache in batch play: read once per run, never copied whole.
-    const auto namesHeld = sharedThrough<std::vector<std::string>>(
-        g.io.cache, "leagues:" + dir.string(), [&dir] { return readLeagueDirectory(dir); });
+    if (g.leagueNamesFrom == nullptr || g.io.cache == nullptr)
+        g.leagueNamesFrom = sharedThrough<std::vector<std::string>>(
+            g.io.cache, "leagues:" + dir.string(), [&dir] { return readLeagueDirectory(dir); });
+    const auto namesHeld = g.leagueNamesFrom;
     const std::vector<std::string>& names = *namesHeld;
     g.leagueFileNames = names;
     g.leagueCount = static_cast<float>(names.size());
@@ -105,10 +124,13 @@ void loadLeague(Game& g) {
 
     int number = std::clamp(roundInt(g.leagueNumber), 1, static_cast<int>(names.size()));
     const std::string& fileName = names[static_cast<std::size_t>(number - 1)];
+    const auto readThrough = [&] {
+        return sharedThrough<LeagueFile>(
+            g.io.cache, fileKey("league:", dir, fileName),
+            [&dir, &fileName] { return readLeagueFile(dir, fileName, maxLeagueTeams); });
+    };
     const auto lfHeld =
-        sharedThrough<LeagueFile>(g.io.cache, fileKey("league:", dir, fileName), [&dir, &fileName] {
-            return readLeagueFile(dir, fileName, maxLeagueTeams);
-        });
+        g.io.cache == nullptr ? readThrough() : metBefore(g.leagueFilesMet, fileName, readThrough);
     const LeagueFile& lf = *lfHeld;
     g.leagueName = lf.name;
     g.teamCount = static_cast<float>(lf.teamCount);
@@ -146,6 +168,12 @@ void loadLeague(Game& g) {
     }
 }
 
+// A team file's roster with its texts as a side takes them, cached together.
+struct LoadedTeam {
+    std::shared_ptr<const Roster> roster;
+    std::shared_ptr<const PlayerTexts::Rows> texts;
+};
+
 namespace {
 
 // A roster's texts as a side holds them: rows 1..n, every other text empty.
@@ -162,12 +190,6 @@ std::shared_ptr<const PlayerTexts::Rows> rosterTexts(const Roster& roster) {
     }
     return rows;
 }
-
-// A team file's roster with its texts as a side takes them, cached together.
-struct LoadedTeam {
-    std::shared_ptr<const Roster> roster;
-    std::shared_ptr<const PlayerTexts::Rows> texts;
-};
 
 void applyRoster(const Roster& roster, std::shared_ptr<const PlayerTexts::Rows> texts,
                  TeamSide& side) {
@@ -186,6 +208,7 @@ void applyRoster(const Roster& roster, std::shared_ptr<const PlayerTexts::Rows> 
     side.penaltyFactor = roster.penaltyTendency;
     side.runBias = roster.runBias;
     for (int s = 1; s <= n; ++s) side.lineup[s] = static_cast<i16>(s);
+    side.cachedRoster = nullptr;
 }
 
 } // namespace
@@ -210,12 +233,15 @@ void loadTeam(Game& g, int s) {
         applyRoster(read(), g.side(s));
     } else {
         // Read once per run; every game puts the same roster and the same texts on its side.
-        const auto team = g.io.cache->get<LoadedTeam>(fileKey("side:", dir, teamFile), [&] {
-            std::shared_ptr<const Roster> roster =
-                g.io.cache->get<Roster>(fileKey("team:", dir, teamFile), read);
-            return LoadedTeam{roster, rosterTexts(*roster)};
+        const auto team = metBefore(g.teamsMet, teamFile, [&] {
+            return g.io.cache->get<LoadedTeam>(fileKey("side:", dir, teamFile), [&] {
+                std::shared_ptr<const Roster> roster =
+                    g.io.cache->get<Roster>(fileKey("team:", dir, teamFile), read);
+                return LoadedTeam{roster, rosterTexts(*roster)};
+            });
         });
         applyRoster(*team->roster, team->texts, g.side(s));
+        g.side(s).cachedRoster = team->roster.get();
     }
     g.side(s).name = entry[0];
 }

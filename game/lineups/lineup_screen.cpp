@@ -346,6 +346,18 @@ void LineupScreen::specialtyTeams() {
     returners(sp[6], sp[7]);
 }
 
+// The sums of a line-up met before in a batch run: the same cached roster (its texts and
+// position ratings), formation and slots under the same tables give the same sums.
+Game::LineSums* metBefore(Game& g, const TeamSide& team) {
+    if (team.cachedRoster == nullptr) return nullptr;
+    for (Game::LineSums& met : g.lineSumsMet)
+        if (met.roster == team.cachedRoster && met.tables == g.tablesFrom.get() &&
+            met.formation == team.formation &&
+            std::equal(met.lineup.begin() + 1, met.lineup.end(), team.lineup.begin() + 1))
+            return &met;
+    return nullptr;
+}
+
 } // namespace
 
 void drawLineupScreen(Game& g, int side) {
@@ -359,8 +371,21 @@ void drawLineupScreen(Game& g, int side) {
     screen.draw = !sc.blind();
     if (screen.draw) screen.title();
 
-    const float sumA = screen.offensiveLine(screen.backsAndReceivers());
-    const float sumB = screen.defence();
+    // Adding the sums up draws nothing: a screen not drawn takes them from a line-up met before.
+    float sumA = 0, sumB = 0;
+    if (const Game::LineSums* met = screen.draw ? nullptr : metBefore(g, team)) {
+        sumA = met->sumA;
+        sumB = met->sumB;
+    } else {
+        sumA = screen.offensiveLine(screen.backsAndReceivers());
+        sumB = screen.defence();
+        // A run meets each team's line-up as loaded; a few more are kept, never without end.
+        if (team.cachedRoster != nullptr && !screen.draw && g.lineSumsMet.size() < 64) {
+            Game::LineSums& met = g.lineSumsMet.emplace_back();
+            met = {team.cachedRoster, g.tablesFrom.get(), team.formation, {}, sumA, sumB};
+            std::copy(team.lineup.begin(), team.lineup.begin() + 25, met.lineup.begin());
+        }
+    }
     screen.reserves();
 
     team.lineSumA = sumA;

@@ -90,9 +90,9 @@ void recordSack(Game& g, int loss);
 inline void recordGain(Game& g, int yards) {
     if (g.log.on) detail::recordGainLogged(g, yards);
 }
-// Seconds the clock ran for the current play.
-inline void recordSeconds(Game& g, int seconds) {
-    if (g.log.on) detail::recordSecondsLogged(g, seconds);
+// Seconds the clock ran for the current play, rounded to whole seconds (only when logged).
+inline void recordSeconds(Game& g, float seconds) {
+    if (g.log.on) detail::recordSecondsLogged(g, roundInt(seconds));
 }
 // The log made ready to read: the message line in hand kept, the last play's score set.
 void finishLog(Game& g);

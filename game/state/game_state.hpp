@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace duv {
@@ -70,6 +71,9 @@ inline bool sameCode(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A team file's roster with its texts as a side takes them, cached together (game/data).
+struct LoadedTeam;
+
 // One side's roster, ratings, line-up, specialists, tendencies and game statistics.
 // Player and slot numbers count from 1; index 0 is unused.
 struct TeamSide {
@@ -88,6 +92,9 @@ struct TeamSide {
     float runBias = 0;                        // the computer coach's run bias
     float lineSumA = 0;                       // offensive slots' position ratings
     float lineSumB = 0;                       // defensive slots' position ratings
+    // The cached roster (batch play) the side's texts and position ratings were put from;
+    // nothing when they were read for this game alone.
+    const Roster* cachedRoster = nullptr;
     std::array<std::array<i16, 61>, maxPlayers + 1> gameStats{}; // [player][column 1..60]
     int penaltiesCalled = 0; // flags thrown against this side in the game, declined or not
 
@@ -266,6 +273,24 @@ struct Game : GameState {
     // The cached tables `tables` is a copy of (nothing without a cache): a game of a batch run
     // reading the same cached tables again keeps its copy. Nothing in a game changes them.
     std::shared_ptr<const PlayTables> tablesFrom;
+    // The cached league directory, league files and teams a batch game has taken from the
+    // cache, the files by their names in the game's directory: a later game of the run taking
+    // one again finds it here without making its key and looking it up. The cache hands back
+    // the same value for a key every time, so this is what the cache would give.
+    std::shared_ptr<const std::vector<std::string>> leagueNamesFrom;
+    std::vector<std::pair<std::string, std::shared_ptr<const LeagueFile>>> leagueFilesMet;
+    std::vector<std::pair<std::string, std::shared_ptr<const LoadedTeam>>> teamsMet;
+    // The line strength sums of the line-ups met so far in a batch run, each with what they
+    // are worked out from (a side's cached roster, formation and slots 1..24 under the same
+    // tables): a line-up screen that is not drawn takes them instead of adding them up again.
+    struct LineSums {
+        const Roster* roster = nullptr;
+        const PlayTables* tables = nullptr;
+        float formation = 0;
+        std::array<i16, 25> lineup{};
+        float sumA = 0, sumB = 0;
+    };
+    std::vector<LineSums> lineSumsMet;
     ScoreboardShown scoreboardShown;
     FormationShown formationShown;
     GameLog log; // what happened in the game, for its record
