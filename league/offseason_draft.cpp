@@ -1,5 +1,7 @@
 #include "league/offseason_draft.hpp"
 
+#include "common/player_names.hpp"
+
 #include "common/rating_columns.hpp"
 #include "league/offseason_development.hpp"
 
@@ -12,15 +14,10 @@ namespace duv {
 
 namespace {
 
-// The data generator's name parts (data/generator/players.cpp).
-constexpr std::array<const char*, 30> namePrefixes = {
-    "ASH", "BRAN", "CAL",  "DUN", "EL",  "FAR", "GAR", "HAL", "KIN", "LOM",
-    "MAR", "NOR",  "OS",   "PEN", "RAD", "SAL", "TAR", "VAN", "WEL", "YAR",
-    "COR", "BEL",  "STRA", "MOR", "TRE", "FEN", "GIL", "HAR", "LAN", "MIL"};
-constexpr std::array<const char*, 20> nameSuffixes = {
-    "WICK",  "TON",   "BY",  "FORD", "MORE",  "LEY",  "SON",  "DALE", "HOLM", "STEAD",
-    "WORTH", "RIDGE", "LOW", "MAN",  "FIELD", "WELL", "BURN", "HAM",  "STOW", "GATE"};
-constexpr std::string_view initials = "ABCDEFGHJKLMNPRSTVW";
+using players::initials;
+using players::jerseyRange;
+using players::namePrefixes;
+using players::nameSuffixes;
 
 // The weights of a prospect's rating at his first position (grades 1..5): about the generator's
 // for a reserve (tuning.hpp), calibrated with tools/balance so that a league's ratings keep the
@@ -50,15 +47,6 @@ template <std::size_t N> int weighted(Random& rng, const std::array<int, N>& w) 
         if (r <= 0) return static_cast<int>(i);
     }
     return static_cast<int>(N) - 1;
-}
-
-std::pair<int, int> jerseyRange(const std::string& p) {
-    if (p == "QB" || p == "K" || p == "P") return {1, 19};
-    if (isOneOf(p, {"RB", "F", "DH", "CB", "S"})) return {20, 49};
-    if (isReceiver(p)) return {80, 89};
-    if (isOneOf(p, {"C", "G", "T"})) return {50, 69};
-    if (isOneOf(p, {"MLB", "OLB"})) return {40, 59};
-    return {70, 99};
 }
 
 std::string secondPositionOf(const std::string& p) {

@@ -1,5 +1,6 @@
 #include "data/generator/players.hpp"
 
+#include "common/player_names.hpp"
 #include "common/rounding.hpp"
 #include "data/generator/tuning.hpp"
 
@@ -163,14 +164,9 @@ void rateTheRest(Ratings& r, const std::string& pos, int g, Rng& rng) {
     r[rating::backReceiving] = isBack(pos) ? rng.range(1, 4) : std::min(4, isReceiver(pos) ? g : 1);
 }
 
-constexpr std::array<const char*, 30> namePrefixes = {
-    "ASH", "BRAN", "CAL",  "DUN", "EL",  "FAR", "GAR", "HAL", "KIN", "LOM",
-    "MAR", "NOR",  "OS",   "PEN", "RAD", "SAL", "TAR", "VAN", "WEL", "YAR",
-    "COR", "BEL",  "STRA", "MOR", "TRE", "FEN", "GIL", "HAR", "LAN", "MIL"};
-constexpr std::array<const char*, 20> nameSuffixes = {
-    "WICK",  "TON",   "BY",  "FORD", "MORE",  "LEY",  "SON",  "DALE", "HOLM", "STEAD",
-    "WORTH", "RIDGE", "LOW", "MAN",  "FIELD", "WELL", "BURN", "HAM",  "STOW", "GATE"};
-constexpr const char* initials = "ABCDEFGHJKLMNPRSTVW";
+using players::initials;
+using players::namePrefixes;
+using players::nameSuffixes;
 
 std::string ordinal(int n) {
     const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "TH"
@@ -179,15 +175,6 @@ std::string ordinal(int n) {
                          : n % 10 == 3                    ? "RD"
                                                           : "TH";
     return std::to_string(n) + suffix;
-}
-
-std::pair<int, int> jerseyRange(const std::string& p) {
-    if (p == "QB" || isKicker(p)) return {1, 19};
-    if (isBack(p) || isDefBack(p)) return {20, 49};
-    if (isReceiver(p)) return {80, 89};
-    if (isLineman(p)) return {50, 69};
-    if (isLinebacker(p)) return {40, 59};
-    return {70, 99};
 }
 
 } // namespace
@@ -223,7 +210,7 @@ std::string drawName(Rng& rng, std::set<std::string>& taken) {
 }
 
 std::string drawJersey(const std::string& pos, Rng& rng, std::set<int>& taken) {
-    auto [lo, hi] = jerseyRange(pos);
+    auto [lo, hi] = players::jerseyRange(pos);
     // When the position's numbers are all taken, any free number will do (the draws below
     // would otherwise never end).
     bool freeInRange = false;
