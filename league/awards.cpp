@@ -5,6 +5,7 @@
 #include "common/files.hpp"
 #include "common/keyboard.hpp"
 #include "game/data/data_files.hpp"
+#include "league/offseason_input.hpp"
 #include "season/history.hpp"
 #include "season/schedule.hpp"
 
@@ -299,42 +300,19 @@ std::string awardsSummary(const SeasonAwards& a, const LeagueFile& league) {
 AwardsSeason readAwardsSeason(const fs::path& leagueDir, const fs::path& filesDir,
                               const std::string& leagueFileName, const LeagueFile& league,
                               int season) {
+    // The same files the offseason reads: the team files, season files, register, GAME.DAT's
+    // slots and the names of the seasons archived before.
+    OffseasonLeague o = readOffseasonLeague(leagueDir, filesDir, leagueFileName, league, season);
     AwardsSeason in;
     in.leagueFile = leagueFileName;
     in.season = season;
-    in.slots = readPlayTables(resolveDataFile(leagueDir, "GAME.DAT")).slotPositions;
-    std::vector<Roster> rosters;
-    for (const LeagueTeam& team : league.teams) {
-        AwardsTeam t;
-        t.statsFile = team.statsFileName;
-        t.roster = readRoster(resolveDataFile(filesDir, team.fileName, leagueFileName));
-        const fs::path path = resolveDataFile(filesDir, team.statsFileName, leagueFileName);
-        DataReader reader =
-            DataReader::fromText(readWholeFile(path, team.statsFileName), team.statsFileName);
-        t.season = readSeasonStats(reader);
-        rosters.push_back(t.roster);
-        in.teams.push_back(std::move(t));
+    in.slots = std::move(o.slots);
+    for (std::size_t t = 0; t < o.teams.size(); ++t) {
+        for (const auto& [name, career] : o.teams[t].earlier) in.earlierNames.insert(name);
+        in.teams.push_back(AwardsTeam{league.teams[t].statsFileName, std::move(o.teams[t].roster),
+                                      std::move(o.teams[t].season)});
     }
-    for (const ArchivedSeason& a : archivedSeasons(leagueDir, leagueFileName)) {
-        if (!a.complete || a.number >= season) continue;
-        for (const LeagueTeam& team : league.teams) {
-            const fs::path path = a.dir / team.statsFileName;
-            std::error_code ec;
-            if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
-            const std::string shown =
-                (fs::path(historyFolderName) / a.dir.filename() / team.statsFileName).string();
-            DataReader reader = DataReader::fromText(
-                readLimitedFile(path, shown, maxDataFileBytes, "a season file", Links::refused),
-                shown);
-            const SeasonStatsFile earlier = readSeasonStats(reader);
-            for (int p = 1; p <= earlier.playerCount(); ++p)
-                in.earlierNames.insert(earlier.seasonPlayerName[static_cast<std::size_t>(p)]);
-        }
-    }
-    if (std::optional<PlayerRegister> players = readPlayers(filesDir, leagueFileName, league))
-        in.players = std::move(*players);
-    else
-        in.players = registerFromRosters(leagueFileName, season, rosters);
+    in.players = std::move(o.players);
     const std::optional<Schedule> schedule = readSchedule(filesDir, leagueFileName, league);
     if (schedule && schedule->champion != 0 && !schedule->playoffs.empty()) {
         in.champion = schedule->champion;
